@@ -1,0 +1,37 @@
+#include "engine/core/MainQueue.h"
+
+namespace eng {
+
+MainQueue& MainQueue::instance() {
+    static MainQueue q;
+    return q;
+}
+
+void MainQueue::post(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _items.push_back(std::move(fn));
+}
+
+std::size_t MainQueue::drain() {
+    std::size_t count = 0;
+    for (;;) {
+        std::vector<std::function<void()>> batch;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (_items.empty()) break;
+            batch.swap(_items);
+        }
+        for (auto& fn : batch) {
+            fn();
+            ++count;
+        }
+    }
+    return count;
+}
+
+std::size_t MainQueue::pending() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _items.size();
+}
+
+}  // namespace eng

@@ -1,0 +1,25 @@
+#pragma once
+// The one main-thread queue: work that answers later (SQL results, HTTP answers, audio finished
+// notices) is posted here from any thread and run at the start of the next frame, in the order it
+// was posted. Tests drain it by hand.
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace eng {
+
+class MainQueue {
+public:
+    static MainQueue& instance();
+
+    void post(std::function<void()> fn);
+    // Runs everything posted so far (and anything those calls post, in order). Returns the count run.
+    std::size_t drain();
+    std::size_t pending() const;
+
+private:
+    mutable std::mutex _mutex;
+    std::vector<std::function<void()>> _items;
+};
+
+}  // namespace eng
