@@ -43,8 +43,9 @@ public:
 
     // Catch-up after the app spent aTimeDiff milliseconds in the background: every ten-second
     // ticker and every one-second ticker but the player record's own two get the whole seconds
-    // away. The time away is counted here only: the first frame after this call does not count it
-    // a second time.
+    // away. The time away is counted here only: the first frame after this call (which reports the
+    // whole pause as its elapsed time) counts at most its excess over aTimeDiff. So the activation
+    // handler calls this before the next frame runs.
     static void handleReactivation(std::int32_t aTimeDiff);
 
     // Empties both lists.
