@@ -97,8 +97,13 @@ public:
     std::vector<ItemUseData> holdEffectOnStats() const;
     std::vector<ItemUseData> holdEffectOnMovePower() const;
 
+    // Forgets the picture the item holds for itself.
+    void cleanCloseUp();
+
     // The item record string (packed text).
     std::string toString() const;
+    // One use field of the record string: the parts that are not 0, packed.
+    static std::string useField(const ItemUse& aUse);
 
     static int isClothingItem(std::int32_t) { return 0; }
 
@@ -107,4 +112,5 @@ private:
     std::vector<ItemUseData> allUses(std::int32_t aType) const;
 
     std::optional<std::vector<ItemUse>> _uses;
+    eng::Value _heldCloseUp;  // a close-up picture object given to setData
 };
