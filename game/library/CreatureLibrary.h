@@ -10,7 +10,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "library/CreatureLibraryData.h"
 
-class LibraryArchive;
+class ZipArchiveReader;
 
 class CreatureLibrary : public eng::EventDispatcher {
 public:
@@ -42,7 +42,7 @@ public:
     static const std::vector<std::string>& NAMES();
 
     // Builds the index from the packed species archive; `aArchive` replaces it (tests, tools).
-    explicit CreatureLibrary(bool aUseCache = true, bool aDoFast = true, std::shared_ptr<LibraryArchive> aArchive = nullptr);
+    explicit CreatureLibrary(bool aUseCache = true, bool aDoFast = true, std::shared_ptr<ZipArchiveReader> aArchive = nullptr);
     ~CreatureLibrary() override;
     CreatureLibrary(const CreatureLibrary&) = delete;
     CreatureLibrary& operator=(const CreatureLibrary&) = delete;
@@ -88,7 +88,7 @@ private:
     double ranking(const CreatureLibraryData& aCreature, int aStat);
 
     std::vector<Record> _creatures;
-    std::shared_ptr<LibraryArchive> _archive;
+    std::shared_ptr<ZipArchiveReader> _archive;
     int _unread = 0;
     bool _active = false;
     struct Range {

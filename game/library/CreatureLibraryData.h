@@ -133,6 +133,7 @@ public:
     static std::function<eng::TexturePtr(const std::string& aPictureName)> sideViewSource;
 
 private:
+    std::vector<int> movesLearnedAtLevel(int aLevel, int aEarlierForms) const;
     std::string _text;
     ReadCallback _callback;
 };

@@ -10,7 +10,7 @@
 
 #include "engine/core/EventDispatcher.h"
 
-class LibraryArchive;
+class ZipArchiveReader;
 
 class MovesAnimLibrary : public eng::EventDispatcher {
 public:
@@ -22,7 +22,7 @@ public:
     static MovesAnimLibrary* ref;
 
     // Builds the table from the packed move-animation archive; `aArchive` replaces it (tests, tools).
-    explicit MovesAnimLibrary(std::shared_ptr<LibraryArchive> aArchive = nullptr);
+    explicit MovesAnimLibrary(std::shared_ptr<ZipArchiveReader> aArchive = nullptr);
     ~MovesAnimLibrary() override;
     MovesAnimLibrary(const MovesAnimLibrary&) = delete;
     MovesAnimLibrary& operator=(const MovesAnimLibrary&) = delete;
@@ -36,7 +36,7 @@ public:
     std::vector<std::pair<std::string, std::string>> getMoveAnimsForCategory(const std::string& aCategory);
 
     struct Slot {
-        std::optional<std::size_t> entry;  // archive entry still to unpack
+        std::optional<std::string> entry;  // archive entry still to unpack
         std::string anim;                  // the animation string once unpacked
     };
     const std::map<std::string, Slot>& allAnims() const { return _anims; }
@@ -47,7 +47,7 @@ public:
 
 private:
     std::map<std::string, Slot> _anims;
-    std::shared_ptr<LibraryArchive> _archive;
+    std::shared_ptr<ZipArchiveReader> _archive;
     bool _active = false;
     static bool _built;
 };

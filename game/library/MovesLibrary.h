@@ -9,7 +9,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "library/MoveLibraryData.h"
 
-class LibraryArchive;
+class ZipArchiveReader;
 
 class MovesLibrary : public eng::EventDispatcher {
 public:
@@ -27,7 +27,7 @@ public:
     static const std::vector<std::pair<int, std::string>>& NAMES();
 
     // Builds the index from the packed move archive; `aArchive` replaces it (tests, tools).
-    explicit MovesLibrary(bool aUseCache = true, std::shared_ptr<LibraryArchive> aArchive = nullptr);
+    explicit MovesLibrary(bool aUseCache = true, std::shared_ptr<ZipArchiveReader> aArchive = nullptr);
     ~MovesLibrary() override;
     MovesLibrary(const MovesLibrary&) = delete;
     MovesLibrary& operator=(const MovesLibrary&) = delete;
@@ -42,7 +42,7 @@ public:
 
 private:
     std::vector<Record> _moves;
-    std::shared_ptr<LibraryArchive> _archive;
+    std::shared_ptr<ZipArchiveReader> _archive;
     bool _active = false;
     static bool _built;
 };
