@@ -213,3 +213,59 @@ TEST_F(Bag, CleanUpEmptiesTheBagSilently) {
     EXPECT_TRUE(bag.addBulkItems({item(34)}));
     EXPECT_EQ(bag.hasItem(34), 1);
 }
+
+// ---- monster items: a creature goes to the roster instead of an item into the bag -------------
+
+#include "../creatureinfo/CreatureTestWorld.h"
+
+namespace {
+
+class BagWithRoster : public creaturetest::CreatureTest {
+protected:
+    void SetUp() override {
+        creaturetest::CreatureTest::SetUp();
+        auto items = itemtest::bagCatalogue();
+        items.push_back(itemtest::makeItem(401, {{ItemsManager::USAGE_MONSTER, 3, 0}}, 500));
+        catalogue = std::make_unique<ScopedCatalogue>(items);
+        PlayerInventory::addCreatureToRoster = [this](std::shared_ptr<CreatureData> c) { roster.push_back(c); };
+        bag.addEventListener(InventoryEvent::INVENTORY_CHANGED, this, "count", [this](const eng::Event&) { ++events; });
+    }
+    void TearDown() override {
+        PlayerInventory::addCreatureToRoster = nullptr;
+        catalogue.reset();
+        creaturetest::CreatureTest::TearDown();
+    }
+    std::shared_ptr<Item> item(std::int32_t id) { return (*catalogue)->getItem(id); }
+
+    std::unique_ptr<ScopedCatalogue> catalogue;
+    std::vector<std::shared_ptr<CreatureData>> roster;
+    PlayerInventory bag;
+    int events = 0;
+};
+
+}  // namespace
+
+TEST_F(BagWithRoster, MonsterItemsBecomeLevelFiveCreatures) {
+    EXPECT_TRUE(bag.addBulkItems({item(1), item(401)}));
+    EXPECT_EQ(bag.allItems(), (std::vector<InventoryPair>{{1, 1}}));
+    ASSERT_EQ(roster.size(), 1u);
+    EXPECT_EQ(roster[0]->breed(), 3);
+    EXPECT_EQ(roster[0]->level(), 5);
+    EXPECT_EQ(roster[0]->ownerID(), 1);
+    EXPECT_EQ(events, 1);
+    EXPECT_EQ(item(401)->getMonsterShop()->id, 3);
+
+    // Only creatures: nothing entered the bag, so no bag event.
+    EXPECT_TRUE(bag.addBulkItems({item(401)}));
+    EXPECT_EQ(roster.size(), 2u);
+    EXPECT_EQ(events, 1);
+}
+
+TEST_F(BagWithRoster, AMonsterOfAnUnknownSpeciesStopsTheWholeList) {
+    // Item 400 names species 7, which the test library does not hold.
+    EXPECT_EQ(item(400)->getMonsterShop(), nullptr);
+    EXPECT_FALSE(bag.addBulkItems({item(1), item(401), item(400)}));
+    EXPECT_TRUE(bag.allItems().empty());
+    EXPECT_TRUE(roster.empty());
+    EXPECT_EQ(events, 0);
+}
