@@ -49,7 +49,7 @@ void frame(benchmark::State& state, int what) {
         auto s = eng::Sprite::create(spriteTex);
         s->x = 1200 + (i * 37) % 900;
         s->y = 900 + (i * 53) % 600;
-        s->alpha = 0.3 + (i % 7) * 0.1;
+        s->alpha = (what & 8) ? 1.0 : 0.3 + (i % 7) * 0.1;
         map->addChild(s);
     }
     auto cam = eng::Camera::create(1, 1);
@@ -67,6 +67,7 @@ void BM_FrameEmpty(benchmark::State& state) { frame(state, 0); }
 void BM_FrameOpaqueLayer(benchmark::State& state) { frame(state, 1); }
 void BM_FrameBlendedLayer(benchmark::State& state) { frame(state, 2); }
 void BM_Frame200Sprites(benchmark::State& state) { frame(state, 4); }
+void BM_Frame200OpaqueSprites(benchmark::State& state) { frame(state, 12); }
 }  // namespace
 
 BENCHMARK(BM_FrameTwoTileLayersAnd200AlphaSprites)->Unit(benchmark::kMillisecond);
@@ -74,3 +75,4 @@ BENCHMARK(BM_FrameEmpty)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameOpaqueLayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameBlendedLayer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame200Sprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame200OpaqueSprites)->Unit(benchmark::kMillisecond);

@@ -52,6 +52,7 @@ Engine::Engine(AppOptions options) : _options(std::move(options)) {
 }
 
 Engine::~Engine() {
+    raiseQuit();
     _tweens.killAll();
     _root->removeAllChildren();
     _textures.setRenderer(nullptr);
@@ -158,6 +159,13 @@ void Engine::run() {
         if (_options.frames >= 0 && _frameNumber >= static_cast<std::uint64_t>(_options.frames)) break;
         runFrame();
     }
+    raiseQuit();
+}
+
+void Engine::raiseQuit() {
+    if (_quitRaised) return;
+    _quitRaised = true;
+    dispatchGuarded(_quitSig);
 }
 
 bool Engine::runFrame() {
@@ -169,7 +177,7 @@ bool Engine::runFrame() {
             handleEvent(e);
             pollEvents();
         }
-        MainQueue::instance().drain([this](std::exception_ptr ex) { reportError(ex); });
+        // Answers wait in the queue for the next frame.
         return !_quit;
     }
     ++_frameNumber;

@@ -113,7 +113,10 @@ TEST(EngineLoop, FrameClipsAdvanceOnStageAndFramesLimitQuits) {
     clip->setFrames({tex, tex, tex, tex, tex, tex});
     clip->setFrameRate(20);
     e.root()->addChild(clip);
+    int quits = 0;
+    e.onQuit().add(nullptr, "", [&] { ++quits; });
     e.run();
+    EXPECT_EQ(quits, 1);
     EXPECT_TRUE(e.quitting());
     EXPECT_EQ(e.frameNumber(), 3u);
     EXPECT_EQ(clip->currentFrame(), 3);
