@@ -88,6 +88,18 @@ TEST(MainQueue, AFailingItemLosesNoneOfTheOthers) {
     EXPECT_EQ(ran, 1);
 }
 
+TEST(MainQueue, PlainDrainKeepsTheRestQueuedWhenAnItemThrows) {
+    auto& q = MainQueue::instance();
+    q.drain();
+    int ran = 0;
+    q.post([] { throw std::runtime_error("bad"); });
+    q.post([&] { ++ran; });
+    EXPECT_THROW(q.drain(), std::runtime_error);
+    EXPECT_EQ(q.pending(), 1u);
+    q.drain();
+    EXPECT_EQ(ran, 1);
+}
+
 TEST(Clock, FixedStepAdvancesFrameAndWallTime) {
     Clock c;
     std::int64_t wall = 1'700'000'000'000;

@@ -104,17 +104,27 @@ TEST_F(SceneFixture, TouchBubblesToEachParentOnceCarryingTheNodeHit) {
     auto parent = Node::create();
     root->addChild(grand);
     grand->addChild(parent);
-    auto target = sprite(0, 0, 1, parent);
-    std::vector<std::pair<Node*, Node*>> seen;  // (dispatcher, target)
+    parent->x = 50;
+    auto target = sprite(10, 0, 1, parent);
+    struct Seen {
+        Node* dispatcher;
+        Node* target;
+        double localX;
+    };
+    std::vector<Seen> seen;
     for (Node* n : {grand.get(), parent.get(), static_cast<Node*>(target.get())}) {
-        n->onTouchBegan().add(n, "t", [&](const TouchEvent& e) { seen.push_back({e.dispatcher, e.target.get()}); });
+        n->onTouchBegan().add(n, "t", [&](const TouchEvent& e) { seen.push_back({e.dispatcher, e.target.get(), e.localX}); });
     }
-    router.handle(TouchPhase::Began, 480, 320);
+    router.handle(TouchPhase::Began, 480 + 63, 320);
     ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0].first, target.get());
-    EXPECT_EQ(seen[1].first, parent.get());
-    EXPECT_EQ(seen[2].first, grand.get());
-    for (auto& s : seen) EXPECT_EQ(s.second, target.get());
+    EXPECT_EQ(seen[0].dispatcher, target.get());
+    EXPECT_EQ(seen[1].dispatcher, parent.get());
+    EXPECT_EQ(seen[2].dispatcher, grand.get());
+    for (auto& s : seen) EXPECT_EQ(s.target, target.get());
+    // Each dispatcher gets the point in its own coordinates.
+    EXPECT_DOUBLE_EQ(seen[0].localX, 3);
+    EXPECT_DOUBLE_EQ(seen[1].localX, 13);
+    EXPECT_DOUBLE_EQ(seen[2].localX, 63);
 }
 
 TEST_F(SceneFixture, NodeRemovedDuringDispatchLivesUntilItEnds) {
