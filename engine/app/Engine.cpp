@@ -79,6 +79,11 @@ Point Engine::designToDevice(double x, double y) const {
     return {x * s + _options.width / 2.0, y * s + _options.height / 2.0};
 }
 
+Point Engine::deviceToDesign(double x, double y) const {
+    double s = designScale();
+    return {(x - _options.width / 2.0) / s, (y - _options.height / 2.0) / s};
+}
+
 bool Engine::init() {
     if (_initialised) return true;
     if (_options.headless) {

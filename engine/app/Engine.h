@@ -52,6 +52,7 @@ public:
     double designScale() const;
     // Design units (origin at the screen centre) to device pixels.
     Point designToDevice(double x, double y) const;
+    Point deviceToDesign(double x, double y) const;
 
     NodePtr root() const { return _root; }
     Node& stage() const { return *_root; }

@@ -141,4 +141,7 @@ TEST(EngineLoop, DesignUnitsMapToDevicePixels) {
     Point p = e.designToDevice(-100, 40);
     EXPECT_DOUBLE_EQ(p.x, 640 - 125);
     EXPECT_DOUBLE_EQ(p.y, 400 + 50);
+    Point back = e.deviceToDesign(p.x, p.y);
+    EXPECT_DOUBLE_EQ(back.x, -100);
+    EXPECT_DOUBLE_EQ(back.y, 40);
 }
