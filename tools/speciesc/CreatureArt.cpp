@@ -348,7 +348,7 @@ private:
     }
 
     std::string horns() const {
-        int n = L.horns + extraHorns;
+        int n = std::min(4, L.horns + extraHorns);
         if (n <= 0) return "";
         std::string s;
         double topY = hr > 0 ? hy - hr * 0.85 : hy - bry - 2;
@@ -427,7 +427,11 @@ private:
             s += ell(x - 24 * g, y - 26 * g, 20 * g, 34 * g, hex(main), " transform=\"rotate(-35 " + f(x - 24 * g) + " " + f(y - 26 * g) + ")\"");
             s += ell(x - 34 * g, y - 48 * g, 10 * g, 12 * g, hex(belly), " stroke=\"none\"");
         } else if (t == "flame") {
-            s += flame(x - 26 * g, y - 10, 30 * g);
+            // a short tail that burns at its tip
+            std::string stem = "M" + f(x + 10) + " " + f(y) + " Q" + f(x - 20 * g) + " " + f(y + 4) + " " + f(x - 28 * g) + " " + f(y - 16 * g);
+            s += path(stem, "none", " stroke-width=\"16\"");
+            s += path(stem, "none", " stroke=\"" + hex(main) + "\" stroke-width=\"7\"");
+            s += flame(x - 30 * g, y - 20 * g, 30 * g);
         } else if (t == "fin") {
             s += path("M" + f(x + 8) + " " + f(y) + " L" + f(x - 40 * g) + " " + f(y - 34 * g) + " Q" + f(x - 28 * g) + " " + f(y) +
                           " " + f(x - 40 * g) + " " + f(y + 34 * g) + " Z",
@@ -567,8 +571,18 @@ private:
         const std::string& o = L.ornament;
         int n = L.stage;
         double topX = hr > 0 ? hx : hx - 10, topY = hr > 0 ? hy - hr : hy - bry - 4;
+        // points along the top of the back, from the tail end toward the head
+        auto backPoint = [&](int i, double& x, double& y) {
+            double a = M_PI * (0.78 - 0.16 * i);
+            x = bx + std::cos(a) * brx * 0.85;
+            y = by - std::sin(a) * bry * 0.95;
+        };
         if (o == "flame") {
-            for (int i = 0; i < n; ++i) s += flame(bx - brx * 0.3 + i * 26, by - bry - 2, 16 + 4 * L.stage);
+            for (int i = 0; i < n; ++i) {
+                double x, y;
+                backPoint(i, x, y);
+                s += flame(x, y, 16 + 4 * L.stage);
+            }
         } else if (o == "leaf") {
             double x = topX - 6, y = topY - 2;
             for (int i = 0; i < n; ++i) {
@@ -577,12 +591,14 @@ private:
             }
         } else if (o == "bolt") {
             for (int i = 0; i < n; ++i) {
-                double x = bx - brx * 0.4 + i * 24, y = by - bry * 0.2;
+                double x = bx - brx * 0.45 + i * 22, y = by + bry * 0.05;
                 s += path("M" + f(x) + " " + f(y - 14) + " l10 0 l-6 10 l8 0 l-16 18 l5 -13 l-7 0 Z", hex(rgb(0xFFD423)), " stroke-width=\"3\"");
             }
         } else if (o == "crystal") {
             for (int i = 0; i < n; ++i) {
-                double x = bx - brx * 0.3 + i * 22, y = by - bry + 4;
+                double x, y;
+                backPoint(i, x, y);
+                y += 6;
                 s += path("M" + f(x - 7) + " " + f(y) + " L" + f(x) + " " + f(y - 22 - 4 * i) + " L" + f(x + 7) + " " + f(y) + " Z",
                           hex(rgb(0xC8F4FA)), " stroke-width=\"4\"");
             }
