@@ -15,6 +15,10 @@
 
 #include "engine/core/Signal.h"
 
+namespace eng {
+class Engine;
+}
+
 struct TickerKey {
     const void* owner = nullptr;
     std::string tag;
@@ -28,6 +32,7 @@ public:
     // Hangs the frame handler on the engine's post-update signal (milliseconds since the previous
     // update). Called once, when the engine reports that it is initialised.
     static void StartTicking(eng::Signal<double>& aPostUpdate);
+    static void StartTicking(eng::Engine& aEngine);
 
     static void addSecondTicker(const void* aOwner, std::string aTag, TickerFunction aFunction);
     static void add10SecondTicker(const void* aOwner, std::string aTag, TickerFunction aFunction);
@@ -58,7 +63,8 @@ public:
     // Keys the catch-up skips. The player record sets its two one-second tickers (onTimerCreatures
     // and onTimer) when it is built and clears them (an empty list) in its clean-up.
     static void setReactivationSkips(std::vector<TickerKey> aKeys);
-    // Milliseconds since the epoch; the system clock unless replaced (tests, fixed-step runs).
+    // Milliseconds since the epoch. Unless replaced (tests), the live engine's clock, which follows
+    // the fixed step of deterministic runs, else the system clock.
     static void setWallClock(std::function<std::int64_t()> aClock);
     // Receives an exception thrown by a ticker on a regular pass, once per throw. Start-up routes it
     // to the uncaught-error report; until then (and when set empty) it is traced.
