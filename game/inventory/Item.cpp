@@ -1,6 +1,11 @@
 #include "inventory/Item.h"
 
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Num.h"
+#include "engine/scene/Sprite.h"
+#include "library/CreatureLibrary.h"
+#include "utils/AssetClass.h"
 #include "inventory/ItemsManager.h"
 #include "utils/Compressor.h"
 
@@ -16,7 +21,7 @@ void Item::setData(std::int32_t aId, const std::string& aName, const std::string
     if (aIsoView.isString()) isoViewURL = aIsoView.asString();
     else if (!aIsoView.isNull()) isoView = aIsoView;
     if (aCloseUp.isString()) closeUpURL = aCloseUp.asString();
-    else if (!aCloseUp.isNull()) _heldCloseUp = aCloseUp;
+    else if (auto texture = aCloseUp.asObject<eng::Texture>()) _heldCloseUp = texture;
     _uses = std::move(aUses);
     softPrice = aSoftPrice;
     premiumPrice = aPremiumPrice;
@@ -151,4 +156,61 @@ std::string Item::toString() const {
     return Compressor::Compress(text);
 }
 
-void Item::cleanCloseUp() { _heldCloseUp = eng::Value(); }
+std::shared_ptr<CreatureLibraryData> Item::getMonsterShop() const {
+    const std::int32_t species = getMonsterShopId();
+    if (!firstUse(ItemsManager::USAGE_MONSTER) || !CreatureLibrary::ref) return nullptr;
+    auto record = CreatureLibrary::ref->getCreature(species);
+    // The library answers its placeholder for a species it lacks.
+    return record && record->id == species ? record : nullptr;
+}
+
+std::shared_ptr<eng::Texture> Item::closeUp() {
+    if (displayID != 0) {
+        eng::Engine* engine = eng::Engine::current();
+        if (!engine) return nullptr;
+        auto& registry = engine->textures();
+        const std::string textureId = "item" + std::to_string(displayID);
+        if (auto texture = registry.get(textureId)) return texture;
+        try {
+            AssetClass picture = ItemsManager::getBitmapClass(displayID);
+            if (!picture) return nullptr;
+            auto bitmap = picture.makeBitmap();
+            if (!bitmap) throw std::runtime_error("the picture of display id " + std::to_string(displayID) + " cannot be read");
+            return registry.createFromSurface(textureId, bitmap->copyPixels(), true);
+        } catch (const std::exception& e) {
+            eng::trace(std::string("Error creating texture: ") + e.what());
+            return nullptr;
+        }
+    }
+    if (_heldCloseUp && !_heldCloseUp->disposed()) return _heldCloseUp;
+    if (firstUse(ItemsManager::USAGE_MONSTER)) {
+        if (auto species = getMonsterShop()) {
+            _heldCloseUp = species->sideViewClass();
+            _heldIsShared = false;
+        }
+        return _heldCloseUp;
+    }
+    if (softPrice != 0) {
+        if (eng::Engine* engine = eng::Engine::current()) {
+            _heldCloseUp = engine->textures().get("icon_coin");
+            _heldIsShared = true;
+        }
+        return _heldCloseUp;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Bitmap> Item::closeUpBmp() {
+    if (_heldCloseUp || displayID == 0) return nullptr;
+    return ItemsManager::getBitmap(displayID);
+}
+
+std::shared_ptr<eng::Sprite> Item::makeSprite() { return eng::Sprite::create(closeUp()); }
+
+void Item::cleanCloseUp() {
+    if (_heldCloseUp && !_heldIsShared && _heldCloseUp->useCount() == 0) {
+        if (eng::Engine* engine = eng::Engine::current()) engine->textures().dispose(_heldCloseUp);
+    }
+    _heldCloseUp.reset();
+    _heldIsShared = false;
+}

@@ -1,7 +1,11 @@
 #include "inventory/ItemsManager.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Num.h"
@@ -208,4 +212,34 @@ std::string ItemsManager::pictureKeyFor(std::int32_t aDisplayID) {
     for (const auto& [id, key] : pictureTable())
         if (id == aDisplayID) return key;
     return "";
+}
+
+AssetClass ItemsManager::getBitmapClass(std::int32_t aDisplayID) {
+    const std::string key = pictureKeyFor(aDisplayID);
+    if (key.empty()) return {};
+    if (!isCataloguePicture(aDisplayID)) return Assets::getBitmapClass(key);
+    // The catalogue's own pictures lie beside the registry's, under names from the fixed table.
+    return AssetClass::ofBitmap(key, [key]() -> std::shared_ptr<Bitmap> {
+        const auto path = Assets::root() / "items" / (key + ".png");
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        const std::string data = bytes.str();
+        if (!in || data.empty()) {
+            eng::trace("Items: cannot read the picture " + key);
+            return nullptr;
+        }
+        SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
+        if (!s) {
+            eng::trace("Items: broken picture " + key + ": " + IMG_GetError());
+            return nullptr;
+        }
+        return std::make_shared<Bitmap>(s);
+    });
+}
+
+std::shared_ptr<Bitmap> ItemsManager::getBitmap(std::int32_t aDisplayID) {
+    if (isCataloguePicture(aDisplayID)) return nullptr;
+    AssetClass picture = getBitmapClass(aDisplayID);
+    return picture ? picture.makeBitmap() : nullptr;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/EventDispatcher.h"
 #include "inventory/Item.h"
+#include "utils/AssetClass.h"
 
 class ItemsManager : public eng::EventDispatcher {
 public:
@@ -83,6 +84,12 @@ public:
     static bool isCataloguePicture(std::int32_t aDisplayID) { return aDisplayID >= 100 && aDisplayID <= 124; }
     // Every picture name of the table, in display id order (tools and checks walk it).
     static const std::vector<std::pair<std::int32_t, std::string>>& pictureTable();
+
+    // The picture of a display id as a factory type, or an empty AssetClass when the table has
+    // none (or the registry holds no picture under its name, as for display ids 3 to 6).
+    static AssetClass getBitmapClass(std::int32_t aDisplayID);
+    // A plain bitmap of that picture, for every range but 100 to 124; null when there is none.
+    static std::shared_ptr<Bitmap> getBitmap(std::int32_t aDisplayID);
 
     // Forgets every item's held picture; reads as 0.
     int nullAllItems();

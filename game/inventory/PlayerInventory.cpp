@@ -5,7 +5,9 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "creatureinfo/CreatureData.h"
 #include "engine/core/Num.h"
+#include "library/CreatureLibraryData.h"
 #include "events/InventoryEvent.h"
 #include "inventory/Item.h"
 #include "inventory/ItemsManager.h"
@@ -79,8 +81,11 @@ bool PlayerInventory::addItem(std::int32_t aItemID, std::int32_t aAmount, bool a
 }
 
 std::shared_ptr<CreatureData> PlayerInventory::makeMonsterCreature(const Item& aItem) {
-    (void)aItem;
-    return nullptr;
+    auto species = aItem.getMonsterShop();
+    if (!species) return nullptr;
+    auto creature = std::make_shared<CreatureData>();
+    creature->setCreatureDebugData(1, species->id, 5);
+    return creature;
 }
 
 bool PlayerInventory::addBulkItems(const std::vector<std::shared_ptr<Item>>* aRewards) {
