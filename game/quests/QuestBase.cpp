@@ -251,9 +251,16 @@ void QuestBase::saveQuestToServer() {
             auto quest = self.lock();
             if (!quest) return;
             // Only a whole number is taken as the quest's new id.
-            double n = aAnswer.isNumber() ? aAnswer.asNumber()
-                                          : (aAnswer.isString() ? eng::num::numberFromText(aAnswer.asString())
-                                                                : std::nan(""));
+            double n = std::nan("");
+            if (aAnswer.isNumber()) {
+                n = aAnswer.asNumber();
+            } else if (aAnswer.isString()) {
+                const std::string& s = aAnswer.asString();
+                bool digits = !s.empty() && s.size() <= 11;
+                for (std::size_t i = 0; digits && i < s.size(); ++i)
+                    digits = (s[i] >= '0' && s[i] <= '9') || (i == 0 && s[i] == '-' && s.size() > 1);
+                if (digits) n = eng::num::numberFromText(s);
+            }
             if (!std::isfinite(n) || n != std::trunc(n) || n < std::numeric_limits<std::int32_t>::min() ||
                 n > std::numeric_limits<std::int32_t>::max()) {
                 eng::trace("saveQuest answer ignored: not a quest id");
