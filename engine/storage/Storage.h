@@ -13,7 +13,12 @@
 
 namespace eng {
 
+class Engine;
+
 struct Storage {
+    // Hooks the storage layer on a running engine: the data directory from its --data-dir,
+    // endFrame() after every drawn frame, flush() on deactivation, shutdown() at exit.
+    static void attach(Engine& engine);
     static void endFrame();
     static void flush();
     static void shutdown();
