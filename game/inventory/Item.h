@@ -13,6 +13,11 @@
 #include "engine/core/Value.h"
 
 class CreatureLibraryData;
+class Bitmap;
+namespace eng {
+class Texture;
+class Sprite;
+}  // namespace eng
 
 // One use of an item: use type (a USAGE_ constant of ItemsManager), usage A, usage B.
 // An entry with every part 0 is an empty entry.
@@ -97,8 +102,22 @@ public:
     std::vector<ItemUseData> holdEffectOnStats() const;
     std::vector<ItemUseData> holdEffectOnMovePower() const;
 
+    // The item's picture: the permanent texture "item" + display id when it has a display id (made
+    // on first use); else a creature item's species side view; else, with a coin price, the
+    // shared coin icon "icon_coin"; else none. Without a running engine there are no textures.
+    std::shared_ptr<eng::Texture> closeUp();
+    // A plain bitmap of the picture table, when the item holds no picture and has a display id.
+    std::shared_ptr<Bitmap> closeUpBmp();
+    // A new sprite node showing closeUp.
+    std::shared_ptr<eng::Sprite> makeSprite();
+    // Disposes the picture the item holds and forgets it. The shared coin icon is only
+    // forgotten, and so is a picture a live node still shows. Registered "item" pictures stay.
+    void cleanCloseUp();
+
     // The item record string (packed text).
     std::string toString() const;
+    // One use field of the record string: the parts that are not 0, packed.
+    static std::string useField(const ItemUse& aUse);
 
     static int isClothingItem(std::int32_t) { return 0; }
 
@@ -107,4 +126,6 @@ private:
     std::vector<ItemUseData> allUses(std::int32_t aType) const;
 
     std::optional<std::vector<ItemUse>> _uses;
+    std::shared_ptr<eng::Texture> _heldCloseUp;  // the picture the item holds for itself
+    bool _heldIsShared = false;                   // the held picture is the shared coin icon
 };

@@ -8,6 +8,7 @@
 
 #include "engine/core/EventDispatcher.h"
 #include "inventory/Item.h"
+#include "utils/AssetClass.h"
 
 class ItemsManager : public eng::EventDispatcher {
 public:
@@ -49,6 +50,11 @@ public:
     void itemsData(const std::string& aText);
     // Reads the packed items file from the resource registry.
     void loadFromServer();
+    // The items of an items file text, sorted by id.
+    static std::vector<std::shared_ptr<Item>> readItemsFile(const std::string& aText);
+    // Reads one packed item record. aDisplayOrderY carries the second display order from record to
+    // record: a description field without it keeps the value read before.
+    static std::shared_ptr<Item> readRecord(const std::string& aPacked, std::int32_t& aDisplayOrderY);
 
     std::shared_ptr<Item> getItem(std::int32_t aId) const;
     std::vector<std::shared_ptr<Item>> getAllItems() const { return _items; }
@@ -72,12 +78,23 @@ public:
     std::vector<BuiltInDisplay> builtInDisplays;
     void addBuiltIn(std::int32_t aId, const std::string& aCloseUpClass, const std::string& aIsoViewClass);
 
-    // Picture table: the picture key of a display id, "" when the table has none for it.
+    // Picture table: the picture name of a display id, "" when the table has none for it.
     static std::string pictureKeyFor(std::int32_t aDisplayID);
+    // True for the display ids 100 to 124, whose pictures the catalogue holds itself.
+    static bool isCataloguePicture(std::int32_t aDisplayID) { return aDisplayID >= 100 && aDisplayID <= 124; }
+    // Every picture name of the table, in display id order (tools and checks walk it).
+    static const std::vector<std::pair<std::int32_t, std::string>>& pictureTable();
+
+    // The picture of a display id as a factory type, or an empty AssetClass when the table has
+    // none (or the registry holds no picture under its name, as for display ids 3 to 6).
+    static AssetClass getBitmapClass(std::int32_t aDisplayID);
+    // A plain bitmap of that picture, for every range but 100 to 124; null when there is none.
+    static std::shared_ptr<Bitmap> getBitmap(std::int32_t aDisplayID);
 
     // Forgets every item's held picture; reads as 0.
     int nullAllItems();
 
 private:
     std::vector<std::shared_ptr<Item>> _items;
+    bool _registered = false;
 };

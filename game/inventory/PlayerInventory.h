@@ -29,12 +29,15 @@ public:
     // Bundle ids and what each adds, in order (item id, count).
     static const std::vector<std::pair<std::int32_t, std::vector<InventoryPair>>>& bundles();
 
-    // Where monster items go: puts a new creature (owned by the player, level 5) into the roster
-    // of the current player record and answers whether it went in. The player record sets this
-    // when it is built and clears it when it is cleaned up; while it is unset, monster items
-    // cannot be received.
-    using AddCreatureHook = std::function<bool(std::int32_t aSpeciesID)>;
+    // Where monster items go: `addCreature` of the current player record, appending the new
+    // creature (owned by the player, level 5) behind the roster's last slot. The player record
+    // sets it when it is built and clears it in its clean-up; while it is unset there is no roster
+    // and monster items cannot be received.
+    using AddCreatureHook = std::function<void(std::shared_ptr<CreatureData> aCreature)>;
     static AddCreatureHook addCreatureToRoster;
+    // Makes the creature a monster item stands for (owner 1, the item's species, level 5), or null
+    // when the species library lacks the species.
+    static std::shared_ptr<CreatureData> makeMonsterCreature(const Item& aItem);
 
     bool addItem(std::int32_t aItemID, std::int32_t aAmount = 1, bool aForce = false,
                  bool aDoTriggerEvent = true);
