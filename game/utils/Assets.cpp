@@ -142,6 +142,8 @@ static const char* kSoundNames[] = {
     "CreepyAura", "DreadfulRealization", "DreamBubble", "EpicTwinkle", "Hiss2", "SilentDoom", "SwordSlashes01",
     "jolt3", "Lightningstrike", "powersurgeimpact1", "staticshock1", "thunderbolt2", "wheelButton1", "wheelButton2",
     "npcinview", "npcdialogopen", "sound_wheelpoor", "sound_wheelok", "sound_wheelperfect",
+    // The crystal wheel's third needle: the same click as the other two.
+    "wheelButton3",
 };
 
 const std::vector<Assets::Entry>& Assets::mainTable() {
