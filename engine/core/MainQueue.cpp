@@ -29,6 +29,27 @@ std::size_t MainQueue::drain() {
     return count;
 }
 
+std::size_t MainQueue::drain(const std::function<void(std::exception_ptr)>& onError) {
+    std::size_t count = 0;
+    for (;;) {
+        std::vector<std::function<void()>> batch;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (_items.empty()) break;
+            batch.swap(_items);
+        }
+        for (auto& fn : batch) {
+            ++count;
+            try {
+                fn();
+            } catch (...) {
+                if (onError) onError(std::current_exception());
+            }
+        }
+    }
+    return count;
+}
+
 std::size_t MainQueue::pending() const {
     std::lock_guard<std::mutex> lock(_mutex);
     return _items.size();

@@ -2,6 +2,7 @@
 // The one main-thread queue: work that answers later (SQL results, HTTP answers, audio finished
 // notices) is posted here from any thread and run at the start of the next frame, in the order it
 // was posted. Tests drain it by hand.
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -15,6 +16,9 @@ public:
     void post(std::function<void()> fn);
     // Runs everything posted so far (and anything those calls post, in order). Returns the count run.
     std::size_t drain();
+    // As drain, but an exception thrown by one item goes to onError and the items after it still
+    // run (none is lost).
+    std::size_t drain(const std::function<void(std::exception_ptr)>& onError);
     std::size_t pending() const;
 
 private:

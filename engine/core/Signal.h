@@ -73,6 +73,20 @@ public:
         for (auto& e : snapshot)
             if (e->alive) e->fn(args...);
     }
+    // As dispatch, but an exception thrown by one listener goes to onError(std::exception_ptr)
+    // and the listeners after it are still called.
+    template <class OnError>
+    void dispatchCatching(OnError&& onError, Args... args) {
+        auto snapshot = _entries;
+        for (auto& e : snapshot) {
+            if (!e->alive) continue;
+            try {
+                e->fn(args...);
+            } catch (...) {
+                onError(std::current_exception());
+            }
+        }
+    }
 
 private:
     struct Entry {

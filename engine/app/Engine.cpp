@@ -1,0 +1,298 @@
+#include "engine/app/Engine.h"
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/core/MainQueue.h"
+#include "engine/core/Random.h"
+#include "engine/gfx/Image.h"
+
+namespace eng {
+namespace {
+
+Engine*& currentEngine() {
+    static Engine* e = nullptr;
+    return e;
+}
+
+std::string messageOf(std::exception_ptr error) {
+    if (!error) return "unknown error";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (const std::string& s) {
+        return s;
+    } catch (const char* s) {
+        return s ? s : "unknown error";
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+}  // namespace
+
+Engine::Engine(AppOptions options) : _options(std::move(options)) {
+    if (_options.width <= 0) _options.width = 960;
+    if (_options.height <= 0) _options.height = 640;
+    _previous = currentEngine();
+    currentEngine() = this;
+    _root = std::make_shared<Node>();
+    _root->markAsStageRoot();
+    _clock.setFixedStep(_options.fixedStepMs);
+    if (_options.seed) Random::global().seed(*_options.seed);
+    _tweens.setErrorHandler([this](std::exception_ptr e) { reportError(e); });
+    _touch.setRoot(_root);
+    _touch.setDeviceSize(_options.width, _options.height);
+    Node::destroyHook() = [](const Node* n) {
+        if (Engine* e = currentEngine()) e->_tweens.killTweensOf(n);
+    };
+}
+
+Engine::~Engine() {
+    _tweens.killAll();
+    _root->removeAllChildren();
+    _textures.setRenderer(nullptr);
+    _textures.clear();
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_sdlUp) {
+        IMG_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    currentEngine() = _previous;
+    if (!_previous) Node::destroyHook() = nullptr;
+}
+
+Engine* Engine::current() { return currentEngine(); }
+
+double Engine::designScale() const {
+    double sx = _options.width / 960.0, sy = _options.height / 640.0;
+    return sx > sy ? sy : sx;
+}
+
+Point Engine::designToDevice(double x, double y) const {
+    double s = designScale();
+    return {x * s + _options.width / 2.0, y * s + _options.height / 2.0};
+}
+
+bool Engine::init() {
+    if (_initialised) return true;
+    if (_options.headless) {
+        // Pinned so that headless runs are deterministic and never wait for a display.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        trace(std::string("Engine: SDL video failed: ") + SDL_GetError());
+        return false;
+    }
+    _sdlUp = true;
+    IMG_Init(IMG_INIT_PNG);
+    std::string title = _options.title.empty() ? "game" : _options.title;
+    Uint32 flags = _options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.width,
+                               _options.height, flags);
+    if (!_window) {
+        trace(std::string("Engine: window failed: ") + SDL_GetError());
+        return false;
+    }
+    if (_options.headless) {
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!_renderer) {
+        trace(std::string("Engine: renderer failed: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _textures.setRenderer(_renderer);
+    _initialised = true;
+    _clock.resetFrameTimer();
+    dispatchGuarded(_initialisedSig);
+    return true;
+}
+
+void Engine::reportError(std::exception_ptr error) {
+    std::string msg = messageOf(error);
+    if (!_onError) {
+        trace("Uncaught error: " + msg);
+        return;
+    }
+    try {
+        _onError(msg, error);
+    } catch (...) {
+        trace("Uncaught error: " + msg + " (and the error handler failed: " + messageOf(std::current_exception()) + ")");
+    }
+}
+
+void Engine::guarded(const std::function<void()>& fn) {
+    try {
+        if (fn) fn();
+    } catch (...) {
+        reportError(std::current_exception());
+    }
+}
+
+void Engine::dispatchGuarded(Signal<double>& sig, double ms) {
+    sig.dispatchCatching([this](std::exception_ptr e) { reportError(e); }, ms);
+}
+
+void Engine::dispatchGuarded(Signal<>& sig) {
+    sig.dispatchCatching([this](std::exception_ptr e) { reportError(e); });
+}
+
+void Engine::run() {
+    while (!_quit) {
+        if (_options.frames >= 0 && _frameNumber >= static_cast<std::uint64_t>(_options.frames)) break;
+        runFrame();
+    }
+}
+
+bool Engine::runFrame() {
+    if (_quit) return false;
+    if (!_autoUpdate) {
+        // Stopped: only events are handled until the update is switched on again.
+        SDL_Event e;
+        if (_sdlUp && SDL_WaitEventTimeout(&e, _options.headless ? 1 : 50)) {
+            handleEvent(e);
+            pollEvents();
+        }
+        MainQueue::instance().drain([this](std::exception_ptr ex) { reportError(ex); });
+        return !_quit;
+    }
+    ++_frameNumber;
+    double ms = _clock.beginFrame();
+    MainQueue::instance().drain([this](std::exception_ptr ex) { reportError(ex); });
+    pollEvents();
+    if (_frameHook) guarded([&] { _frameHook(ms); });
+    dispatchGuarded(_preUpdate, ms);
+    _tweens.step(ms / 1000.0);
+    Scene::update(_root, ms, [this](std::exception_ptr e) { reportError(e); });
+    dispatchGuarded(_postUpdate, ms);
+    if (_renderer) {
+        guarded([&] { render(); });
+        auto after = std::move(_afterDraw);
+        _afterDraw.clear();
+        for (auto& fn : after) guarded(fn);
+        SDL_RenderPresent(_renderer);
+    }
+    if (_options.frames >= 0 && _frameNumber >= static_cast<std::uint64_t>(_options.frames)) _quit = true;
+    return !_quit;
+}
+
+void Engine::pollEvents() {
+    if (!_sdlUp) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+}
+
+void Engine::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: _quit = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) dispatchGuarded(_activate);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) dispatchGuarded(_deactivate);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || _fingerDown) break;
+            _mouseDown = true;
+            injectTouch(TouchPhase::Began, e.button.x, e.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
+            injectTouch(TouchPhase::Moved, e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !_mouseDown) break;
+            _mouseDown = false;
+            injectTouch(TouchPhase::Ended, e.button.x, e.button.y);
+            break;
+        case SDL_FINGERDOWN:
+            if (_fingerDown || _mouseDown) break;
+            _fingerDown = true;
+            _finger = e.tfinger.fingerId;
+            injectTouch(TouchPhase::Began, e.tfinger.x * _options.width, e.tfinger.y * _options.height);
+            break;
+        case SDL_FINGERMOTION:
+            if (!_fingerDown || e.tfinger.fingerId != _finger) break;
+            injectTouch(TouchPhase::Moved, e.tfinger.x * _options.width, e.tfinger.y * _options.height);
+            break;
+        case SDL_FINGERUP:
+            if (!_fingerDown || e.tfinger.fingerId != _finger) break;
+            _fingerDown = false;
+            injectTouch(TouchPhase::Ended, e.tfinger.x * _options.width, e.tfinger.y * _options.height);
+            break;
+        case SDL_TEXTINPUT: injectText(e.text.text); break;
+        case SDL_KEYDOWN: _keyDown.dispatchCatching([this](std::exception_ptr ex) { reportError(ex); }, e.key.keysym.sym); break;
+        case SDL_KEYUP: _keyUp.dispatchCatching([this](std::exception_ptr ex) { reportError(ex); }, e.key.keysym.sym); break;
+        default: break;
+    }
+}
+
+void Engine::injectTouch(TouchPhase phase, double dx, double dy) {
+    guarded([&] { _touch.handle(phase, dx, dy); });
+}
+
+void Engine::injectText(const std::string& text) {
+    _textInput.dispatchCatching([this](std::exception_ptr ex) { reportError(ex); }, text);
+}
+
+void Engine::injectKey(SDL_Keycode key) {
+    _keyDown.dispatchCatching([this](std::exception_ptr ex) { reportError(ex); }, key);
+    _keyUp.dispatchCatching([this](std::exception_ptr ex) { reportError(ex); }, key);
+}
+
+void Engine::render() {
+    if (!_renderer) return;
+    dispatchGuarded(_preRender);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    RenderContext rc(_renderer);
+    Scene::render(rc, _root, _options.width, _options.height);
+    dispatchGuarded(_postRender);
+}
+
+namespace {
+SDL_Surface* readBack(SDL_Renderer* r, int w, int h) {
+    SDL_Surface* s = createSurface(w, h);
+    if (!s) return nullptr;
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+        trace(std::string("Engine: reading the screen failed: ") + SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+}  // namespace
+
+SDL_Surface* Engine::capture() {
+    if (!_renderer) return nullptr;
+    render();
+    SDL_RenderFlush(_renderer);
+    return readBack(_renderer, _options.width, _options.height);
+}
+
+bool Engine::screenshot(const std::string& path) {
+    SDL_Surface* s = capture();
+    if (!s) return false;
+    bool ok = savePng(s, path);
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+void Engine::afterDraw(std::function<void()> fn) { _afterDraw.push_back(std::move(fn)); }
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+#pragma once
+// A node showing one texture (a plain texture or an atlas frame), centred on the node's origin.
+// While it shows a texture the texture counts it as a user, so the sweep leaves it alone.
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+class Sprite : public Node {
+public:
+    Sprite() = default;
+    explicit Sprite(TexturePtr texture) { setTexture(std::move(texture)); }
+    static std::shared_ptr<Sprite> create(TexturePtr texture = nullptr) {
+        return std::make_shared<Sprite>(std::move(texture));
+    }
+
+    void setTexture(TexturePtr texture) { _texture = TextureUse(std::move(texture)); }
+    const TexturePtr& texture() const { return _texture.get(); }
+    // Size of the texture's frame (0 without one), before the node's scale.
+    double textureWidth() const { return _texture ? _texture->width() : 0; }
+    double textureHeight() const { return _texture ? _texture->height() : 0; }
+
+    Rect localBounds() const override;
+    void draw(RenderContext& rc) override;
+
+protected:
+    void onDispose() override { _texture.reset(); }
+
+private:
+    TextureUse _texture;
+};
+
+using SpritePtr = std::shared_ptr<Sprite>;
+
+}  // namespace eng

@@ -1,0 +1,3 @@
+#include "battles/inter/CrystalWheel.h"
+
+bool CrystalWheel::OPEN = false;

@@ -1,0 +1,3 @@
+#include "battles/inter/PowerWheel.h"
+
+bool PowerWheel::OPEN = false;

@@ -1,0 +1,74 @@
+#include "utils/ZorodevezuvedeMobile.h"
+
+#include "engine/core/Log.h"
+#include "utils/Compressor.h"
+#include "utils/TickTimer.h"
+
+ZorodevezuvedeMobile::Hooks& ZorodevezuvedeMobile::hooks() {
+    static Hooks h;
+    return h;
+}
+
+ZorodevezuvedeMobile::ZorodevezuvedeMobile(const InitGame::Stage& aStage) {
+    Hooks& h = hooks();
+    // 1. Uncaught errors, from the runtime and from the tickers.
+    ErrorHandler handler = [](std::exception_ptr e) { uncaughtErrorHandler(e); };
+    TickTimer::setErrorReporter(handler);
+    if (h.listenForUncaughtErrors) h.listenForUncaughtErrors(handler);
+    // 2. Audio.
+    if (h.setAudioAmbient) h.setAudioAmbient();
+    // 3. The root display surface.
+    if (h.alignStageTopLeftNoScale) h.alignStageTopLeftNoScale();
+    // 4. Phone game services; the game runs without them when they cannot be set up.
+    try {
+        if (h.isGameCenterSupported && h.isGameCenterSupported()) {
+            if (h.createGameCenterHandler) h.createGameCenterHandler();
+        } else if (h.isGoogleGamesSupported && h.isGoogleGamesSupported()) {
+            if (h.createGoogleGamesHandler) h.createGoogleGamesHandler();
+        }
+    } catch (...) {
+    }
+    // 5. The saves database; it opens asynchronously and nothing here waits for it.
+    if (h.createDB) h.createDB();
+    // 6. The rest of start-up.
+    InitGame::InitFullStageGame(aStage);
+}
+
+std::string ZorodevezuvedeMobile::errorReportText(const std::string& aMessage,
+                                                  const std::optional<std::string>& aStack) {
+    return aStack ? aMessage + *aStack : aMessage;
+}
+
+void ZorodevezuvedeMobile::uncaughtErrorHandler(const std::string& aMessage,
+                                                const std::optional<std::string>& aStack) {
+    std::string report = errorReportText(aMessage, aStack);
+    auto& doCall = hooks().doCall;
+    if (!doCall) {
+        eng::trace("Uncaught error: " + report);
+        return;
+    }
+    try {
+        doCall("maps", "insertError", eng::ValueList{eng::Value(Compressor::Compress(report))});
+    } catch (const std::exception& e) {
+        eng::trace(std::string("Error report failed: ") + e.what());
+    } catch (...) {
+        eng::trace("Error report failed");
+    }
+}
+
+void ZorodevezuvedeMobile::uncaughtErrorHandler(std::exception_ptr aError) {
+    std::string message;
+    try {
+        if (aError) std::rethrow_exception(aError);
+        message = "Unknown error";
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (const std::string& s) {
+        message = s;
+    } catch (const char* s) {
+        message = s ? s : "";
+    } catch (...) {
+        message = "Unknown error";
+    }
+    uncaughtErrorHandler(message, std::nullopt);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The app's entry class: made once, its construction runs the entry steps and hands over to
+// InitGame. It also reports uncaught errors to the server.
+//
+// Steps that belong to classes built later (the runtime's error notice, audio mode, stage
+// alignment, the phone game services, the saves database and the server link) are called through
+// hooks(), filled by the code that owns each of them; a hook left empty is skipped.
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/Value.h"
+#include "utils/InitGame.h"
+
+class ZorodevezuvedeMobile {
+public:
+    using ErrorHandler = std::function<void(std::exception_ptr)>;
+
+    struct Hooks {
+        // Step 1: hang the handler on the runtime's uncaught-error notifications (the main loop).
+        std::function<void(ErrorHandler aHandler)> listenForUncaughtErrors;
+        // Step 2: the audio playback mode to ambient.
+        std::function<void()> setAudioAmbient;
+        // Step 3: the root display surface to top-left alignment, without the runtime's scaling.
+        std::function<void()> alignStageTopLeftNoScale;
+        // Step 4: the phone game-services link (GameCenterHandler, else GoogleGamesHandler).
+        std::function<bool()> isGameCenterSupported;
+        std::function<void()> createGameCenterHandler;
+        std::function<bool()> isGoogleGamesSupported;
+        std::function<void()> createGoogleGamesHandler;
+        // Step 5: GameStateUtility::CreateDB().
+        std::function<void()> createDB;
+        // The server link: Remoting::doCall(service, method, arguments) without result or failure
+        // callbacks (the link's default failure tracing applies).
+        std::function<void(const std::string& aService, const std::string& aMethod, const eng::ValueList& aArgs)>
+            doCall;
+    };
+    static Hooks& hooks();
+
+    // Runs the entry steps, then InitGame::InitFullStageGame(aStage).
+    explicit ZorodevezuvedeMobile(const InitGame::Stage& aStage);
+
+    // Reports an uncaught error: the packed report text goes to "insertError" of "maps". An error
+    // object gives its message; a thrown text gives the text; anything else "Unknown error".
+    static void uncaughtErrorHandler(std::exception_ptr aError);
+    // The same for an error whose stack trace text is known.
+    static void uncaughtErrorHandler(const std::string& aMessage, const std::optional<std::string>& aStack);
+    // The report text: the message followed directly by the stack text, when there is one.
+    static std::string errorReportText(const std::string& aMessage, const std::optional<std::string>& aStack);
+};

@@ -1,0 +1,111 @@
+#include "utils/ZorodevezuvedeMobile.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "utils/Compressor.h"
+#include "utils/TickTimer.h"
+
+namespace {
+
+struct Call {
+    std::string service, method;
+    eng::ValueList args;
+};
+
+class ZorodevezuvedeMobileTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+    static void reset() {
+        ZorodevezuvedeMobile::hooks() = ZorodevezuvedeMobile::Hooks{};
+        InitGame::resetForTests();
+        TickTimer::resetForTests();
+    }
+    void recordCalls() {
+        ZorodevezuvedeMobile::hooks().doCall = [this](const std::string& s, const std::string& m,
+                                                      const eng::ValueList& a) { calls.push_back({s, m, a}); };
+    }
+    std::vector<Call> calls;
+};
+
+TEST_F(ZorodevezuvedeMobileTest, EntryStepsRunInOrder) {
+    std::vector<std::string> log;
+    auto& h = ZorodevezuvedeMobile::hooks();
+    h.listenForUncaughtErrors = [&](ZorodevezuvedeMobile::ErrorHandler handler) {
+        EXPECT_TRUE(handler);
+        log.push_back("errors");
+    };
+    h.setAudioAmbient = [&] { log.push_back("audio"); };
+    h.alignStageTopLeftNoScale = [&] { log.push_back("stage"); };
+    h.isGameCenterSupported = [&] { return false; };
+    h.createGameCenterHandler = [&] { log.push_back("GameCenterHandler"); };
+    h.isGoogleGamesSupported = [&] { return true; };
+    h.createGoogleGamesHandler = [&] { log.push_back("GoogleGamesHandler"); };
+    h.createDB = [&] { log.push_back("CreateDB"); };
+    InitGame::hooks().buildCreatureLibrary = [&](InitGame::Notice) { log.push_back("InitFullStageGame"); };
+    ZorodevezuvedeMobile entry({1024, 768});
+    EXPECT_EQ(log, (std::vector<std::string>{"errors", "audio", "stage", "GoogleGamesHandler", "CreateDB",
+                                             "InitFullStageGame"}));
+    EXPECT_EQ(InitGame::stage.fullScreenWidth, 1024);
+}
+
+TEST_F(ZorodevezuvedeMobileTest, GameServicesPreferGameCenterAndTheirErrorsAreIgnored) {
+    std::vector<std::string> log;
+    auto& h = ZorodevezuvedeMobile::hooks();
+    h.isGameCenterSupported = [] { return true; };
+    h.createGameCenterHandler = [&] { log.push_back("GameCenterHandler"); };
+    h.isGoogleGamesSupported = [] { return true; };
+    h.createGoogleGamesHandler = [&] { log.push_back("GoogleGamesHandler"); };
+    h.createDB = [&] { log.push_back("CreateDB"); };
+    { ZorodevezuvedeMobile entry({960, 640}); }
+    EXPECT_EQ(log, (std::vector<std::string>{"GameCenterHandler", "CreateDB"}));
+    log.clear();
+    h.createGameCenterHandler = [] { throw std::runtime_error("no services"); };
+    { ZorodevezuvedeMobile entry({960, 640}); }
+    EXPECT_EQ(log, (std::vector<std::string>{"CreateDB"}));
+}
+
+TEST_F(ZorodevezuvedeMobileTest, ReportTextIsTheMessageFollowedByTheStack) {
+    EXPECT_EQ(ZorodevezuvedeMobile::errorReportText("TypeError: null", std::string("\n\tat Map/update()")),
+              "TypeError: null\n\tat Map/update()");
+    EXPECT_EQ(ZorodevezuvedeMobile::errorReportText("TypeError: null", std::nullopt), "TypeError: null");
+}
+
+TEST_F(ZorodevezuvedeMobileTest, ReportGoesToTheServerPacked) {
+    recordCalls();
+    ZorodevezuvedeMobile::uncaughtErrorHandler("Error #1009", std::string("\nat Battle/turn()"));
+    ZorodevezuvedeMobile::uncaughtErrorHandler(std::make_exception_ptr(std::runtime_error("bad index")));
+    ZorodevezuvedeMobile::uncaughtErrorHandler(std::make_exception_ptr(std::string("thrown text")));
+    ZorodevezuvedeMobile::uncaughtErrorHandler(std::make_exception_ptr(42));
+    ASSERT_EQ(calls.size(), 4u);
+    const char* reports[] = {"Error #1009\nat Battle/turn()", "bad index", "thrown text", "Unknown error"};
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].service, "maps");
+        EXPECT_EQ(calls[i].method, "insertError");
+        ASSERT_EQ(calls[i].args.size(), 1u);
+        EXPECT_EQ(calls[i].args[0].asString(), Compressor::Compress(reports[i]));
+    }
+}
+
+TEST_F(ZorodevezuvedeMobileTest, TickerErrorsTakeTheUncaughtErrorPath) {
+    recordCalls();
+    { ZorodevezuvedeMobile entry({960, 640}); }
+    int owner = 0;
+    TickTimer::addSecondTicker(&owner, "t", [](std::optional<int>) { throw std::runtime_error("rest failed"); });
+    TickTimer::onFrame(1001);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(Compressor::UnCompress(calls[0].args[0].asString()), "rest failed");
+}
+
+TEST_F(ZorodevezuvedeMobileTest, WithoutAServerLinkTheReportIsTraced) {
+    eng::TraceCapture capture;
+    ZorodevezuvedeMobile::uncaughtErrorHandler("lost", std::nullopt);
+    EXPECT_TRUE(capture.contains("lost"));
+}
+
+}  // namespace
