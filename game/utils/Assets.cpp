@@ -11,6 +11,8 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/app/Engine.h"
+#include "engine/text/Fonts.h"
 #include "engine/text/GlyphAtlas.h"
 
 namespace fs = std::filesystem;
@@ -381,7 +383,17 @@ std::shared_ptr<const std::string> Assets::getMusicTrack(int index) {
     return bytesOf("music" + std::to_string(index));
 }
 
+void Assets::registerFonts() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    eng::Fonts::registerFamily(FONT_FAMILY, fontPath().string());
+}
+
 void Assets::init() {
+    registerFonts();
+    eng::Engine* engine = eng::Engine::current();
     fontTextureAtlas = eng::GlyphAtlas::build("orbitron-medium", fontPath().string(), FONTSIZE, FONTCOLOUR,
-                                              characterList());
+                                              characterList(), engine ? &engine->textures() : nullptr);
+    if (!fontTextureAtlas) eng::trace("Assets: the texture font could not be built");
 }
