@@ -1,12 +1,13 @@
 #include "utils/TickTimer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <limits>
 #include <memory>
 
 #include "battles/inter/CrystalWheel.h"
 #include "battles/inter/PowerWheel.h"
+#include "engine/app/Engine.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Num.h"
 
@@ -106,6 +107,8 @@ void TickTimer::StartTicking(eng::Signal<double>& aPostUpdate) {
     aPostUpdate.add(&state(), "TickTimer.onFrame", [](double ms) { onFrame(ms); });
 }
 
+void TickTimer::StartTicking(eng::Engine& aEngine) { StartTicking(aEngine.onPostUpdate()); }
+
 void TickTimer::addSecondTicker(const void* aOwner, std::string aTag, TickerFunction aFunction) {
     add(state().secondTickers, aOwner, std::move(aTag), std::move(aFunction));
 }
@@ -131,10 +134,10 @@ std::int32_t TickTimer::time() {
     std::int64_t ms;
     if (state().wallClock) {
         ms = state().wallClock();
+    } else if (eng::Engine* engine = eng::Engine::current()) {
+        ms = engine->clock().wallMs();
     } else {
-        ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                 std::chrono::system_clock::now().time_since_epoch())
-                 .count();
+        ms = eng::Clock::systemWallMs();
     }
     return eng::num::toInt32(static_cast<double>(ms / 1000));
 }

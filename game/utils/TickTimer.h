@@ -15,6 +15,10 @@
 
 #include "engine/core/Signal.h"
 
+namespace eng {
+class Engine;
+}
+
 struct TickerKey {
     const void* owner = nullptr;
     std::string tag;
@@ -28,6 +32,7 @@ public:
     // Hangs the frame handler on the engine's post-update signal (milliseconds since the previous
     // update). Called once, when the engine reports that it is initialised.
     static void StartTicking(eng::Signal<double>& aPostUpdate);
+    static void StartTicking(eng::Engine& aEngine);
 
     static void addSecondTicker(const void* aOwner, std::string aTag, TickerFunction aFunction);
     static void add10SecondTicker(const void* aOwner, std::string aTag, TickerFunction aFunction);
@@ -43,8 +48,9 @@ public:
 
     // Catch-up after the app spent aTimeDiff milliseconds in the background: every ten-second
     // ticker and every one-second ticker but the player record's own two get the whole seconds
-    // away. The time away is counted here only: the first frame after this call does not count it
-    // a second time.
+    // away. The time away is counted here only: the first frame after this call (which reports the
+    // whole pause as its elapsed time) counts at most its excess over aTimeDiff. So the activation
+    // handler calls this before the next frame runs.
     static void handleReactivation(std::int32_t aTimeDiff);
 
     // Empties both lists.
@@ -57,7 +63,8 @@ public:
     // Keys the catch-up skips. The player record sets its two one-second tickers (onTimerCreatures
     // and onTimer) when it is built and clears them (an empty list) in its clean-up.
     static void setReactivationSkips(std::vector<TickerKey> aKeys);
-    // Milliseconds since the epoch; the system clock unless replaced (tests, fixed-step runs).
+    // Milliseconds since the epoch. Unless replaced (tests), the live engine's clock, which follows
+    // the fixed step of deterministic runs, else the system clock.
     static void setWallClock(std::function<std::int64_t()> aClock);
     // Receives an exception thrown by a ticker on a regular pass, once per throw. Start-up routes it
     // to the uncaught-error report; until then (and when set empty) it is traced.

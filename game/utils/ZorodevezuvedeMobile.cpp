@@ -1,5 +1,6 @@
 #include "utils/ZorodevezuvedeMobile.h"
 
+#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "utils/Compressor.h"
 #include "utils/TickTimer.h"
@@ -33,6 +34,30 @@ ZorodevezuvedeMobile::ZorodevezuvedeMobile(const InitGame::Stage& aStage) {
     // 6. The rest of start-up.
     InitGame::InitFullStageGame(aStage);
 }
+
+namespace {
+// Fills the hooks that the engine itself answers, unless they are set already.
+InitGame::Stage bindEngine(eng::Engine& engine) {
+    auto& h = ZorodevezuvedeMobile::hooks();
+    if (!h.listenForUncaughtErrors) {
+        h.listenForUncaughtErrors = [&engine](ZorodevezuvedeMobile::ErrorHandler handler) {
+            engine.setErrorHandler([handler](const std::string&, std::exception_ptr e) { handler(e); });
+        };
+    }
+    auto& start = InitGame::hooks().startEngine;
+    if (!start) {
+        // The engine is configured from the command line (size, headless, fixed step); start-up
+        // only waits for its initialised notice.
+        start = [&engine](const InitGame::EngineConfig&, InitGame::EngineReady ready) {
+            engine.onInitialised().add(&InitGame::hooks(), "InitGame.onEngineInitialised",
+                                       [&engine, ready] { ready(engine.onPostUpdate()); });
+        };
+    }
+    return InitGame::Stage{static_cast<double>(engine.deviceWidth()), static_cast<double>(engine.deviceHeight())};
+}
+}  // namespace
+
+ZorodevezuvedeMobile::ZorodevezuvedeMobile(eng::Engine& aEngine) : ZorodevezuvedeMobile(bindEngine(aEngine)) {}
 
 std::string ZorodevezuvedeMobile::errorReportText(const std::string& aMessage,
                                                   const std::optional<std::string>& aStack) {

@@ -13,6 +13,10 @@
 #include "engine/core/Value.h"
 #include "utils/InitGame.h"
 
+namespace eng {
+class Engine;
+}
+
 class ZorodevezuvedeMobile {
 public:
     using ErrorHandler = std::function<void(std::exception_ptr)>;
@@ -40,6 +44,10 @@ public:
 
     // Runs the entry steps, then InitGame::InitFullStageGame(aStage).
     explicit ZorodevezuvedeMobile(const InitGame::Stage& aStage);
+    // The same on the app's engine, before its init(): the stage is the engine's device size, the
+    // engine's uncaught errors come to uncaughtErrorHandler, and start-up goes on from the
+    // engine's initialised notice with its post-update signal. Hooks already set are kept.
+    explicit ZorodevezuvedeMobile(eng::Engine& aEngine);
 
     // Reports an uncaught error: the packed report text goes to "insertError" of "maps". An error
     // object gives its message; a thrown text gives the text; anything else "Unknown error".

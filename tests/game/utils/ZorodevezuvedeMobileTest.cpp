@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "maps/MapBase.h"
 #include "utils/Compressor.h"
 #include "utils/TickTimer.h"
 
@@ -100,6 +102,40 @@ TEST_F(ZorodevezuvedeMobileTest, TickerErrorsTakeTheUncaughtErrorPath) {
     TickTimer::onFrame(1001);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(Compressor::UnCompress(calls[0].args[0].asString()), "rest failed");
+}
+
+TEST_F(ZorodevezuvedeMobileTest, StartsOnTheAppsEngine) {
+    eng::AppOptions options;
+    options.headless = true;
+    options.width = 1024;
+    options.height = 768;
+    options.fixedStepMs = 16;
+    eng::Engine engine(options);
+    recordCalls();
+    std::vector<std::string> log;
+    InitGame::hooks().creatureLibraryPercentLoaded = [] { return 100.0; };
+    InitGame::hooks().movesLibraryPercentLoaded = [] { return 100.0; };
+    InitGame::hooks().openMainMenu = [&] { log.push_back("MainMenu"); };
+    { ZorodevezuvedeMobile entry(engine); }
+    EXPECT_EQ(MapBase::STAGE_WIDTH, 1024);
+    EXPECT_EQ(InitGame::RESCALE, 1024.0 / 960);
+    EXPECT_TRUE(log.empty());  // the title waits for the engine
+    {
+        eng::TraceCapture quiet;
+        ASSERT_TRUE(engine.init());
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"MainMenu"}));
+    int ticks = 0;
+    TickTimer::addSecondTicker(&ticks, "t", [&](std::optional<int>) { ++ticks; });
+    for (int i = 0; i < 64; ++i) engine.runFrame();  // the first frame reports 0 or one step
+    EXPECT_EQ(ticks, 1);
+    engine.reportError(std::make_exception_ptr(std::runtime_error("from a handler")));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].args[0].asString(), Compressor::Compress("from a handler"));
+    TickTimer::setWallClock(nullptr);
+    EXPECT_EQ(TickTimer::time(), engine.clock().wallSeconds());
+    MapBase::STAGE_WIDTH = 0;
+    MapBase::STAGE_HEIGHT = 0;
 }
 
 TEST_F(ZorodevezuvedeMobileTest, WithoutAServerLinkTheReportIsTraced) {
