@@ -52,6 +52,7 @@ Engine::Engine(AppOptions options) : _options(std::move(options)) {
 }
 
 Engine::~Engine() {
+    raiseQuit();
     _tweens.killAll();
     _root->removeAllChildren();
     _textures.setRenderer(nullptr);
@@ -76,6 +77,11 @@ double Engine::designScale() const {
 Point Engine::designToDevice(double x, double y) const {
     double s = designScale();
     return {x * s + _options.width / 2.0, y * s + _options.height / 2.0};
+}
+
+Point Engine::deviceToDesign(double x, double y) const {
+    double s = designScale();
+    return {(x - _options.width / 2.0) / s, (y - _options.height / 2.0) / s};
 }
 
 bool Engine::init() {
@@ -158,6 +164,13 @@ void Engine::run() {
         if (_options.frames >= 0 && _frameNumber >= static_cast<std::uint64_t>(_options.frames)) break;
         runFrame();
     }
+    raiseQuit();
+}
+
+void Engine::raiseQuit() {
+    if (_quitRaised) return;
+    _quitRaised = true;
+    dispatchGuarded(_quitSig);
 }
 
 bool Engine::runFrame() {
@@ -169,7 +182,7 @@ bool Engine::runFrame() {
             handleEvent(e);
             pollEvents();
         }
-        MainQueue::instance().drain([this](std::exception_ptr ex) { reportError(ex); });
+        // Answers wait in the queue for the next frame.
         return !_quit;
     }
     ++_frameNumber;

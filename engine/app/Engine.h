@@ -52,6 +52,7 @@ public:
     double designScale() const;
     // Design units (origin at the screen centre) to device pixels.
     Point designToDevice(double x, double y) const;
+    Point deviceToDesign(double x, double y) const;
 
     NodePtr root() const { return _root; }
     Node& stage() const { return *_root; }
@@ -70,6 +71,9 @@ public:
     Signal<>& onInitialised() { return _initialisedSig; }
     Signal<>& onActivate() { return _activate; }
     Signal<>& onDeactivate() { return _deactivate; }
+    // Raised once when the loop ends (quit, window closed, frame limit) or, failing that, when
+    // the engine is destroyed: the last chance to flush what must be kept.
+    Signal<>& onQuit() { return _quitSig; }
 
     // The automatic update: off, no frames run (the loop only waits for events). On resuming, the
     // first frame reports the whole pause as elapsed (a fixed step reports one step).
@@ -130,7 +134,9 @@ private:
     TextureRegistry _textures;
     TouchRouter _touch;
     Signal<double> _preUpdate, _postUpdate;
-    Signal<> _preRender, _postRender, _initialisedSig, _activate, _deactivate;
+    Signal<> _preRender, _postRender, _initialisedSig, _activate, _deactivate, _quitSig;
+    bool _quitRaised = false;
+    void raiseQuit();
     Signal<const std::string&> _textInput;
     Signal<SDL_Keycode> _keyDown, _keyUp;
     ErrorHandler _onError;

@@ -21,8 +21,16 @@ std::size_t MainQueue::drain() {
             if (_items.empty()) break;
             batch.swap(_items);
         }
-        for (auto& fn : batch) {
-            fn();
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            try {
+                batch[i]();
+            } catch (...) {
+                // Nothing posted is lost: what is left of the batch goes back to the front.
+                std::lock_guard<std::mutex> lock(_mutex);
+                _items.insert(_items.begin(), std::make_move_iterator(batch.begin() + static_cast<std::ptrdiff_t>(i) + 1),
+                              std::make_move_iterator(batch.end()));
+                throw;
+            }
             ++count;
         }
     }

@@ -15,6 +15,7 @@ public:
 
     void post(std::function<void()> fn);
     // Runs everything posted so far (and anything those calls post, in order). Returns the count run.
+    // An exception thrown by an item propagates; the items after it stay queued.
     std::size_t drain();
     // As drain, but an exception thrown by one item goes to onError and the items after it still
     // run (none is lost).

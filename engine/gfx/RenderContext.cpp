@@ -41,16 +41,29 @@ void RenderContext::copy(Texture& texture, const IntRect& src, double x, double 
     if (!(a > 0)) return;
     SDL_Texture* tex = texture.sdlTexture(_renderer);
     if (!tex) return;
+    if (_software < 0) {
+        SDL_RendererInfo info;
+        _software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) ? 1 : 0;
+    }
+    SDL_Rect s{src.x, src.y, src.w, src.h};
+    Uint8 alphaByte = toByte(a);
+    if (_software == 1 && alphaByte < 255 && _blend != BlendMode::None) {
+        // Blending a picture under a global alpha is slow in software; a pre-faded copy is not.
+        if (SDL_Texture* faded = texture.fadedCopy(_renderer, alphaByte)) {
+            tex = faded;
+            s = {0, 0, src.w, src.h};
+            alphaByte = 255;
+        }
+    }
 
     const Affine& t = _transform;
-    SDL_Rect s{src.x, src.y, src.w, src.h};
     // Transform without skew: the columns are orthogonal.
     bool orthogonal = std::fabs(t.a * t.c + t.b * t.d) < 1e-9;
     bool axisAligned = t.b == 0 && t.c == 0;
 
     auto draw = [&](Uint8 r, Uint8 g, Uint8 b, SDL_BlendMode mode) {
         SDL_SetTextureColorMod(tex, r, g, b);
-        SDL_SetTextureAlphaMod(tex, toByte(a));
+        SDL_SetTextureAlphaMod(tex, alphaByte);
         SDL_SetTextureBlendMode(tex, mode);
         ++_drawCalls;
         if (axisAligned) {
@@ -92,8 +105,8 @@ void RenderContext::copy(Texture& texture, const IntRect& src, double x, double 
         SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
         if (tw <= 0 || th <= 0) return;
         Point p[4] = {t.apply(x, y), t.apply(x + w, y), t.apply(x + w, y + h), t.apply(x, y + h)};
-        float u0 = float(src.x) / tw, v0 = float(src.y) / th;
-        float u1 = float(src.x + src.w) / tw, v1 = float(src.y + src.h) / th;
+        float u0 = float(s.x) / tw, v0 = float(s.y) / th;
+        float u1 = float(s.x + s.w) / tw, v1 = float(s.y + s.h) / th;
         SDL_Color col{255, 255, 255, 255};
         SDL_Vertex v[4] = {
             {{float(p[0].x), float(p[0].y)}, col, {u0, v0}},

@@ -56,6 +56,7 @@ private:
     double _alpha = 1, _red = 1, _green = 1, _blue = 1;
     BlendMode _blend = BlendMode::Normal;
     std::uint64_t _drawCalls = 0;
+    int _software = -1;  // whether the renderer is the software one; -1 until asked
 };
 
 }  // namespace eng

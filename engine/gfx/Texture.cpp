@@ -8,7 +8,53 @@ namespace eng {
 
 Texture::~Texture() { Texture::freeResources(); }
 
+void Texture::dropFaded() {
+    for (auto& f : _faded) SDL_DestroyTexture(f.texture);
+    _faded.clear();
+}
+
+SDL_Texture* Texture::fadedCopy(SDL_Renderer* renderer, std::uint8_t alpha) {
+    if (_disposed || !renderer) return nullptr;
+    for (auto& f : _faded)
+        if (f.alpha == alpha) {
+            f.lastUse = ++_fadedClock;
+            return f.texture;
+        }
+    SDL_Surface* src = surface();
+    if (!src || _region.w <= 0 || _region.h <= 0 || src->format->format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, _region.w, _region.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!copy) return nullptr;
+    if (SDL_MUSTLOCK(src)) SDL_LockSurface(src);
+    for (int y = 0; y < _region.h; ++y) {
+        auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src->pixels) +
+                                                          static_cast<std::size_t>(_region.y + y) * src->pitch) +
+                   _region.x;
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(copy->pixels) +
+                                                     static_cast<std::size_t>(y) * copy->pitch);
+        for (int x = 0; x < _region.w; ++x) {
+            std::uint32_t p = in[x];
+            std::uint32_t a = ((p >> 24) * alpha + 127) / 255;
+            out[x] = (a << 24) | (p & 0x00FFFFFFu);
+        }
+    }
+    if (SDL_MUSTLOCK(src)) SDL_UnlockSurface(src);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, copy);
+    SDL_FreeSurface(copy);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    constexpr std::size_t kSlots = 8;
+    if (_faded.size() >= kSlots) {
+        auto oldest = std::min_element(_faded.begin(), _faded.end(),
+                                       [](const Faded& a, const Faded& b) { return a.lastUse < b.lastUse; });
+        SDL_DestroyTexture(oldest->texture);
+        _faded.erase(oldest);
+    }
+    _faded.push_back({alpha, tex, ++_fadedClock});
+    return tex;
+}
+
 void Texture::freeResources() {
+    dropFaded();
     if (_kind != Kind::Frame) {
         if (_gpu) SDL_DestroyTexture(_gpu);
         if (_surface) SDL_FreeSurface(_surface);

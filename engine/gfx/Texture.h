@@ -56,6 +56,11 @@ public:
     bool uploaded() const;
     bool disposed() const { return _disposed; }
 
+    // The software renderer blends a picture under a global alpha far slower than one with only
+    // its own alpha: this gives a copy of the picture (region) with its alpha already scaled by
+    // alpha/255, kept in a small cache per texture. Null when it cannot be made.
+    SDL_Texture* fadedCopy(SDL_Renderer* renderer, std::uint8_t alpha);
+
     // How many nodes show this texture now (for an atlas: its frames' users together).
     int useCount() const;
     void retain();
@@ -80,6 +85,14 @@ protected:
     SDL_Surface* _surface = nullptr;  // owned by plain textures and atlases
     SDL_Texture* _gpu = nullptr;      // owned by plain textures and atlases
     int _uses = 0;
+    struct Faded {
+        std::uint8_t alpha;
+        SDL_Texture* texture;
+        std::uint64_t lastUse;
+    };
+    std::vector<Faded> _faded;
+    std::uint64_t _fadedClock = 0;
+    void dropFaded();
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -32,6 +32,7 @@ TextureRegistry::~TextureRegistry() { clear(); }
 void TextureRegistry::setRenderer(SDL_Renderer* renderer) {
     if (renderer != _renderer) {
         // Textures of another renderer cannot be drawn here: forget their GPU copies.
+        for (auto& [id, t] : _byId) t->dropFaded();
         for (auto& [id, t] : _byId)
             if (t->_kind != Texture::Kind::Frame && t->_gpu) {
                 SDL_DestroyTexture(t->_gpu);

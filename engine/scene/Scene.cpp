@@ -36,7 +36,7 @@ NodePtr hitNode(Node& n, const Affine& parentT, const Camera& cam, double dx, do
     }
     if (n.touchable && t.invertible()) {
         Point p = t.inverse().apply(dx, dy);
-        if (n.hitTestLocal(p.x, p.y)) return n.shared_from_this();
+        if (n.hitTestLocal(p.x, p.y)) return n.weak_from_this().lock();
     }
     return nullptr;
 }
