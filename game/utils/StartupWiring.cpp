@@ -69,6 +69,7 @@ void StartupWiring::shutdown() {
 
 void StartupWiring::reset() {
     shutdown();
+    libraries() = Libraries{};
     InitGame::resetForTests();
     ZorodevezuvedeMobile::hooks() = ZorodevezuvedeMobile::Hooks{};
     KitServices::resetForTests();

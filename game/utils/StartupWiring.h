@@ -16,6 +16,6 @@ public:
     static std::shared_ptr<MainMenu> titleScreen();
     // Takes the screens down (the engine's quit notice; the engine must still be there).
     static void shutdown();
-    // shutdown(), and empties the hooks (tests, benchmarks). The data libraries stay.
+    // shutdown(), drops the data libraries and empties the hooks (tests, benchmarks).
     static void reset();
 };
