@@ -2,6 +2,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/text/Fonts.h"
 #include "inter/KitServices.h"
 #include "inter/MainMenu.h"
 #include "library/CreatureLibrary.h"
@@ -65,6 +66,7 @@ void StartupWiring::shutdown() {
     title().reset();
     MainMenu::resetForTests();
     MusicManager::reset();
+    eng::Fonts::closeAll();
 }
 
 void StartupWiring::reset() {

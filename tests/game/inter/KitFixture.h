@@ -15,6 +15,7 @@
 #include "utils/InitGame.h"
 #include "utils/MusicManager.h"
 #include "engine/audio/Audio.h"
+#include "engine/text/Fonts.h"
 
 class KitFixture : public ::testing::Test {
 protected:
@@ -41,6 +42,7 @@ protected:
         MainMenu::resetForTests();
         engine->root()->removeAllChildren();
         engine.reset();
+        eng::Fonts::closeAll();
         KitServices::resetForTests();
         InitGame::resetForTests();
         MapBase::STAGE_WIDTH = 0;
