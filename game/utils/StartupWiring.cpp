@@ -1,0 +1,150 @@
+#include "utils/StartupWiring.h"
+
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/text/Fonts.h"
+#include "inter/KitServices.h"
+#include "inter/MainMenu.h"
+#include "inventory/ItemsManager.h"
+#include "library/CreatureLibrary.h"
+#include "quests/QuestDB.h"
+#include "library/MovesAnimLibrary.h"
+#include "library/MovesLibrary.h"
+#include "utils/MusicManager.h"
+#include "engine/storage/Storage.h"
+#include "utils/Assets.h"
+#include "utils/GameCenterHandler.h"
+#include "utils/GameStateHooks.h"
+#include "utils/GameStateUtility.h"
+#include "utils/GoogleAnalytics.h"
+#include "utils/GoogleGamesHandler.h"
+#include "utils/Remoting.h"
+#include "utils/SoundManager.h"
+#include "utils/InitGame.h"
+#include "utils/ZorodevezuvedeMobile.h"
+
+namespace {
+std::shared_ptr<MainMenu>& title() {
+    static std::shared_ptr<MainMenu> t;
+    return t;
+}
+
+// The data libraries live for the whole run.
+struct Libraries {
+    std::unique_ptr<CreatureLibrary> creatures;
+    std::unique_ptr<MovesLibrary> moves;
+    std::unique_ptr<MovesAnimLibrary> anims;
+    std::unique_ptr<QuestDB> quests;
+    std::unique_ptr<ItemsManager> items;
+};
+Libraries& libraries() {
+    static Libraries l;
+    return l;
+}
+}  // namespace
+
+std::shared_ptr<MainMenu> StartupWiring::titleScreen() { return title(); }
+
+void StartupWiring::install(eng::Engine& aEngine) {
+    auto& init = InitGame::hooks();
+    init.buildCreatureLibrary = [](InitGame::Notice aOnComplete) {
+        auto& l = libraries();
+        if (!CreatureLibrary::ref) l.creatures = std::make_unique<CreatureLibrary>(false, true);
+        if (CreatureLibrary::ref)
+            CreatureLibrary::ref->addEventListener("complete", &libraries(), "InitGame.onCompleted",
+                                                   [aOnComplete](const eng::Event&) { aOnComplete(); });
+    };
+    init.buildMovesLibrary = [](InitGame::Notice aOnComplete) {
+        auto& l = libraries();
+        if (!MovesLibrary::ref) l.moves = std::make_unique<MovesLibrary>(false);
+        if (MovesLibrary::ref)
+            MovesLibrary::ref->addEventListener("complete", &libraries(), "InitGame.onCompleted",
+                                                [aOnComplete](const eng::Event&) { aOnComplete(); });
+    };
+    init.buildMovesAnimLibrary = [] {
+        if (!MovesAnimLibrary::ref) libraries().anims = std::make_unique<MovesAnimLibrary>();
+    };
+    init.buildQuestDB = [] {
+        if (!QuestDB::REF) libraries().quests = std::make_unique<QuestDB>();
+    };
+    init.buildItemsManager = [] {
+        if (!ItemsManager::ref) libraries().items = std::make_unique<ItemsManager>();
+    };
+    init.creatureLibraryPercentLoaded = [] { return CreatureLibrary::ref ? CreatureLibrary::ref->percentLoaded : 0.0; };
+    init.movesLibraryPercentLoaded = [] { return MovesLibrary::ref ? MovesLibrary::ref->percentLoaded : 0.0; };
+    init.initAssets = [] { Assets::init(); };
+    init.openMainMenu = [] { title() = std::make_shared<MainMenu>(); };
+
+    // The entry steps: the phone game services, the saves database and the server link.
+    auto& entry = ZorodevezuvedeMobile::hooks();
+    entry.isGameCenterSupported = [] { return GameCenterHandler::isSupported(); };
+    entry.createGameCenterHandler = [] { GameCenterHandler::create(); };
+    entry.isGoogleGamesSupported = [] { return GoogleGamesHandler::isSupported(); };
+    entry.createGoogleGamesHandler = [] { GoogleGamesHandler::create(); };
+    entry.createDB = [] { GameStateUtility::CreateDB(); };
+    entry.doCall = [](const std::string& aService, const std::string& aMethod, const eng::ValueList& aArgs) {
+        Remoting::doCallWithArguments(aService, aMethod, nullptr, nullptr, aArgs);
+    };
+
+    // Storage and the server's address from the command line.
+    eng::Storage::attach(aEngine);
+    if (!aEngine.options().gatewayUrl.empty()) Remoting::setServerOverride(aEngine.options().gatewayUrl);
+
+    // What the save slots reach of the rest of the game.
+    GameStateHooks::toggleMusic = [] { MusicManager::toggleMusic(); };
+    GameStateHooks::setSoundsAllowed = [](std::int32_t aAllowed) { SoundManager::sounds().soundsAllowed = aAllowed; };
+    GameStateHooks::delayedCall = [](double aSeconds, std::function<void()> aFn) {
+        if (auto* e = eng::Engine::current()) e->tweens().delayedCall(aSeconds, std::move(aFn));
+    };
+    GameStateHooks::wallClockMs = [] {
+        auto* e = eng::Engine::current();
+        return e ? static_cast<std::int64_t>(e->clock().wallMs()) : static_cast<std::int64_t>(0);
+    };
+    MusicManager::readMusicSetting = [] { return GameStateUtility::music(); };
+    SoundManager::readSoundSetting = [] { return GameStateUtility::sounds(); };
+
+    // What the interface kit reaches of the settings and the save slots.
+    auto& kit = KitServices::hooks();
+    kit.music = [] { return GameStateUtility::music(); };
+    kit.sounds = [] { return GameStateUtility::sounds(); };
+    kit.powerwheel = [] { return GameStateUtility::powerwheel(); };
+    kit.setMusic = [](bool aOn) { GameStateUtility::music(aOn); };
+    kit.setSounds = [](bool aOn) { GameStateUtility::sounds(aOn); };
+    kit.setPowerwheel = [](bool aOn) { GameStateUtility::powerwheel(aOn); };
+    kit.setCrystalAdviceGiven = [] { GameStateUtility::crystalAdviceGiven(true); };
+    kit.lastGame = [] { return static_cast<int>(GameStateUtility::lastGame()); };
+    kit.loadGameState = [](int aSlot, std::function<void(const eng::Value&)> aResult) {
+        GameStateUtility::loadGameState(aSlot, [aResult](const eng::SqlResult&) {
+            if (aResult) aResult(eng::Value());
+        });
+    };
+    kit.playerExists = [] { return GameStateHooks::record() != nullptr; };
+    kit.createAnalytics = [] { GoogleAnalytics::create(); };
+
+    // The screens go before the engine does.
+    aEngine.onQuit().add(&libraries(), "StartupWiring.quit", [] { shutdown(); });
+}
+
+void StartupWiring::shutdown() {
+    if (title()) title()->cleanUp();
+    title().reset();
+    MainMenu::resetForTests();
+    MusicManager::reset();
+    GameStateUtility::closeDB();
+    eng::Fonts::closeAll();
+}
+
+void StartupWiring::reset() {
+    shutdown();
+    // The catalogue and the quests first: they may read the libraries.
+    libraries().items.reset();
+    libraries().quests.reset();
+    libraries() = Libraries{};
+    InitGame::resetForTests();
+    ZorodevezuvedeMobile::hooks() = ZorodevezuvedeMobile::Hooks{};
+    GameStateHooks::clear();
+    MusicManager::readMusicSetting = nullptr;
+    SoundManager::readSoundSetting = nullptr;
+    KitServices::resetForTests();
+    MainMenu::resetForTests();
+}
