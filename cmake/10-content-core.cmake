@@ -1,0 +1,12 @@
+# The core content: the game font, the interface pictures, the sound effects and the music tracks.
+# contentc rewrites an asset only when its bytes change and touches the stamp on every run.
+file(GLOB_RECURSE ZV_CONTENT_CORE_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/content/ui/*
+  ${CMAKE_SOURCE_DIR}/content/audio/*
+  ${CMAKE_SOURCE_DIR}/content/fonts/*)
+zv_add_content(
+  OUTPUT ${ZV_ASSETS_DIR}/.stamps/content-core
+  COMMAND contentc --content ${CMAKE_SOURCE_DIR}/content --out ${ZV_ASSETS_DIR}
+          --stamp ${ZV_ASSETS_DIR}/.stamps/content-core
+  DEPENDS contentc ${ZV_CONTENT_CORE_SOURCES}
+  COMMENT "Building the core content (font, interface pictures, sounds, music)")

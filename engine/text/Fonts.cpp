@@ -1,0 +1,74 @@
+#include "engine/text/Fonts.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+std::map<std::string, std::string>& families() {
+    static std::map<std::string, std::string> m;
+    return m;
+}
+std::map<std::pair<std::string, int>, TTF_Font*>& openFonts() {
+    static std::map<std::pair<std::string, int>, TTF_Font*> m;
+    return m;
+}
+}  // namespace
+
+bool Fonts::ensureInit() {
+    if (TTF_WasInit()) return true;
+    if (TTF_Init() != 0) {
+        trace(std::string("Fonts: cannot start SDL_ttf: ") + TTF_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Fonts::registerFamily(const std::string& family, const std::string& path) { families()[lower(family)] = path; }
+
+std::string Fonts::pathOf(const std::string& family) {
+    auto it = families().find(lower(family));
+    return it == families().end() ? std::string() : it->second;
+}
+
+TTF_Font* Fonts::get(const std::string& family, int size) {
+    std::string path = pathOf(family);
+    if (path.empty()) {
+        trace("Fonts: no font family " + family);
+        return nullptr;
+    }
+    return open(path, size);
+}
+
+TTF_Font* Fonts::open(const std::string& path, int size) {
+    if (size < 1) size = 1;
+    if (!ensureInit()) return nullptr;
+    auto key = std::make_pair(path, size);
+    auto& m = openFonts();
+    if (auto it = m.find(key); it != m.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    if (!f) {
+        trace("Fonts: cannot open " + path + ": " + TTF_GetError());
+        return nullptr;
+    }
+    m.emplace(key, f);
+    return f;
+}
+
+void Fonts::closeAll() {
+    for (auto& [k, f] : openFonts()) TTF_CloseFont(f);
+    openFonts().clear();
+}
+
+}  // namespace eng

@@ -1,0 +1,56 @@
+#pragma once
+// The glyph atlas of texture-font texts: one glyph image per character of a fixed set, rendered
+// once with SDL_ttf in one colour and size and packed into one picture. Texture-font texts draw
+// from it glyph by glyph; nothing is rendered after it is built.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace eng {
+
+class GlyphAtlas {
+public:
+    struct Glyph {
+        std::string character;  // one UTF-8 character
+        int x = 0, y = 0;       // where its image is in the atlas picture
+        int width = 0, height = 0;  // its image (odd sizes enlarged by one pixel)
+        int advance = 0;        // the font's advance for the character
+    };
+
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+    // Renders and packs the glyphs. Null (traced) when the font cannot be opened.
+    static std::shared_ptr<GlyphAtlas> build(const std::string& name, const std::string& fontPath, int size,
+                                             std::uint32_t rgb, const std::vector<std::string>& characters);
+
+    const std::string& name() const { return _name; }
+    int size() const { return _size; }
+    int lineHeight() const { return _lineHeight; }
+    // The atlas picture (ARGB8888); owned by the atlas.
+    SDL_Surface* surface() const { return _surface; }
+    // The glyph of one UTF-8 character, or null when the set lacks it.
+    const Glyph* glyph(const std::string& character) const;
+    const std::vector<Glyph>& glyphs() const { return _glyphs; }
+    // The frame name of a glyph inside the atlas ("g" + its index in the set, zero padded).
+    static std::string frameName(std::size_t index);
+
+    // Splits UTF-8 text into characters.
+    static std::vector<std::string> splitUtf8(const std::string& text);
+
+private:
+    GlyphAtlas() = default;
+    std::string _name;
+    int _size = 0;
+    int _lineHeight = 0;
+    SDL_Surface* _surface = nullptr;
+    std::vector<Glyph> _glyphs;
+    std::map<std::string, std::size_t> _index;
+};
+
+}  // namespace eng

@@ -1,0 +1,385 @@
+#include "utils/Assets.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/text/GlyphAtlas.h"
+
+namespace fs = std::filesystem;
+
+const std::string Assets::CHARACTER_SET =
+    "^ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890 :<>!;\xE2\x80\x99'().%-|,/+={}[]";
+
+std::shared_ptr<eng::GlyphAtlas> Assets::fontTextureAtlas;
+
+const std::vector<std::string>& Assets::characterList() {
+    static const std::vector<std::string> list = [] {
+        std::vector<std::string> out;
+        const std::string& s = CHARACTER_SET;
+        for (std::size_t i = 0; i < s.size();) {
+            std::size_t n = 1;
+            auto c = static_cast<unsigned char>(s[i]);
+            if (c >= 0xF0) n = 4;
+            else if (c >= 0xE0) n = 3;
+            else if (c >= 0xC0) n = 2;
+            out.push_back(s.substr(i, n));
+            i += n;
+        }
+        return out;
+    }();
+    return list;
+}
+
+// ---- the main table ---------------------------------------------------------------------------
+
+namespace {
+
+struct AtlasPair {
+    const char* picture;
+    const char* description;
+};
+
+const AtlasPair kAtlasPairs[] = {
+    {"VenomDrainPNG", "VenomDrainXML"},
+    {"LargerFlamePNG", "LargerFlameXML"},
+    {"ArcanePosessionPNG", "ArcanePosessionXML"},
+    {"BigWavePNG", "BigWaveXML"},
+    {"EarthquakePNG", "EarthquakeXML"},
+    {"PurpleCircleBorderPNG", "PurpleCircleBorderXML"},
+    {"SmallLightningPNG", "SmallLightningXML"},
+    {"Watergun", "WatergunXML"},
+    {"OvergrowthPNG", "OvergrowthXML"},
+    {"Terrify", "TerrifyXML"},
+    {"Flame", "FlameXML"},
+    {"StaticShock", "StaticShockXML"},
+    {"LightningStrike", "LightningStrikeXML"},
+    {"IceDrillHit", "IceDrillHitXML"},
+    {"WhirlWind", "WhirlWindXML"},
+    {"WaterSplash", "WaterSplashXML"},
+    {"BattleEffects", "BattleEffectsXML"},
+    {"WalkCycle", "WalkCycleXML"},
+    {"FemaleWalkCycle", "FemaleWalkCycleXML"},
+};
+
+const char* kItemPictures[] = {
+    "item_badges_airbadges", "item_badges_arcane", "item_badges_earthbadge", "item_badges_electric",
+    "item_badges_firebadge", "item_badges_icebadge", "item_badges_waterbadge",
+    "item_crystals_advanced", "item_crystals_air", "item_crystals_airadvanced", "item_crystals_arcane",
+    "item_crystals_arcaneadvanced", "item_crystals_basic", "item_crystals_earth", "item_crystals_earthadvanced",
+    "item_crystals_electric", "item_crystals_electricadvanced", "item_crystals_fire", "item_crystals_fireadvanced",
+    "item_crystals_ice", "item_crystals_iceadvanced", "item_crystals_mega", "item_crystals_super",
+    "item_crystals_ultra", "item_crystals_water", "item_crystals_wateradvanced",
+    "item_food_apple", "item_food_battery", "item_food_bomb", "item_food_cake", "item_food_candyfloss",
+    "item_food_chili", "item_food_chocolate", "item_food_copperball", "item_food_energydrink", "item_food_fish",
+    "item_food_icecream", "item_food_icecube", "item_food_icelolly", "item_food_magma", "item_food_orange",
+    "item_food_seaweed", "item_food_seeds", "item_food_shrimp", "item_food_starsweet", "item_food_sweet",
+    "item_food_tomato",
+    "item_potion_evostonepremium", "item_potion_levelboost", "item_potion_talentpointboost",
+    "item_quest_ash", "item_quest_chibchibfeathers", "item_quest_coralhorns", "item_quest_dynamite",
+    "item_quest_electricalguage", "item_quest_feathers1", "item_quest_feathers2", "item_quest_hat",
+    "item_quest_icesilk", "item_quest_parcel", "item_quest_seeds", "item_quest_shovel", "item_quest_waterbucket",
+    "item_quest_wateringcan",
+};
+
+const char* kMapKeys[] = {
+    "Alvington", "AlvingtonColosseum", "AlvingtonMaze", "Ashburton", "AshburtonColosseum", "Blackhawton",
+    "BlackhawtonColosseum", "Bowden", "BowdenColosseum", "CartelFloorOne", "CartelFloorTwo", "CartelFloorThree",
+    "CartelFloorFour", "CartelFloorFive", "CartelHQ", "CentralLibrary", "DartForest", "Dittisham", "DittishamCave",
+    "DittishamPeak", "Greenway", "GreenwayDocks", "Jamestown", "KingsCave", "Kingsbridge", "KingsbridgeColosseum",
+    "LongReach", "MayorsOffice", "MonsterGym", "ReachColosseum", "Salcombe", "SalcombeColosseum", "ScienceLab",
+};
+
+// ---- the second catalogue ------------------------------------------------------------------------
+// Interface pictures that the shell's screens and widgets name (texture id = picture name):
+// bitmaps are ui/<name>.png, vector pictures ui/<name>.svg (drawn at their own size, with the
+// texture cache's margin rules). Later work adds its tile sets under tiles/ here.
+struct CatalogueItem {
+    const char* name;
+    const char* path;
+};
+const CatalogueItem kInterfacePictures[] = {
+    {"mainTitleScreen1", "ui/mainTitleScreen1.png"},
+    {"movebutton", "ui/movebutton.png"},
+    {"interface_longwindow", "ui/interface_longwindow.png"},
+    {"inter_dialogbox", "ui/inter_dialogbox.png"},
+    {"interface_statbox", "ui/interface_statbox.png"},
+    {"interface_close", "ui/interface_close.png"},
+    {"interface_bigarrow", "ui/interface_bigarrow.png"},
+    {"interface_questarrow", "ui/interface_questarrow.png"},
+    {"interface_inventory", "ui/interface_inventory.png"},
+    {"icon_currencyholder", "ui/icon_currencyholder.png"},
+    {"icon_coin", "ui/icon_coin.svg"},
+    {"icon_dollar", "ui/icon_dollar.svg"},
+    {"icon_talents", "ui/icon_talents.png"},
+    {"icon_ranch", "ui/icon_ranch.png"},
+    {"icon_gears", "ui/icon_gears.png"},
+    {"icon_questlog", "ui/icon_questlog.png"},
+    {"icon_swapcreatures", "ui/icon_swapcreatures.png"},
+    {"icon_varadidaver", "ui/icon_varadidaver.png"},
+    {"icon_worldmap", "ui/icon_worldmap.png"},
+    {"icon_worldstore", "ui/icon_worldstore.png"},
+    {"npcicon_battle", "ui/npcicon_battle.png"},
+};
+
+}  // namespace
+
+// The sound effects of the sound table, in registration order; audio/sfx/<name>.wav.
+static const char* kSoundNames[] = {
+    "drainingvenom", "earthquakesound", "overgrowthimpact", "Slithersound", "HeavyPierce", "slapsound",
+    "twitchsound", "mudslidesound", "overgrowthimp", "poisonsound", "rocky_impact", "rockslidesound", "rocksmash",
+    "sandstorm", "stampedesound", "stingsound", "trample", "uprootimpact", "coverselfdefense", "guard2",
+    "CuteAppearance", "DarkGleam", "gustsound", "swoopairstrike", "typhoonsound", "whirldwindsound", "waterrush1",
+    "watercanon", "watersplashimpact", "waterthump1", "watertidalwavelarge", "whoosh1", "burn", "firepillar",
+    "heatwave", "inferno", "pyrofist", "smokescreen", "steambath", "cryofist", "icedrill", "iceshard", "snowstorm",
+    "CreepyAura", "DreadfulRealization", "DreamBubble", "EpicTwinkle", "Hiss2", "SilentDoom", "SwordSlashes01",
+    "jolt3", "Lightningstrike", "powersurgeimpact1", "staticshock1", "thunderbolt2", "wheelButton1", "wheelButton2",
+    "npcinview", "npcdialogopen", "sound_wheelpoor", "sound_wheelok", "sound_wheelperfect",
+};
+
+const std::vector<Assets::Entry>& Assets::mainTable() {
+    static const std::vector<Entry> table = [] {
+        std::vector<Entry> t;
+        for (const auto& p : kAtlasPairs) {
+            t.push_back({p.picture, Kind::AtlasPicture, std::string("atlases/") + p.picture + ".png"});
+            t.push_back({p.description, Kind::AtlasDescription, std::string("atlases/") + p.description + ".xml"});
+        }
+        t.push_back({"delicious", Kind::Font, FONT_PATH});
+        for (const char* k : kItemPictures) t.push_back({k, Kind::ItemPicture, std::string("items/") + k + ".png"});
+        t.push_back({"CreaturesZip", Kind::Archive, CREATURES_ZIP_PATH});
+        t.push_back({"MovesZip", Kind::Archive, MOVES_ZIP_PATH});
+        t.push_back({"MoveAnimsZip", Kind::Archive, MOVEANIMS_ZIP_PATH});
+        t.push_back({"ItemsFile", Kind::ItemsFile, ITEMS_FILE_PATH});
+        for (const char* k : kMapKeys) t.push_back({k, Kind::MapText, std::string("maps/") + k + ".txt"});
+        return t;
+    }();
+    return table;
+}
+
+const std::vector<Assets::Entry>& Assets::catalogue() {
+    static const std::vector<Entry> table = [] {
+        std::vector<Entry> t;
+        for (const auto& p : kInterfacePictures) t.push_back({p.name, Kind::InterfacePicture, p.path});
+        for (const char* s : kSoundNames) t.push_back({s, Kind::Sound, std::string("audio/sfx/") + s + ".wav"});
+        for (int i = 0; i < 8; ++i)
+            t.push_back({"music" + std::to_string(i), Kind::Music, "audio/music/track" + std::to_string(i) + ".wav"});
+        return t;
+    }();
+    return table;
+}
+
+namespace {
+
+const std::map<std::string, const Assets::Entry*>& mainIndex() {
+    static const auto index = [] {
+        std::map<std::string, const Assets::Entry*> m;
+        for (const auto& e : Assets::mainTable()) m.emplace(e.key, &e);
+        return m;
+    }();
+    return index;
+}
+
+const std::map<std::string, const Assets::Entry*>& catalogueIndex() {
+    static const auto index = [] {
+        std::map<std::string, const Assets::Entry*> m;
+        for (const auto& e : Assets::catalogue()) m.emplace(e.key, &e);
+        return m;
+    }();
+    return index;
+}
+
+const Assets::Entry* findMain(const std::string& key, Assets::Kind kind) {
+    auto it = mainIndex().find(key);
+    if (it == mainIndex().end() || it->second->kind != kind) return nullptr;
+    return it->second;
+}
+
+const Assets::Entry* findMainPicture(const std::string& key) {
+    auto it = mainIndex().find(key);
+    if (it == mainIndex().end()) return nullptr;
+    Assets::Kind k = it->second->kind;
+    return (k == Assets::Kind::AtlasPicture || k == Assets::Kind::ItemPicture) ? it->second : nullptr;
+}
+
+std::mutex& rootMutex() {
+    static std::mutex m;
+    return m;
+}
+fs::path& rootOverride() {
+    static fs::path p;
+    return p;
+}
+
+bool isAssetsDir(const fs::path& p) {
+    std::error_code ec;
+    return !p.empty() && fs::is_directory(p, ec);
+}
+
+}  // namespace
+
+std::optional<std::string> Assets::pathOf(const std::string& key) {
+    if (auto it = mainIndex().find(key); it != mainIndex().end()) return it->second->path;
+    if (auto it = catalogueIndex().find(key); it != catalogueIndex().end()) return it->second->path;
+    return std::nullopt;
+}
+
+void Assets::setRoot(const fs::path& root) {
+    std::lock_guard<std::mutex> lock(rootMutex());
+    rootOverride() = root;
+}
+
+fs::path Assets::root() {
+    {
+        std::lock_guard<std::mutex> lock(rootMutex());
+        if (!rootOverride().empty()) return rootOverride();
+    }
+    static const fs::path found = [] {
+        if (const char* env = std::getenv("ZV_ASSETS_DIR"); env && *env && isAssetsDir(env)) return fs::path(env);
+        if (char* base = SDL_GetBasePath()) {
+            fs::path dir(base);
+            SDL_free(base);
+            for (const fs::path& p : {dir / "assets", dir / ".." / "assets", dir / ".." / "share" / "zorodevezuvede" / "assets"})
+                if (isAssetsDir(p) && fs::exists(p / FONT_PATH)) return p.lexically_normal();
+        }
+#ifdef ZV_BUILD_ASSETS_DIR
+        return fs::path(ZV_BUILD_ASSETS_DIR);
+#else
+        return fs::path("assets");
+#endif
+    }();
+    return found;
+}
+
+fs::path Assets::fontPath() { return root() / FONT_PATH; }
+
+std::shared_ptr<const std::string> Assets::readRelative(const std::string& relative) {
+    fs::path p = root() / relative;
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return nullptr;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return nullptr;
+    return std::make_shared<const std::string>(ss.str());
+}
+
+std::shared_ptr<const std::string> Assets::bytesOf(const std::string& key) {
+    auto path = pathOf(key);
+    if (!path) return nullptr;
+    auto bytes = readRelative(*path);
+    if (!bytes) eng::trace("Assets: cannot read " + key + " (" + *path + ")");
+    return bytes;
+}
+
+// ---- the operations ---------------------------------------------------------------------------
+
+std::string Assets::getMapByName(const std::string& aName) {
+    try {
+        std::string key = aName;
+        for (int i = 0; i < 2; ++i) {
+            auto pos = key.find(' ');
+            if (pos != std::string::npos) key.erase(pos, 1);
+        }
+        const Entry* e = findMain(key, Kind::MapText);
+        if (!e) return "";
+        auto bytes = readRelative(e->path);
+        return bytes ? *bytes : std::string();
+    } catch (...) {
+        return "";
+    }
+}
+
+std::shared_ptr<pugi::xml_document> Assets::getXML(const std::string& aName) {
+    const Entry* e = findMain(aName, Kind::AtlasDescription);
+    if (!e) throw std::runtime_error("Assets: no description under the key \"" + aName + "\"");
+    auto bytes = readRelative(e->path);
+    if (!bytes) throw std::runtime_error("Assets: cannot read " + e->path);
+    auto doc = std::make_shared<pugi::xml_document>();
+    pugi::xml_parse_result r = doc->load_buffer(bytes->data(), bytes->size());
+    if (!r) throw std::runtime_error("Assets: " + e->path + ": " + r.description());
+    return doc;
+}
+
+std::string Assets::getItemsText() {
+    auto bytes = bytesOf("ItemsFile");
+    return bytes ? *bytes : std::string();
+}
+
+static std::shared_ptr<ZipArchiveReader> archive(const char* key) {
+    return std::make_shared<ZipArchiveReader>(Assets::bytesOf(key), key);
+}
+
+std::shared_ptr<ZipArchiveReader> Assets::getCreaturesZipFile() { return archive("CreaturesZip"); }
+std::shared_ptr<ZipArchiveReader> Assets::getMovesZipFile() { return archive("MovesZip"); }
+std::shared_ptr<ZipArchiveReader> Assets::getMoveAnimsZipFile() { return archive("MoveAnimsZip"); }
+
+namespace {
+
+std::shared_ptr<Bitmap> loadBitmap(const std::string& key, const std::string& relative) {
+    auto bytes = Assets::bytesOf(key);
+    if (!bytes) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    if (!s) {
+        eng::trace("Assets: broken picture " + relative + ": " + IMG_GetError());
+        return nullptr;
+    }
+    return std::make_shared<Bitmap>(s);
+}
+
+AssetClass classOf(const Assets::Entry& e) {
+    std::string key = e.key, path = e.path;
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0) {
+        return AssetClass::ofVector(key, [key]() -> std::shared_ptr<VectorPicture> {
+            auto bytes = Assets::bytesOf(key);
+            return bytes ? VectorPicture::fromSvg(*bytes) : nullptr;
+        });
+    }
+    return AssetClass::ofBitmap(key, [key, path] { return loadBitmap(key, path); });
+}
+
+}  // namespace
+
+std::shared_ptr<Bitmap> Assets::getBitmap(const std::string& name) {
+    const Entry* e = findMainPicture(name);
+    if (!e) throw std::runtime_error("Assets: no picture under the key \"" + name + "\"");
+    auto b = loadBitmap(e->key, e->path);
+    if (!b) throw std::runtime_error("Assets: cannot read the picture \"" + name + "\"");
+    return b;
+}
+
+AssetClass Assets::getBitmapClass(const std::string& name) {
+    const Entry* e = findMainPicture(name);
+    if (!e) return {};
+    return classOf(*e);
+}
+
+AssetClass Assets::getPicture(const std::string& name) {
+    auto it = catalogueIndex().find(name);
+    if (it == catalogueIndex().end()) return {};
+    Kind k = it->second->kind;
+    if (k != Kind::InterfacePicture && k != Kind::TileSet) return {};
+    return classOf(*it->second);
+}
+
+std::shared_ptr<const std::string> Assets::getSound(const std::string& name) {
+    auto it = catalogueIndex().find(name);
+    if (it == catalogueIndex().end() || it->second->kind != Kind::Sound) return nullptr;
+    return bytesOf(name);
+}
+
+std::shared_ptr<const std::string> Assets::getMusicTrack(int index) {
+    if (index < 0 || index > 7) return nullptr;
+    return bytesOf("music" + std::to_string(index));
+}
+
+void Assets::init() {
+    fontTextureAtlas = eng::GlyphAtlas::build("orbitron-medium", fontPath().string(), FONTSIZE, FONTCOLOUR,
+                                              characterList());
+}
