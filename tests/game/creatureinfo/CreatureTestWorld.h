@@ -222,7 +222,7 @@ protected:
         CreatureServices::reset();
         BattleEngineBase::randomSource = nullptr;
         BattleEngineBase::XP_CHANGES.clear();
-        TickTimer::cleanUp();
+        TickTimer::resetForTests();
         runTweens(10);  // let anything an earlier test left finish
     }
     void TearDown() override {
@@ -230,7 +230,7 @@ protected:
         libraries.reset();
         CreatureServices::reset();
         BattleEngineBase::randomSource = nullptr;
-        TickTimer::cleanUp();
+        TickTimer::resetForTests();
     }
     // Battle draws taken from a script, in order; 0.99 once it runs out.
     void scriptDraws(std::vector<double> aDraws) {
