@@ -1,0 +1,91 @@
+// The species compiler refuses broken tables and names the record.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct ToolRun {
+    int code;
+    std::string output;
+};
+
+class Speciesc : public ::testing::Test {
+public:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("speciesc-" + std::to_string(std::random_device{}()));
+        for (const char* sub : {"species", "moves", "anims"}) {
+            fs::create_directories(dir / "content" / sub);
+        }
+        fs::path src = fs::path(ZV_SOURCE_DIR) / "content";
+        species = load(src / "species/species.json");
+        moves = load(src / "moves/moves.json");
+        anims = load(src / "anims/anims.json");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static json load(const fs::path& p) {
+        std::ifstream in(p);
+        return json::parse(in);
+    }
+    ToolRun check() {
+        auto save = [&](const char* rel, const json& j) { std::ofstream(dir / "content" / rel) << j.dump(); };
+        save("species/species.json", species);
+        save("moves/moves.json", moves);
+        save("anims/anims.json", anims);
+        std::string cmd = std::string(ZV_BIN_DIR) + "/speciesc --check --content " + (dir / "content").string() + " 2>&1";
+        ToolRun r{0, ""};
+        FILE* p = popen(cmd.c_str(), "r");
+        char buf[512];
+        while (fgets(buf, sizeof buf, p)) r.output += buf;
+        r.code = pclose(p);
+        return r;
+    }
+    json& speciesNamed(const std::string& name) {
+        for (auto& s : species["species"])
+            if (s["name"] == name) return s;
+        throw std::runtime_error("no " + name);
+    }
+    fs::path dir;
+    json species, moves, anims;
+};
+
+TEST_F(Speciesc, TheShippedTablesPass) {
+    ToolRun r = check();
+    EXPECT_EQ(r.code, 0) << r.output;
+}
+
+TEST_F(Speciesc, BrokenCrossReferencesFailNamingTheRecord) {
+    struct Case {
+        const char* what;
+        std::function<void(Speciesc&)> breakIt;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"learn list", [](Speciesc& t) { t.speciesNamed("Flofox")["learningMoves"].push_back({35, 20}); }, "Flofox"},
+        {"evolution", [](Speciesc& t) { t.speciesNamed("Niptune")["evolvesTo"] = 400; }, "Niptune"},
+        {"fixed name", [](Speciesc& t) { t.speciesNamed("Vulcaleon")["name"] = "Vulcano"; }, "must be named \"Vulcaleon\""},
+        {"missing species", [](Speciesc& t) { t.species["species"].erase(t.species["species"].begin() + 5); }, "Cyclonine"},
+        {"uses", [](Speciesc& t) { t.moves["moves"][0]["pp"] = 0; }, "Tackle"},
+        {"animation", [](Speciesc& t) { t.moves["moves"][3]["animationType"] = "Nothing"; }, "Slap"},
+        {"fallback move", [](Speciesc& t) { t.moves["moves"].erase(t.moves["moves"].begin() + 1); }, "Pounce"},
+        {"hit reaction", [](Speciesc& t) { t.anims["animations"].erase(t.anims["animations"].end() - 1); }, "2 hit"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        c.breakIt(*this);
+        ToolRun r = check();
+        EXPECT_NE(r.code, 0) << c.what;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << c.what << ": " << r.output;
+        TearDown();
+    }
+}
+
+}  // namespace
