@@ -47,7 +47,12 @@ std::vector<std::string> split(const std::string& aText, char aSep) {
     }
 }
 
-std::int64_t base36(const std::string& aText) { return eng::num::parseIntOr(aText, 36, 0); }
+// A base-36 field of the roster string, kept within 2^53 so that a damaged save cannot overflow
+// the boost arithmetic.
+std::int64_t base36(const std::string& aText) {
+    constexpr std::int64_t limit = std::int64_t{1} << 53;
+    return std::clamp<std::int64_t>(eng::num::parseIntOr(aText, 36, 0), -limit, limit);
+}
 std::int32_t decimal(const std::string& aText) { return eng::num::toInt32(eng::num::parseInt(aText, 10)); }
 std::int64_t now() { return TickTimer::time(); }
 

@@ -296,3 +296,18 @@ TEST_F(Record, CleanUpUnhangsEveryTickerAndListener) {
     rec->cleanUp();  // a second clean-up does no harm
     a->setName("After");  // a released creature no longer reaches the record
 }
+
+TEST_F(Record, DamagedRosterStringsLoadWhatTheyCan) {
+    const std::vector<std::string> damaged = {
+        "not packed text", Compressor::Compress("|||"), Compressor::Compress("garbage,|z!q,!,|zzzzzzzzzzzzzzzzzzzz,-zzzzzzzzzzzzzzzz,zzzzzzzzzzzzz,zzzzzzzzzzzzzzzzzz")};
+    for (auto& text : damaged) {
+        PlayerData::ref.reset();
+        auto r = PlayerData::create();
+        r->loadCreaturesFromString(text, true, false, 0);
+        EXPECT_EQ(r->creatureCount(), 0) << text;
+        r->xpBoost(10, 60);
+        r->onTimerCreatures();
+        r->cleanUp();
+    }
+    PlayerData::ref = rec;
+}
