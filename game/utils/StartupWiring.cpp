@@ -10,6 +10,8 @@
 #include "quests/QuestDB.h"
 #include "library/MovesAnimLibrary.h"
 #include "library/MovesLibrary.h"
+#include "events/PlayerEvent.h"
+#include "player/PlayerData.h"
 #include "utils/MusicManager.h"
 #include "engine/storage/Storage.h"
 #include "utils/Assets.h"
@@ -119,6 +121,31 @@ void StartupWiring::install(eng::Engine& aEngine) {
         });
     };
     kit.playerExists = [] { return GameStateHooks::record() != nullptr; };
+
+    // The player record: the save slots build and tear it down through its hooks; the kit reads
+    // its name and balances and follows its currency events.
+    PlayerData::installHooks();
+    kit.playerName = [] { return PlayerData::ref ? PlayerData::ref->name() : std::string(); };
+    kit.hardCurrency = [] { return PlayerData::ref ? static_cast<int>(PlayerData::ref->hardCurrency()) : 0; };
+    kit.softCurrency = [] { return PlayerData::ref ? static_cast<int>(PlayerData::ref->softCurrency()) : 0; };
+    kit.spendHardCurrency = [](int aAmount) {
+        auto& p = PlayerData::ref;
+        if (!p || aAmount <= 0) return;
+        // A balance never goes below 0.
+        p->setHardCurrency(p->hardCurrency() > aAmount ? p->hardCurrency() - aAmount : 0);
+    };
+    kit.listenCurrency = [](const void* aOwner, bool aPremium, std::function<void(double)> aFn) {
+        if (!PlayerData::ref) return;
+        const char* type = aPremium ? PlayerEvent::PREMIUM_CURRENCY_CHANGE : PlayerEvent::SOFT_CURRENCY_CHANGE;
+        PlayerData::ref->addEventListener(type, aOwner, "CurrencyHolder",
+                                          [aFn](const eng::Event& e) { aFn(e.param("old").asNumber()); });
+    };
+    kit.unlistenCurrency = [](const void* aOwner) {
+        if (PlayerData::ref) PlayerData::ref->removeListenersOf(aOwner);
+    };
+    kit.cleanActiveQuestSprite = [] {
+        if (PlayerData::ref) PlayerData::ref->cleanActiveQuestSprite();
+    };
     kit.createAnalytics = [] { GoogleAnalytics::create(); };
 
     // The screens go before the engine does.
@@ -136,6 +163,8 @@ void StartupWiring::shutdown() {
 
 void StartupWiring::reset() {
     shutdown();
+    if (PlayerData::ref) PlayerData::ref->cleanUp();
+    PlayerData::ref.reset();
     // The catalogue and the quests first: they may read the libraries.
     libraries().items.reset();
     libraries().quests.reset();
