@@ -1,0 +1,69 @@
+#include "worldstore/WorldStoreBase.h"
+
+#include "inter/KitNodes.h"
+#include "maps/MapBase.h"
+#include "utils/CleaningUtils.h"
+#include "utils/InitGame.h"
+#include "utils/TextureManager.h"
+#include "worldstore/StoreScreenServices.h"
+
+namespace {
+const char* kCaptions[WorldStoreBase::CATEGORY_COUNT] = {"CRYSTALS", "MONSTERS", "FOOD", "BOOSTS", "POTIONS", "EVOSTONES"};
+const int kButtonY[WorldStoreBase::CATEGORY_COUNT] = {-165, -95, -25, 45, 115, 185};
+
+eng::SpritePtr arrow(const eng::SpritePtr& aParent, double aX, double aY) {
+    auto a = eng::Sprite::create(TextureManager::getPictureTexture("interface_bigarrow"));
+    a->cameraGroup = 2;
+    a->setPosition(aX, aY);
+    a->touchable = true;
+    aParent->addChild(a);
+    return a;
+}
+}  // namespace
+
+WorldStoreBase::WorldStoreBase() {
+    auto root = KitNodes::root();
+    _bg = StoreScreenServices::pictureSprite("battlebg");
+    _bg->cameraGroup = 2;
+    root->addChild(_bg);
+    const double w = _bg->textureWidth();
+    if (w > 0) _bg->scaleX = MapBase::STAGE_WIDTH * InitGame::RESCALE_REVERSE / w;
+    _leftButton = arrow(_bg, -245, 45);
+    _leftButton->scaleX = -1;
+    _rightButton = arrow(_bg, 370, 45);
+    for (int i = 0; i < CATEGORY_COUNT; ++i) {
+        auto b = std::make_unique<PlainButton>(kCaptions[i], 0.75);
+        b->align(1);
+        b->scaleY(0.85);
+        b->parent(root);
+        b->x(-400);
+        b->y(kButtonY[i]);
+        _leftBtns[i] = std::move(b);
+    }
+    _holderSprite = eng::Node::create();
+    _holderSprite->cameraGroup = 2;
+    _holderSprite->scaleX = _bg->scaleX != 0 ? 1 / _bg->scaleX : 1;
+    _bg->addChild(_holderSprite);
+}
+
+WorldStoreBase::~WorldStoreBase() { WorldStoreBase::cleanUp(); }
+
+PlainButton* WorldStoreBase::categoryButton(int aIndex) const {
+    return aIndex >= 0 && aIndex < CATEGORY_COUNT ? _leftBtns[aIndex].get() : nullptr;
+}
+
+void WorldStoreBase::cleanUp(bool) {
+    if (_frameCleaned) return;
+    _frameCleaned = true;
+    if (_holderSprite) {
+        _holderSprite->removeFromParent();
+        _holderSprite->dispose();
+        _holderSprite.reset();
+    }
+    for (auto& b : _leftBtns)
+        if (b) b->cleanUp(), b.reset();
+    StoreScreenServices::hideCloseFrom(6);
+    _bg = CleaningUtils::removeNodeAndDispose(_bg, false);
+    _leftButton = CleaningUtils::removeNodeAndDispose(_leftButton);
+    _rightButton = CleaningUtils::removeNodeAndDispose(_rightButton);
+}
