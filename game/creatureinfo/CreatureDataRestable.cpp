@@ -1,0 +1,201 @@
+#include "creatureinfo/CreatureDataRestable.h"
+
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "creatureinfo/CreatureServices.h"
+#include "engine/core/Num.h"
+#include "events/CreatureEvent.h"
+#include "utils/TickTimer.h"
+
+using eng::num::toInt32;
+
+namespace {
+
+const std::string TEN_SECOND_TAG = "creature.rest";
+const std::string ONE_SECOND_TAG = "creature.ranchrest";
+
+// A message text when nothing on screen can show it: keeps only its place in the queue.
+class UnshownToast : public ToastDisplay {
+public:
+    void setY(double) override {}
+    void setAlpha(double) override {}
+    bool hasNode() const override { return true; }
+    void dispose() override {}
+};
+
+struct MessageQueue {
+    std::optional<std::deque<std::string>> waiting;
+    std::shared_ptr<ToastDisplay> shown;
+    std::string shownText;
+    CreatureTweens::Handle animation;
+};
+
+MessageQueue& messages() {
+    static MessageQueue q;
+    return q;
+}
+const void* messageKey() { return &messages(); }
+
+}  // namespace
+
+CreatureDataRestable::~CreatureDataRestable() {
+    TickTimer::remove10SecondTicker(tweenKey(), TEN_SECOND_TAG);
+    TickTimer::removeSecondTicker(tweenKey(), ONE_SECOND_TAG);
+}
+
+double CreatureDataRestable::healAmountFor(double aSeconds) const {
+    const int l = level();
+    double amount = maxHP() / (l / 5.0) / (60 / aSeconds);
+    if (l < 6) amount *= 4;
+    if (l < 15) amount *= 3;
+    return amount;
+}
+
+void CreatureDataRestable::onTenSecondTick(int aSeconds) { onTimer(aSeconds); }
+
+void CreatureDataRestable::onTimer(int aSeconds) {
+    if (_resting == RESTING_NONE || _inBattle) return;
+    setEnergy(100);
+    healAllStatusEffects();
+    if (_hp < maxHP()) {
+        _healthWasLower = true;
+        healCreature(healAmountFor(aSeconds), true);
+    }
+    if (_hp >= maxHP()) {
+        setEnergy(maxEnergy());
+        setResting(RESTING_VOLUNTARY);
+        if (_healthWasLower) {
+            PostMessage(name() + " has now recovered and is ready in your ranch.");
+            _healthWasLower = false;
+        }
+    }
+}
+
+void CreatureDataRestable::listenToClock(double aTimeAwayMs) {
+    if (aTimeAwayMs > 0) {
+        double steps = std::ceil(std::ceil(aTimeAwayMs / 1000 / 60) * 1.2);
+        if (hp() == 0 && _resting == RESTING_NONE) _resting = RESTING_VOLUNTARY;
+        if (steps > 2880) steps = 2880;
+        bool any = false;
+        bool did = true;
+        for (int left = static_cast<int>(steps); left > 0 && did; --left) {
+            const int before = hp();
+            did = onSecondPast() || hp() != before;
+            any = any || did;
+        }
+        if (any) send(CreatureEvent::CREATURE_CHANGE);
+    }
+    TickTimer::add10SecondTicker(tweenKey(), TEN_SECOND_TAG,
+                                 [this](std::optional<int> s) { onTenSecondTick(s.value_or(10)); });
+}
+
+bool CreatureDataRestable::onSecondPast() {
+    if (_resting == RESTING_NONE || _inBattle) return false;
+    bool answer = false;
+    healAllStatusEffects();
+    if (_hp < maxHP()) {
+        const int l = level();
+        double amount = static_cast<double>(maxHP()) / l / 4 * 2;
+        if (l < 6) amount *= 4;
+        if (l < 15) amount *= 3;
+        healCreature(amount, false);
+        answer = true;
+    }
+    if (_hp >= maxHP()) {
+        setEnergy(maxEnergy());
+        setResting(RESTING_VOLUNTARY);
+    } else {
+        answer = true;
+    }
+    return answer;
+}
+
+void CreatureDataRestable::initForRanch() {
+    TickTimer::addSecondTicker(tweenKey(), ONE_SECOND_TAG, [this](std::optional<int>) { onTimer(2); });
+    TickTimer::remove10SecondTicker(tweenKey(), TEN_SECOND_TAG);
+}
+
+void CreatureDataRestable::cleanRanch() {
+    TickTimer::removeSecondTicker(tweenKey(), ONE_SECOND_TAG);
+    TickTimer::add10SecondTicker(tweenKey(), TEN_SECOND_TAG,
+                                 [this](std::optional<int> s) { onTenSecondTick(s.value_or(10)); });
+}
+
+int CreatureDataRestable::getTimeTillRested() const {
+    const int missing = maxHP() - hp();
+    if (missing <= 0) return 0;
+    return toInt32(missing / healAmountFor(1));
+}
+
+// ---- floating messages ----
+
+void CreatureDataRestable::PostMessage(const std::string& aText) {
+    if (CreatureServices::userActivity) CreatureServices::userActivity();
+    auto& q = messages();
+    if (!q.waiting) q.waiting.emplace();
+    q.waiting->push_back(aText);
+    showNextMessage();
+}
+
+void CreatureDataRestable::showNextMessage() {
+    auto& q = messages();
+    if (q.animation && q.animation->alive()) return;
+    if (!q.waiting || q.waiting->empty()) return;
+    q.shownText = q.waiting->front();
+    q.waiting->pop_front();
+    q.shown = CreatureServices::createToast ? CreatureServices::createToast(q.shownText) : nullptr;
+    if (!q.shown) q.shown = std::make_shared<UnshownToast>();
+    q.shown->setY(-320);
+    auto shown = q.shown;
+    q.animation = CreatureTweens::to(
+        messageKey(), "y", [] { return -320.0; }, -50, 3.0, [shown](double y) { shown->setY(y); },
+        [] {
+            auto& q = messages();
+            q.animation = nullptr;
+            if (!q.shown) return;
+            if (!q.shown->hasNode()) {
+                q.shown->dispose();
+                q.shown = nullptr;
+                q.shownText.clear();
+                return;  // the queue waits for the next message
+            }
+            auto shown = q.shown;
+            q.animation = CreatureTweens::to(
+                messageKey(), "alpha", [] { return 1.0; }, 0, 3.0, [shown](double a) { shown->setAlpha(a); },
+                [] {
+                    auto& q = messages();
+                    q.animation = nullptr;
+                    if (q.shown) q.shown->dispose();
+                    q.shown = nullptr;
+                    q.shownText.clear();
+                    showNextMessage();
+                });
+        },
+        eng::Ease::BounceOut);
+}
+
+void CreatureDataRestable::dropMessages() {
+    auto& q = messages();
+    q.waiting.reset();
+    CreatureTweens::killTweensOf(messageKey());
+    q.animation = nullptr;
+    if (q.shown) q.shown->dispose();
+    q.shown = nullptr;
+    q.shownText.clear();
+}
+
+std::size_t CreatureDataRestable::waitingMessages() {
+    auto& q = messages();
+    return q.waiting ? q.waiting->size() : 0;
+}
+
+std::string CreatureDataRestable::shownMessage() { return messages().shownText; }
+
+void CreatureDataRestable::cleanUp() {
+    dropMessages();
+    CreatureDataWithBattleEffects::cleanUp();
+    TickTimer::cleanUp();
+}

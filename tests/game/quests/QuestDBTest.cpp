@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/core/Log.h"
+#include "game/quests/QuestTestSupport.h"
+#include "quests/QuestDB.h"
+#include "quests/QuestDBRecord.h"
+
+using namespace questtest;
+
+namespace {
+
+// The store "qs2" and the server, as the quest database sees them.
+struct FakeServices {
+    std::map<std::string, eng::Value> store;  // "store/key" -> value
+    int writes = 0;
+    std::vector<QuestServices::ResultFn> pendingAnswers;
+    std::vector<QuestServices::ResultFn> pendingFaults;
+    int calls = 0;
+
+    FakeServices() {
+        QuestServices::readStore = [this](const std::string& s, const std::string& k) {
+            auto it = store.find(s + "/" + k);
+            return it == store.end() ? eng::Value() : it->second;
+        };
+        QuestServices::writeStore = [this](const std::string& s, const std::string& k, const eng::Value& v) {
+            store[s + "/" + k] = v;
+            ++writes;
+        };
+        QuestServices::doCall = [this](const std::string& s, const std::string& m, QuestServices::ResultFn ok,
+                                       QuestServices::ResultFn fault, eng::ValueList args) {
+            EXPECT_EQ(s + "." + m, "quests.loadquests");
+            EXPECT_TRUE(args.empty());
+            ++calls;
+            pendingAnswers.push_back(ok);
+            pendingFaults.push_back(fault);
+        };
+    }
+    ~FakeServices() { QuestServices::useGameServices(); }
+    const eng::Value& stored() { return store["qs2/quests"]; }
+};
+
+// A server table of n well-formed records with ids 500, 501, ...; every other one as a text.
+eng::Value serverTable(int n) {
+    eng::ValueList list;
+    for (int i = 0; i < n; ++i) {
+        RecordSpec s;
+        s.id = 500 + i;
+        s.startMap = "Greenway";
+        eng::ValueList row = record(s);
+        if (i % 2) {
+            std::string text;
+            for (std::size_t f = 0; f < row.size(); ++f) text += (f ? "," : "") + QuestBase::valueToText(row[f]);
+            list.emplace_back(text);
+        } else {
+            list.emplace_back(row);
+        }
+    }
+    return eng::Value(list);
+}
+
+}  // namespace
+
+TEST(QuestDB, BuiltInTableHasTheHundredQuests) {
+    FakeServices services;
+    QuestDB db;
+    ASSERT_EQ(db.allQuests().size(), 100u);
+    EXPECT_EQ(db.allQuests().front()->questID, 12);
+    EXPECT_EQ(db.allQuests().back()->questID, 1019);
+    auto q = db.getQuestByID(1014);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->startMap(), "Dittisham");
+    EXPECT_EQ(q->startNPC(), 2);
+    ASSERT_EQ(q->objectiveList()->size(), 1u);
+    EXPECT_EQ((*q->objectiveList())[0].value, 27);
+    EXPECT_TRUE(q->forced);
+    EXPECT_EQ(db.getQuestByID(37)->timeToComplete, 10);
+    EXPECT_EQ(db.getQuestByID(1007)->name(), "");
+}
+
+TEST(QuestDB, FirstStartOfflineKeepsAskingAtEveryStart) {
+    FakeServices services;
+    for (int start = 0; start < 2; ++start) {
+        QuestDB db;
+        EXPECT_EQ(QuestDB::REF, &db);
+        EXPECT_EQ(db.allQuests().size(), 100u);
+        ASSERT_EQ(services.calls, start + 1);
+        eng::TraceCapture trace;
+        services.pendingFaults.back()(eng::Value("unreachable"));
+        EXPECT_EQ(services.writes, 0);
+        EXPECT_EQ(db.allQuests().size(), 100u);
+    }
+    EXPECT_EQ(QuestDB::REF, nullptr);
+}
+
+TEST(QuestDB, FirstStartWithAnAnswerOfNRecords) {
+    FakeServices services;
+    {
+        QuestDB db;
+        services.pendingAnswers.back()(serverTable(3));
+        EXPECT_EQ(db.allQuests().size(), 103u);
+        EXPECT_EQ(services.writes, 1);
+        EXPECT_TRUE(services.stored().isList());
+        EXPECT_EQ(services.stored().asList().size(), 3u);  // stored exactly as received
+        EXPECT_TRUE(services.stored().asList()[1].isString());
+        EXPECT_EQ(db.getQuestByID(12)->name(), "Special Delivery");  // the built-in record answers first
+        ASSERT_TRUE(db.getQuestByID(501));
+        EXPECT_EQ(db.getQuestByID(501)->startMap(), "Greenway");
+    }
+    QuestDB next;
+    EXPECT_EQ(next.allQuests().size(), 3u);
+    EXPECT_EQ(services.calls, 1);  // a stored table asks nothing
+    EXPECT_FALSE(next.getQuestByID(12));
+}
+
+TEST(QuestDB, AStoredEmptyListIsATableWithoutQuests) {
+    FakeServices services;
+    services.store["qs2/quests"] = eng::Value(eng::ValueList{});
+    QuestDB db;
+    EXPECT_TRUE(db.allQuests().empty());
+    EXPECT_EQ(services.calls, 0);
+    EXPECT_FALSE(db.getQuestByID(12));
+}
+
+TEST(QuestDB, ServerAnswersAreCheckedBeforeUseOrStorage) {
+    FakeServices services;
+    QuestDB db;
+    eng::ValueList shortRecord = record(RecordSpec{});
+    shortRecord.pop_back();
+    eng::ValueList badID = record(RecordSpec{});
+    badID[0] = eng::Value("12abc");
+    const eng::Value bad[] = {
+        eng::Value(),
+        eng::Value("12,a,b"),
+        eng::Value(eng::ValueList{}),
+        eng::Value(eng::ValueList{eng::Value(shortRecord)}),
+        eng::Value(eng::ValueList{eng::Value(badID)}),
+        eng::Value(eng::ValueList{eng::Value(record(RecordSpec{})), eng::Value(42)}),
+        eng::Value(eng::ValueList{eng::Value("1,2,3")}),
+    };
+    eng::TraceCapture trace;
+    for (const auto& answer : bad) {
+        db.onQuestsLoaded(answer);
+        EXPECT_FALSE(db.doForceQuestUpdate(answer));
+    }
+    EXPECT_EQ(db.allQuests().size(), 100u);
+    EXPECT_EQ(services.writes, 0);
+    EXPECT_TRUE(trace.contains("Quest table from the server ignored"));
+    EXPECT_TRUE(trace.contains("Quest table update refused"));
+}
+
+TEST(QuestDB, ForcedUpdateReplacesTheTable) {
+    FakeServices services;
+    QuestDB db;
+    auto old = db.getQuestByID(12);
+    ASSERT_TRUE(db.doForceQuestUpdate(serverTable(2)));
+    EXPECT_EQ(db.allQuests().size(), 2u);
+    EXPECT_EQ(services.writes, 1);
+    EXPECT_FALSE(db.getQuestByID(12));
+    EXPECT_EQ(old->questID, 12);  // a quest already handed out stays usable
+}
+
+TEST(QuestDB, GetQuestByIDs) {
+    FakeServices services;
+    QuestDB db;
+    std::vector<eng::Value> ids{eng::Value(12), eng::Value("999"), eng::Value(12)};
+    auto quests = db.getQuestByIDs(ids);
+    ASSERT_EQ(quests.size(), 3u);
+    EXPECT_EQ(quests[0]->questID, 12);
+    EXPECT_EQ(quests[1]->questID, 12);
+    EXPECT_EQ(quests[2]->questID, 999);
+    EXPECT_EQ(quests[0], quests[1]);  // one shared object
+    EXPECT_TRUE(ids.empty());
+
+    std::vector<std::int32_t> missing{98};
+    EXPECT_TRUE(db.getQuestByIDs(missing).empty());
+    EXPECT_EQ(missing, std::vector<std::int32_t>{98});
+    EXPECT_FALSE(db.getQuestByID(98));
+    EXPECT_FALSE(db.getQuestByID());
+}
+
+TEST(QuestDB, CreatedQuestsAreDroppedAndBuiltAnew) {
+    FakeServices services;
+    QuestDB db;
+    auto first = db.getQuestByID(12);
+    first->addQuestCreatureKilled(81);
+    first->completionTime = 99;
+    EXPECT_EQ(db.getQuestByID(12), first);
+    db.getQuestByID(999);
+    auto created = db.getCreatedQuests();
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_EQ(created[0]->questID, 12);  // table order
+    EXPECT_EQ(created[1]->questID, 999);
+    for (const auto& r : db.allQuests()) EXPECT_FALSE(r->questObjectOnly());
+    auto again = db.getQuestByID(12);
+    EXPECT_NE(again, first);
+    EXPECT_FALSE(again->progressData().has_value());
+}
+
+TEST(QuestDB, QuestsRelatedToAMap) {
+    FakeServices services;
+    QuestDB db;
+    auto related = db.getQuestsRelatedToMap("Greenway");
+    ASSERT_FALSE(related.empty());
+    bool sawOtherEnd = false;
+    std::int32_t last = 0;
+    for (const auto& r : related) {
+        EXPECT_TRUE(r->startMapName == "Greenway" || r->finishMapName == "Greenway");
+        if (r->startMapName != r->finishMapName) sawOtherEnd = true;
+        EXPECT_GT(r->questID, last);  // table order
+        last = r->questID;
+    }
+    EXPECT_TRUE(sawOtherEnd);  // quest 12 comes from Dittisham
+    EXPECT_EQ(related.front()->questID, 12);
+    EXPECT_TRUE(db.getQuestsRelatedToMap("Nowhere").empty());
+}
+
+TEST(QuestDB, ASecondDatabaseStaysEmpty) {
+    FakeServices services;
+    QuestDB db;
+    QuestDB second;
+    EXPECT_EQ(QuestDB::REF, &db);
+    EXPECT_TRUE(second.allQuests().empty());
+    EXPECT_EQ(services.calls, 1);
+}
+
+TEST(QuestDBRecord, IndexFieldsAndTheBuiltQuest) {
+    QuestDBRecord r(QuestBase::rowFromText("7,Name,Bowden,3,Salcombe,4"));
+    EXPECT_EQ(r.questID, 7);
+    EXPECT_EQ(r.startMapName, "Bowden");
+    EXPECT_EQ(r.startNPCID, 3);
+    EXPECT_EQ(r.finishMapName, "Salcombe");
+    EXPECT_EQ(r.finishNPCID, 4);
+    EXPECT_FALSE(r.questObjectOnly());
+    auto q = r.quest();
+    EXPECT_EQ(r.quest(), q);
+    EXPECT_EQ(q->name(), "Name");
+    r.setQuest(q);  // any write drops it
+    EXPECT_FALSE(r.questObjectOnly());
+}
