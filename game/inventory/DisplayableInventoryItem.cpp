@@ -23,6 +23,12 @@ DisplayableInventoryItem::DisplayableInventoryItem(std::shared_ptr<Item> aItem, 
     eng::TexturePtr picture = _item ? _item->closeUp() : TextureManager::getPictureTexture("icon_worldstore", true);
     _picture = eng::Sprite::create(picture);
     _picture->cameraGroup = 2;
+    // Close-ups come in several sizes: fitted into the holder's inner square.
+    const double w = _picture->textureWidth(), h = _picture->textureHeight();
+    double fit = 1;
+    if (w > PICTURE_FIT) fit = PICTURE_FIT / w;
+    if (h > 0 && PICTURE_FIT / h < fit) fit = PICTURE_FIT / h;
+    _picture->setScale(fit);
     _frame->addChild(_picture);
     _frame->onTap().add(this, kTapTag, [this](const eng::TouchEvent&) {
         // The callback may clean this slot up (the store shortcut clears the page): call a copy

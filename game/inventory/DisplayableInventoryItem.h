@@ -15,6 +15,8 @@ class PlayerInventory;
 class DisplayableInventoryItem : public IItemConsumer {
 public:
     using TapCallback = std::function<void(DisplayableInventoryItem& aSlot)>;
+    // The largest side of an item picture in the holder.
+    static constexpr double PICTURE_FIT = 64;
 
     DisplayableInventoryItem(std::shared_ptr<Item> aItem, PlayerInventory* aInventory, std::int32_t aSlotIndex,
                              TapCallback aOnTap, bool aFiltered = false);
