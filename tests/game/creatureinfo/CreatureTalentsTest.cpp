@@ -12,6 +12,7 @@ class CreatureTalents : public CreatureTest {};
 }  // namespace
 
 TEST_F(CreatureTalents, TableRowsAndStrengthStrings) {
+    CreatureData first;  // the first record fills the table
     ASSERT_EQ(T::TALENT_LIST.size(), 18u);
     auto precision = T::getTalentFromID(5);
     EXPECT_EQ(precision->name, "Precision Hit");
