@@ -7,10 +7,8 @@
 
 int main(int argc, char** argv) {
     std::unique_ptr<ZorodevezuvedeMobile> entry;
-    int status = eng::appMain(argc, argv, [&entry](eng::Engine& aEngine) {
+    return eng::appMain(argc, argv, [&entry](eng::Engine& aEngine) {
         StartupWiring::install(aEngine);
         entry = std::make_unique<ZorodevezuvedeMobile>(aEngine);
     });
-    StartupWiring::reset();
-    return status;
 }

@@ -97,7 +97,7 @@ QuestDB::QuestDB() {
             [this, alive](const eng::Value& aAnswer) {
                 if (alive.lock()) onQuestsLoaded(aAnswer);
             },
-            [](const eng::Value&) {}, eng::ValueList{});
+            nullptr, eng::ValueList{});  // a failure only gets the server link's trace
 }
 
 QuestDB::~QuestDB() {
@@ -127,9 +127,12 @@ bool QuestDB::isWellFormedTable(const eng::Value& aTable, std::string* aWhy) {
         eng::ValueList values = recordValues(element);
         if (values.size() != QuestBase::RECORD_FIELDS)
             return fail(where + " has " + std::to_string(values.size()) + " fields, not 15");
-        for (std::size_t f : {QuestBase::DATABASE_QUESTID_INDEX, QuestBase::DATABASE_QUESTASSIGNNPC_INDEX,
-                              QuestBase::DATABASE_QUESTCOMPLETIONNPC_INDEX, QuestBase::DATABASE_QUESTTIMED_INDEX})
-            if (!isWholeNumber(values[f])) return fail(where + " field " + std::to_string(f) + " is not a whole number");
+        if (!isWholeNumber(values[QuestBase::DATABASE_QUESTID_INDEX])) return fail(where + " has no whole-number id");
+        // The NPC ids and the time limit may also be left empty (read as 0).
+        for (std::size_t f : {QuestBase::DATABASE_QUESTASSIGNNPC_INDEX, QuestBase::DATABASE_QUESTCOMPLETIONNPC_INDEX,
+                              QuestBase::DATABASE_QUESTTIMED_INDEX})
+            if (!isWholeNumber(values[f]) && !(values[f].isString() && values[f].asString().empty()))
+                return fail(where + " field " + std::to_string(f) + " is not a whole number");
         for (std::size_t f : {QuestBase::DATABASE_QUESTNAME_INDEX, QuestBase::DATABASE_QUESTASSIGNMAP_INDEX,
                               QuestBase::DATABASE_QUESTCOMPLETIONMAP_INDEX})
             if (!values[f].isString() && !values[f].isNumber())

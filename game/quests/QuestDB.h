@@ -56,8 +56,8 @@ public:
     bool doForceQuestUpdate(const eng::Value& aRecords);
 
     // Whether a server answer is a non-empty list of well-formed quest records (each a list of 15
-    // values or a text of 15 comma fields, with whole numbers for the id, both NPC ids and the time
-    // limit). aWhy, when given, receives the first fault found.
+    // values or a text of 15 comma fields, with a whole-number id and whole numbers or empty texts for
+    // both NPC ids and the time limit). aWhy, when given, receives the first fault found.
     static bool isWellFormedTable(const eng::Value& aTable, std::string* aWhy = nullptr);
 
     // The server's answer to "loadquests": checked, stored and appended.

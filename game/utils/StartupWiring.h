@@ -14,6 +14,8 @@ public:
     static void install(eng::Engine& aEngine);
     // The title screen start-up opened (null before).
     static std::shared_ptr<MainMenu> titleScreen();
-    // Drops the title screen and empties the hooks (tests, benchmarks).
+    // Takes the screens down (the engine's quit notice; the engine must still be there).
+    static void shutdown();
+    // shutdown(), drops the data libraries and empties the hooks (tests, benchmarks).
     static void reset();
 };

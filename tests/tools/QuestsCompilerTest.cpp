@@ -37,6 +37,8 @@ protected:
     int run() {
         std::string cmd = std::string("\"") + ZV_BIN_DIR + "/questsc\" --quests \"" + (dir / "quests").string() +
                           "\" --world \"" + (dir / "world.json").string() + "\" --out \"" + (dir / "out.txt").string() +
+                          "\" --items \"" + ZV_SOURCE_DIR + "/content/items/items.json\" --species \"" + ZV_SOURCE_DIR +
+                          "/content/species/species.json" +
                           "\" 2> \"" + (dir / "err.txt").string() + "\"";
         int rc = std::system(cmd.c_str());
         errors = slurp(dir / "err.txt");
@@ -124,4 +126,13 @@ TEST_F(QuestsCompiler, WorldConnectionsGoBothWays) {
     EXPECT_NE(run(), 0);
     EXPECT_NE(errors.find("map \"Science Lab\""), std::string::npos) << errors;
     EXPECT_NE(errors.find("does not connect back"), std::string::npos) << errors;
+}
+
+TEST_F(QuestsCompiler, ItemsAndSpeciesMustExist) {
+    json doc = load("quests/04-salcombe.json");
+    questIn(doc, 36)["objectives"][0]["drop"] = 5000;
+    save("quests/04-salcombe.json", doc);
+    EXPECT_NE(run(), 0);
+    EXPECT_NE(errors.find("quest 36 objective 1"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("item 5000 is not in"), std::string::npos) << errors;
 }

@@ -8,6 +8,7 @@
 
 #include "inventory/ItemsManager.h"
 #include "inventory/PlayerInventory.h"
+#include "library/CreatureLibrary.h"
 #include "lib/ContentError.h"
 #include "lib/FileOut.h"
 #include "lib/Picture.h"
@@ -228,7 +229,7 @@ std::vector<ItemSource> readItems(const fs::path& path, const std::set<std::int3
 
     // Every store category offers something to buy.
     const std::vector<std::pair<const char*, std::vector<std::int32_t>>> categories = {
-        {"crystals", {13}}, {"food", {16}}, {"boosts", {18, 2, 19, 5, 3}}, {"potions", {1, 10, 3, 8}}, {"evolution", {9}}};
+        {"crystals", {13}}, {"monsters", {20}}, {"food", {16}}, {"boosts", {18, 2, 19, 5, 3}}, {"potions", {1, 10, 3, 8}}, {"evolution", {9}}};
     for (const auto& [name, types] : categories) {
         bool any = std::any_of(items.begin(), items.end(), [&](const ItemSource& s) {
             return (s.soft != 0 || s.premium != 0) &&
@@ -342,7 +343,10 @@ void blendInto(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
 
 void build(const Options& opt) {
     const fs::path table = opt.contentDir / "items.json";
-    const auto items = readItems(table);
+    // Species ids run from 1 to the last name of the species table.
+    std::set<std::int32_t> species;
+    for (std::size_t id = 1; id < CreatureLibrary::NAMES().size(); ++id) species.insert(static_cast<std::int32_t>(id));
+    const auto items = readItems(table, species);
 
     // Pictures: every one the registry names and the catalogue holds, and none of the four
     // repellent names that the registry leaves out.

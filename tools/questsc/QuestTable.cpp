@@ -106,7 +106,15 @@ Place placeOf(const json& aQuest, const char* aKey, const World& aWorld, const s
 }
 
 // One objective entry, always written with all nine fields.
-std::string objectiveText(const json& aObj, const World& aWorld, const std::string& aFile, const std::string& aRec) {
+void checkKnown(const std::set<std::int32_t>& aIDs, std::int32_t aID, const std::string& aTable, const char* aWhat,
+                const std::string& aFile, const std::string& aRec) {
+    if (aIDs.empty()) return;
+    check(aIDs.count(aID) > 0, aFile, aRec,
+          std::string(aWhat) + " " + std::to_string(aID) + " is not in " + aTable);
+}
+
+std::string objectiveText(const json& aObj, const World& aWorld, const KnownIDs& aKnown, const std::string& aFile,
+                          const std::string& aRec) {
     check(aObj.is_object(), aFile, aRec, "an objective is a record");
     static const std::vector<std::pair<const char*, int>> KINDS = {
         {"catch", QuestBase::QUEST_CATCH},          {"defeat", QuestBase::QUEST_DEFEATNPC},
@@ -128,6 +136,11 @@ std::string objectiveText(const json& aObj, const World& aWorld, const std::stri
 
     std::int32_t value = intOf(aObj, kindKey, aFile, aRec);
     check(value > 0, aFile, aRec, std::string("objective \"") + kindKey + "\" names an id above 0");
+    if (kind == QuestBase::QUEST_CATCH || kind == QuestBase::QUEST_KILLCREATURES)
+        checkKnown(aKnown.species, value, aKnown.speciesFile, "species", aFile, aRec);
+    if (kind == QuestBase::QUEST_FINDITEM || kind == QuestBase::QUEST_GETITEMSFROMCREATURE ||
+        kind == QuestBase::QUEST_DELIVERITEM)
+        checkKnown(aKnown.items, value, aKnown.itemsFile, "item", aFile, aRec);
     std::string amount, amount2 = "0", amount3 = "0";
     std::string targetMap = "Small Map";
     std::int32_t x = 1, y = 1;
@@ -146,6 +159,7 @@ std::string objectiveText(const json& aObj, const World& aWorld, const std::stri
         check(chance > 0 && chance <= 100, aFile, aRec, "drop chance is 1 to 100 percent");
         std::int32_t from = intOf(aObj, "from", aFile, aRec);
         check(from > 0, aFile, aRec, "drop: \"from\" names a species");
+        checkKnown(aKnown.species, from, aKnown.speciesFile, "species", aFile, aRec);
         amount2 = std::to_string(chance);
         amount3 = std::to_string(from);
     } else {
@@ -167,7 +181,7 @@ std::string objectiveText(const json& aObj, const World& aWorld, const std::stri
                 ",");
 }
 
-std::string rewardText(const json& aObj, const std::string& aFile, const std::string& aRec) {
+std::string rewardText(const json& aObj, const KnownIDs& aKnown, const std::string& aFile, const std::string& aRec) {
     check(aObj.is_object(), aFile, aRec, "a reward is a record");
     if (aObj.contains("coins")) {
         check(aObj.size() == 1, aFile, aRec, "a coin reward is {\"coins\": N}");
@@ -180,6 +194,7 @@ std::string rewardText(const json& aObj, const std::string& aFile, const std::st
         check(it.key() == "item" || it.key() == "amount", aFile, aRec, "reward: unknown field \"" + it.key() + "\"");
     std::int32_t item = intOf(aObj, "item", aFile, aRec);
     check(item != 0, aFile, aRec, "item rewards name an item");
+    checkKnown(aKnown.items, item, aKnown.itemsFile, "item", aFile, aRec);
     std::int32_t amount = aObj.contains("amount") ? intOf(aObj, "amount", aFile, aRec) : 0;
     check(amount >= 0, aFile, aRec, "reward amounts are 0 (once) or more");
     return "3," + std::to_string(item) + "," + std::to_string(amount) + ",0,0";
@@ -187,7 +202,19 @@ std::string rewardText(const json& aObj, const std::string& aFile, const std::st
 
 }  // namespace
 
-std::vector<CompiledQuest> compileQuests(const std::filesystem::path& aFolder, const World& aWorld) {
+std::set<std::int32_t> readTableIDs(const std::filesystem::path& aFile, const std::string& aListKey) {
+    const std::string file = aFile.generic_string();
+    json doc = zvtools::readJson(aFile);
+    check(doc.is_object() && doc.contains(aListKey) && doc[aListKey].is_array(), file, "",
+          "needs a \"" + aListKey + "\" list");
+    std::set<std::int32_t> ids;
+    for (const json& r : doc[aListKey])
+        if (r.is_object() && r.contains("id") && r["id"].is_number_integer()) ids.insert(r["id"].get<std::int32_t>());
+    return ids;
+}
+
+std::vector<CompiledQuest> compileQuests(const std::filesystem::path& aFolder, const World& aWorld,
+                                         const KnownIDs& aKnown) {
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(aFolder))
         if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
@@ -239,13 +266,13 @@ std::vector<CompiledQuest> compileQuests(const std::filesystem::path& aFolder, c
                 check(q["objectives"].is_array(), file, r, "\"objectives\" is a list");
                 std::size_t n = 0;
                 for (const json& o : q["objectives"])
-                    objectives.push_back(objectiveText(o, aWorld, file, r + " objective " + std::to_string(++n)));
+                    objectives.push_back(objectiveText(o, aWorld, aKnown, file, r + " objective " + std::to_string(++n)));
             }
             if (q.contains("rewards")) {
                 check(q["rewards"].is_array(), file, r, "\"rewards\" is a list");
                 std::size_t n = 0;
                 for (const json& w : q["rewards"])
-                    rewards.push_back(rewardText(w, file, r + " reward " + std::to_string(++n)));
+                    rewards.push_back(rewardText(w, aKnown, file, r + " reward " + std::to_string(++n)));
             }
 
             std::string offer = pagesText(q, "offer", file, r);

@@ -3,6 +3,7 @@
 // its text form, then read back through the game's own quest reader and checked.
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,20 @@ struct CompiledQuest {
     std::vector<std::string> fields;  // the 15 fields of the record
 };
 
+// The item and species ids the quests may name (from the item and species tables); an empty set
+// is not checked.
+struct KnownIDs {
+    std::set<std::int32_t> items;
+    std::set<std::int32_t> species;
+    std::string itemsFile, speciesFile;
+};
+// Reads the "id" of every record of a table's list (`aListKey`, for example "items").
+std::set<std::int32_t> readTableIDs(const std::filesystem::path& aFile, const std::string& aListKey);
+
 // Reads every *.json of the folder (in name order) and compiles each quest into its record,
-// checking the source form and the cross references against the world outline.
-std::vector<CompiledQuest> compileQuests(const std::filesystem::path& aFolder, const World& aWorld);
+// checking the source form and the cross references against the world outline and the tables.
+std::vector<CompiledQuest> compileQuests(const std::filesystem::path& aFolder, const World& aWorld,
+                                         const KnownIDs& aKnown = {});
 
 // The table text: every record's fields joined by ",", each record followed by "|".
 std::string tableText(const std::vector<CompiledQuest>& aQuests);

@@ -10,7 +10,7 @@
 #include "questsc/World.h"
 
 int main(int argc, char** argv) {
-    std::string quests, world, out, dump;
+    std::string quests, world, out, dump, items, species;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -18,8 +18,10 @@ int main(int argc, char** argv) {
         else if (a == "--world") world = next();
         else if (a == "--out") out = next();
         else if (a == "--dump") dump = next();
+        else if (a == "--items") items = next();
+        else if (a == "--species") species = next();
         else {
-            std::fprintf(stderr, "usage: questsc --quests DIR --world FILE --out FILE | questsc --dump TABLE\n");
+            std::fprintf(stderr, "usage: questsc --quests DIR --world FILE --out FILE [--items FILE] [--species FILE] | questsc --dump TABLE\n");
             return 2;
         }
     }
@@ -31,7 +33,16 @@ int main(int argc, char** argv) {
     }
     return zvtools::runTool("questsc", [&] {
         questsc::World w = questsc::readWorld(world);
-        std::vector<questsc::CompiledQuest> compiled = questsc::compileQuests(quests, w);
+        questsc::KnownIDs known;
+        if (!items.empty()) {
+            known.items = questsc::readTableIDs(items, "items");
+            known.itemsFile = items;
+        }
+        if (!species.empty()) {
+            known.species = questsc::readTableIDs(species, "species");
+            known.speciesFile = species;
+        }
+        std::vector<questsc::CompiledQuest> compiled = questsc::compileQuests(quests, w, known);
         std::string table = questsc::tableText(compiled);
         questsc::checkTable(compiled, table);
         zvtools::writeFileIfChanged(out, table);

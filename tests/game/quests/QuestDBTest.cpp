@@ -3,6 +3,10 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/Storage.h"
+#include "support/LoopbackGateway.h"
+#include "support/TempDataDir.h"
 #include "game/quests/QuestTestSupport.h"
 #include "quests/QuestDB.h"
 #include "quests/QuestDBRecord.h"
@@ -87,7 +91,7 @@ TEST(QuestDB, FirstStartOfflineKeepsAskingAtEveryStart) {
         EXPECT_EQ(db.allQuests().size(), 100u);
         ASSERT_EQ(services.calls, start + 1);
         eng::TraceCapture trace;
-        services.pendingFaults.back()(eng::Value("unreachable"));
+        if (services.pendingFaults.back()) services.pendingFaults.back()(eng::Value("unreachable"));
         EXPECT_EQ(services.writes, 0);
         EXPECT_EQ(db.allQuests().size(), 100u);
     }
@@ -238,4 +242,60 @@ TEST(QuestDBRecord, IndexFieldsAndTheBuiltQuest) {
     EXPECT_EQ(q->name(), "Name");
     r.setQuest(q);  // any write drops it
     EXPECT_FALSE(r.questObjectOnly());
+}
+
+// The same start-up through the real store "qs2" and the server link, against the loopback gateway.
+TEST(QuestDBOverTheServerLink, AnswerIsStoredForTheNextStart) {
+    support::TempDataDir data;
+    support::LoopbackGateway gateway;
+    QuestServices::useGameServices();
+    {
+        QuestDB db;
+        EXPECT_EQ(db.allQuests().size(), 100u);
+        ASSERT_TRUE(support::pumpUntil([&] { return db.allQuests().size() == 103u; }));
+        EXPECT_EQ(db.getQuestByID(999)->name(), "A Friendly Face");  // the built-in record answers first
+        EXPECT_EQ(db.getQuestsRelatedToMap("Dittisham").size() - 3,
+                  [&] {
+                      std::size_t n = 0;
+                      for (std::size_t i = 0; i < 100; ++i)
+                          n += db.allQuests()[i]->startMapName == "Dittisham" ||
+                               db.allQuests()[i]->finishMapName == "Dittisham";
+                      return n;
+                  }());
+    }
+    eng::Storage::flush();
+    EXPECT_EQ(gateway.callCount(), 1u);
+    QuestDB next;
+    ASSERT_EQ(next.allQuests().size(), 3u);
+    EXPECT_EQ(next.getQuestByID(1000)->name(), "Meet the Professor");
+    EXPECT_EQ(gateway.callCount(), 1u);
+}
+
+TEST(QuestDBOverTheServerLink, GarbledOrFailedAnswersChangeNothing) {
+    for (auto mode : {support::LoopbackGateway::Mode::Garbage, support::LoopbackGateway::Mode::Fault}) {
+        support::TempDataDir data;
+        support::LoopbackGateway gateway;
+        gateway.setMode("quests.loadquests", mode);
+        QuestServices::useGameServices();
+        eng::TraceCapture trace;
+        QuestDB db;
+        ASSERT_TRUE(support::pumpUntil([&] { return gateway.callCount() == 1u && !trace.lines().empty(); }));
+        support::pumpUntil([] { return false; }, 200);
+        EXPECT_EQ(db.allQuests().size(), 100u);
+        eng::Storage::flush();
+        EXPECT_TRUE(eng::KeyValueStore::open("qs2")->get("quests").isNull());
+    }
+    {
+        // A well-formed transport answer that is no quest table is refused and not stored.
+        support::TempDataDir data;
+        support::LoopbackGateway gateway;
+        gateway.setResult("quests.loadquests", eng::Value(eng::ValueList{eng::Value("1,2,3")}));
+        QuestServices::useGameServices();
+        eng::TraceCapture trace;
+        QuestDB db;
+        ASSERT_TRUE(support::pumpUntil([&] { return trace.contains("Quest table from the server ignored"); }));
+        EXPECT_EQ(db.allQuests().size(), 100u);
+        eng::Storage::flush();
+        EXPECT_TRUE(eng::KeyValueStore::open("qs2")->get("quests").isNull());
+    }
 }
