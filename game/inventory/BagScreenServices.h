@@ -2,8 +2,9 @@
 // What the bag screen needs of classes that live elsewhere in the game: the player record, the
 // in-world bar, the battle bar and its tutorial, the world store, the ranch's side view and the
 // windows that follow a level or evolution item (evolution, learn-move, talent screen). Each
-// entry is filled by the code that owns the answer; an entry left empty falls back to the quiet
-// default written next to it (no record, no bar, no tutorial, no window).
+// entry is filled by the code that owns the answer; an entry left empty falls back to the default
+// written next to it: the player record entries to the current record (PlayerData::ref), the
+// others to quiet defaults (no bar, no tutorial, no window) until their subsystems fill them.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -43,11 +44,11 @@ public:
 
     struct Hooks {
         // ---- the player record (PlayerData::ref) ----
-        // The record's bag (myInventory). Empty: no record, no bag.
+        // The record's bag (myInventory). Empty: the current record's bag, none without a record.
         std::function<PlayerInventory*()> playerInventory;
-        // getCreaturesForBattle(): the team slots 0 to 2 in order, empty slots as null. Empty: none.
+        // getCreaturesForBattle(): the team slots 0 to 2 in order, empty slots as null.
         std::function<std::vector<std::shared_ptr<CreatureData>>()> creaturesForBattle;
-        // saveCreatures(). Empty: nothing stored.
+        // saveCreatures().
         std::function<void()> saveCreatures;
         // xpBoost(percent, seconds), shareXP(seconds), creatureRepel(strength, seconds), saving.
         std::function<void(int aPercent, int aSeconds)> xpBoost;
@@ -106,6 +107,12 @@ public:
     // The calls with their defaults.
     static PlayerInventory* playerInventory();
     static std::vector<std::shared_ptr<CreatureData>> creaturesForBattle();
+    static void saveCreatures();
+    static void xpBoost(int aPercent, int aSeconds);
+    static void shareXP(int aSeconds);
+    static void creatureRepel(int aStrength, int aSeconds);
+    static void cleanActiveQuestSprite();
+    static void createActiveQuestSprite();
     static int wantedClick();
     static bool allowClick(int aButton);
     static TargetInfo describeTarget(IItemConsumer* aTarget);

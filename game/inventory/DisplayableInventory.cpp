@@ -75,7 +75,7 @@ DisplayableInventory::DisplayableInventory(std::optional<std::vector<std::int32_
     : _showOnly(std::move(aShowOnly)), _autoClose(aAutoClose) {
     OPEN = true;
     BagScreenServices::call(BagScreenServices::hooks().removeWorldBar);
-    BagScreenServices::call(BagScreenServices::hooks().cleanActiveQuestSprite);
+    BagScreenServices::cleanActiveQuestSprite();
     MapBase::ALLOW_INPUT = false;
 
     auto root = KitNodes::root();
@@ -347,7 +347,7 @@ void DisplayableInventory::cleanUp() {
     auto& hooks = BagScreenServices::hooks();
     OPEN = false;
     BagScreenServices::call(hooks.reAddWorldBar);
-    if (MapWithUnits::REF) BagScreenServices::call(hooks.createActiveQuestSprite);
+    if (MapWithUnits::REF) BagScreenServices::createActiveQuestSprite();
 
     cleanDetails();
     cleanFollowUp();
@@ -472,7 +472,7 @@ void DisplayableInventory::cleanDetails() {
 
 // ---- using an item ---------------------------------------------------------------------------------
 
-void DisplayableInventory::saveCreatures() { BagScreenServices::call(BagScreenServices::hooks().saveCreatures); }
+void DisplayableInventory::saveCreatures() { BagScreenServices::saveCreatures(); }
 
 void DisplayableInventory::useOnCreature(const std::shared_ptr<CreatureData>& aCreature) {
     auto keep = weak_from_this().lock();
@@ -503,7 +503,6 @@ void DisplayableInventory::onUseItem() {
     auto item = _itemToUse;
     PlayerInventory* bag = _inventory;
     if (!item || !bag) return;
-    auto& hooks = BagScreenServices::hooks();
     if (_fixedTarget) {
         auto target = _fixedTarget;
         if (target->consumeItem(item, bag)) {
@@ -520,18 +519,18 @@ void DisplayableInventory::onUseItem() {
     }
     bool used = false;
     if (auto boost = item->getXPBoostData()) {
-        if (hooks.xpBoost) hooks.xpBoost((*boost)[1], (*boost)[0]);
+        BagScreenServices::xpBoost((*boost)[1], (*boost)[0]);
         bag->consumeItem(item->id);
         used = true;
     }
     if (auto share = item->getXPShareData()) {
-        if (hooks.shareXP) hooks.shareXP((*share)[0]);
+        BagScreenServices::shareXP((*share)[0]);
         bag->consumeItem(item->id);
         used = true;
     }
     auto repel = item->getRepelData();
     if (!repel.empty()) {
-        if (hooks.creatureRepel) hooks.creatureRepel(repel[0][0], repel[0][1]);
+        BagScreenServices::creatureRepel(repel[0][0], repel[0][1]);
         bag->consumeItem(item->id);
         used = true;
     }

@@ -238,7 +238,7 @@ protected:
 
 // The whole run from the in-world bar: pages, a filtered page, a food used on a team creature, a
 // boost used on the player; screenshots of each step.
-TEST_F(BagScreen, PagesFiltersAndUsesOverALoadedSlot) {
+TEST_F(BagScreen, PagesFiltersAndUsesWithTheGameData) {
     open();
     EXPECT_TRUE(DisplayableInventory::OPEN);
     EXPECT_FALSE(MapBase::ALLOW_INPUT);
