@@ -212,8 +212,9 @@ void DisplayableInventory::drawWholeBag() {
 
 void DisplayableInventory::drawFilteredPage() {
     cleanSlots();
-    if (!_inventory) playerInventory(BagScreenServices::playerInventory());
     if (!_inventory) {
+        // Taking the player's bag draws the page.
+        if (PlayerInventory* bag = BagScreenServices::playerInventory()) return playerInventory(bag);
         // No record, no bag: an empty page.
         _filteredList.clear();
         addChild();
