@@ -4,6 +4,7 @@
 #include "game/worldstore/StoreTestWorld.h"
 #include "inter/CurrencyHolder.h"
 #include "worldstore/WorldStore.h"
+#include "worldstore/WorldStoreBagWindow.h"
 
 using namespace storetest;
 
@@ -297,6 +298,24 @@ TEST_F(Store, OpeningAndClosingCallTheBarsHooks) {
     store->cleanUp();
     store->cleanUp();
     EXPECT_EQ(calls, (std::vector<std::string>{"show6", "battle", "cleanBattle", "hide", "hideFrom6"}));
+}
+
+TEST_F(Store, TheBagsStoreSlotOpensTheStoreOnItsFilter) {
+    BagScreenServices::resetForTests();
+    WorldStoreBagWindow::install();
+    int closed = 0;
+    auto window = BagScreenServices::hooks().openWorldStore(I::USAGE_CRYSTAL, [&] { ++closed; });
+    ASSERT_TRUE(window);
+    auto* adapter = dynamic_cast<WorldStoreBagWindow*>(window.get());
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_EQ(adapter->store()->boxes().size(), 6u);
+    EXPECT_NE(adapter->store()->softCurrencyBox(), nullptr);
+    tap(0, -250);
+    EXPECT_EQ(closed, 1);
+    window->cleanUp();
+    window->cleanUp();
+    EXPECT_FALSE(WorldStore::WORLD_STORE_OPEN);
+    BagScreenServices::resetForTests();
 }
 
 TEST_F(Store, Screenshots) {
