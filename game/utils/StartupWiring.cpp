@@ -3,6 +3,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/text/Fonts.h"
+#include "effects/ScreenSmoke.h"
 #include "inter/KitServices.h"
 #include "inter/MainMenu.h"
 #include "library/CreatureLibrary.h"
@@ -56,6 +57,8 @@ void StartupWiring::install(eng::Engine& aEngine) {
     init.movesLibraryPercentLoaded = [] { return MovesLibrary::ref ? MovesLibrary::ref->percentLoaded : 0.0; };
     init.initAssets = [] { Assets::init(); };
     init.openMainMenu = [] { title() = std::make_shared<MainMenu>(); };
+    // The story dialogs' smoke.
+    KitServices::hooks().startSmoke = ScreenSmoke::start;
 
     // The screens go before the engine does.
     aEngine.onQuit().add(&libraries(), "StartupWiring.quit", [] { shutdown(); });
