@@ -7,6 +7,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/text/Fonts.h"
+#include "effects/ScreenSmoke.h"
 #include "inter/KitServices.h"
 #include "inter/MainMenu.h"
 #include "library/CreatureLibraryData.h"
@@ -98,6 +99,8 @@ void StartupWiring::install(eng::Engine& aEngine) {
     init.movesLibraryPercentLoaded = [] { return MovesLibrary::ref ? MovesLibrary::ref->percentLoaded : 0.0; };
     init.initAssets = [] { Assets::init(); };
     init.openMainMenu = [] { title() = std::make_shared<MainMenu>(); };
+    // The story dialogs' smoke.
+    KitServices::hooks().startSmoke = ScreenSmoke::start;
 
     // The entry steps: the phone game services, the saves database and the server link.
     auto& entry = ZorodevezuvedeMobile::hooks();
