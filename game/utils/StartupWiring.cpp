@@ -8,10 +8,12 @@
 #include "engine/core/Log.h"
 #include "engine/text/Fonts.h"
 #include "effects/ScreenSmoke.h"
+#include "worldstore/WorldStoreBagWindow.h"
 #include "inter/KitServices.h"
 #include "inter/MainMenu.h"
 #include "library/CreatureLibraryData.h"
 #include "maps/MapWithUnits.h"
+#include "inventory/BagScreenServices.h"
 #include "inventory/ItemsManager.h"
 #include "library/CreatureLibrary.h"
 #include "quests/QuestDB.h"
@@ -148,6 +150,8 @@ void StartupWiring::install(eng::Engine& aEngine) {
     kit.playerExists = [] { return GameStateHooks::record() != nullptr; };
 
     CreatureLibraryData::sideViewSource = creaturePicture;
+    // The bag screen's store shortcut opens the world store on the bag's category.
+    WorldStoreBagWindow::install();
     kit.setFreezeMouse = [](bool aFreeze) { MapWithUnits::FREEZE_MOUSE = aFreeze; };
 
     // The player record: the save slots build and tear it down through its hooks; the kit reads
@@ -205,4 +209,8 @@ void StartupWiring::reset() {
     KitServices::resetForTests();
     MainMenu::resetForTests();
     CreatureLibraryData::sideViewSource = nullptr;
+    BagScreenServices::resetForTests();
+    GameCenterHandler::reset();
+    GoogleGamesHandler::reset();
+    GoogleAnalytics::reset();
 }
