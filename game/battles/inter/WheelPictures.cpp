@@ -29,9 +29,7 @@ eng::TexturePtr draw(const std::string& aId, int aW, int aH, const std::function
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < aW; ++x) row[x] = aFn(x + 0.5, y + 0.5);
     }
-    auto t = TextureManager::registry().createFromSurface(aId, s, false);
-    SDL_FreeSurface(s);
-    return t;
+    return TextureManager::registry().createFromSurface(aId, s, false);  // takes the surface
 }
 
 // Coverage of a soft edge: 1 inside (d < 0), 0 outside, over one pixel.
