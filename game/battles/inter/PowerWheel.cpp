@@ -126,6 +126,8 @@ void PowerWheel::setCaption(const char* aText) {
             0, 0, kCamera, _parent, static_cast<int>(480 * InitGame::RESCALE), aText, 48);
         _text->setScale(InitGame::RESCALE_REVERSE);
         KitNodes::centre(_text);
+        // Above the wheel, clear of the needles.
+        _text->setPosition(_sprite->x, _sprite->y - 190);
     } else {
         _text->setText(aText);
     }

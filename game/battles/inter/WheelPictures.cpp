@@ -77,8 +77,9 @@ eng::TexturePtr drawNeedle(const std::string& aId) {
         double d = std::abs(x - w / 2.0) - half;
         double a = cover(d) * cover(y > h - 8 ? std::hypot(x - w / 2.0, y - (h - 8)) - 7 : -1);
         double core = cover(d + 2);
-        double v = 0.55 + 0.45 * core;
-        return argb(a, v, v, v * 0.92);
+        // Mid grey, so that the colour multipliers of the tinted needles and flashes show.
+        double v = 0.7 - 0.25 * core;
+        return argb(a, v, v, v);
     });
 }
 
