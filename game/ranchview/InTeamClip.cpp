@@ -1,0 +1,192 @@
+#include "ranchview/InTeamClip.h"
+
+#include <algorithm>
+#include <map>
+
+#include "battles/inter/BattleHealthBar.h"
+#include "creatureinfo/CreatureData.h"
+#include "inter/KitNodes.h"
+#include "library/CreatureLibraryData.h"
+#include "utils/AssetCreator.h"
+#include "utils/CleaningUtils.h"
+#include "utils/InitGame.h"
+
+namespace {
+const char* kPressTag = "inTeamClipPress";
+
+std::map<const eng::Node*, InTeamClip*>& frames() {
+    static std::map<const eng::Node*, InTeamClip*> m;
+    return m;
+}
+
+eng::SpritePtr picture(const std::string& aName, int aW, int aH, std::uint32_t aArgb) {
+    auto s = KitNodes::pictureSprite(aName);
+    if (!s->texture()) s->setTexture(KitNodes::solidTexture(aName + "_plain", aW, aH, aArgb));
+    return s;
+}
+
+double parentScaleX(const eng::NodePtr& aParent) {
+    return aParent && aParent->scaleX != 0 ? aParent->scaleX : 1;
+}
+}  // namespace
+
+InTeamClip::InTeamClip(const eng::NodePtr& aParent, double aDefaultScale, double aX, double aY, int aIndex)
+    : index(aIndex), originalX(aX), originalY(aY), defaultScale(aDefaultScale), _parent(aParent) {
+    _frame = picture("interface_itemhold", 100, 100, 0xFF6C5A3E);
+    _frame->cameraGroup = 2;
+    _frame->scaleX = aDefaultScale / parentScaleX(aParent);
+    _frame->scaleY = aDefaultScale;
+    _backdrop = picture("battlebg", 960, 880, 0xFF7FB0D8);
+    _backdrop->setScale(1);
+    _backdrop->scaleX = 0.08;
+    _backdrop->scaleY = 0.082;
+    _backdrop->y = 8;
+    _frame->addChild(_backdrop);
+    _frame->touchable = true;
+    frames()[_frame.get()] = this;
+    _frame->setPosition(aX, aY);
+    if (aParent) aParent->addChild(_frame);
+}
+
+InTeamClip::~InTeamClip() { cleanUp(false); }
+
+InTeamClip* InTeamClip::of(const eng::Node* aFrame) {
+    auto it = frames().find(aFrame);
+    return it == frames().end() ? nullptr : it->second;
+}
+
+void InTeamClip::creatureData(const std::shared_ptr<CreatureData>& aCreature) {
+    if (!_frame) return;
+    _creature = aCreature;
+    if (!_creature) return;
+    // The miniature: the species' side-view picture (the side-view creature takes its place
+    // once the display work lands).
+    if (_miniature) _miniature = CleaningUtils::removeNodeAndDispose(_miniature, false);
+    auto species = _creature->creatureLibraryData();
+    _miniature = eng::Sprite::create(species ? species->sideViewClass() : nullptr);
+    _backdrop->addChild(_miniature);
+
+    if (_bar) _bar->cleanUp();
+    if (!_barHolder) {
+        _barHolder = eng::Node::create();
+        _barHolder->y = -190;
+        _backdrop->addChild(_barHolder);
+    }
+    _bar = std::make_unique<BattleHealthBar>(4);
+    _bar->setCreature(_creature, false);
+    _bar->parent(_barHolder);
+
+    // The picture's size as drawn in the scene.
+    const double w = _miniature->textureWidth() * std::abs(_frame->scaleX * _backdrop->scaleX);
+    const double h = _miniature->textureHeight() * std::abs(_frame->scaleY * _backdrop->scaleY);
+    if (!(w > 0 && h > 0)) return;
+    const double s = std::min({1.0, 30 / w, 25 / h});
+    _miniature->setScale(2 * s);
+    _miniature->setPosition(-100, 150);
+    if (species) {
+        _miniature->pivotX = species->ranchTextureOffset.x;
+        _miniature->pivotY = species->ranchTextureOffset.y;
+    }
+
+    const double textScale = InitGame::RESCALE_REVERSE / defaultScale;
+    _name = AssetCreator::CreateCenteredFlashTextWhiteGlowLight(0, -30, 2, nullptr,
+                                                                static_cast<int>(150 * InitGame::RESCALE),
+                                                                _creature->name(), 22, 6, 2);
+    _name->setScale(textScale);
+    KitNodes::centre(_name);
+    _level = AssetCreator::CreateCenteredFlashTextWhiteGlowLight(
+        10, 25, 2, nullptr, static_cast<int>(150 * InitGame::RESCALE),
+        "    Lvl: " + std::to_string(_creature->level()), 21, 2, 2, 0xFFFFFF, 0x000000);
+    _level->setScale(textScale);
+    KitNodes::centre(_level);
+    _frame->addChild(_level);
+    _frame->addChild(_name);
+}
+
+void InTeamClip::stopTween() {
+    if (_tween) _tween->kill();
+    _tween.reset();
+}
+
+void InTeamClip::reset() {
+    if (!_frame) return;
+    stopTween();
+    const double sx = defaultScale / parentScaleX(parent());
+    _tween = KitNodes::tweens().to(_frame.get(), TWEEN_SECONDS,
+                                   {eng::prop("x", _frame->x, originalX), eng::prop("y", _frame->y, originalY),
+                                    eng::prop("scaleX", _frame->scaleX, sx),
+                                    eng::prop("scaleY", _frame->scaleY, defaultScale)});
+    if (_name) _name->setScale(InitGame::RESCALE_REVERSE / defaultScale);
+}
+
+void InTeamClip::highlight() {
+    if (_frame) _frame->red = 2;
+}
+void InTeamClip::unHighlight() {
+    if (_frame) _frame->red = 1;
+}
+bool InTeamClip::highlighted() const { return _frame && _frame->red == 2; }
+
+bool InTeamClip::mouseIsOver(double aX, double aY) const {
+    if (!_frame) return false;
+    eng::Rect b = _frame->localBounds();
+    // The frame's own area through its position and scale, in the parent's space.
+    eng::Point p = _frame->localTransform().inverse().apply(aX, aY);
+    return b.contains(p.x, p.y);
+}
+
+void InTeamClip::reAdd() {
+    auto p = parent();
+    if (_frame && p) p->addChild(_frame);
+}
+
+void InTeamClip::mouseEnabled(bool aOn) {
+    if (_frame) _frame->touchable = aOn;
+}
+
+void InTeamClip::onMouseDown(PressHandler aHandler) {
+    if (!_frame) return;
+    _frame->onTouchBegan().remove(this, kPressTag);
+    if (aHandler) _frame->onTouchBegan().add(this, kPressTag, std::move(aHandler));
+}
+
+double InTeamClip::x() const { return _frame ? _frame->x : 0; }
+double InTeamClip::y() const { return _frame ? _frame->y : 0; }
+void InTeamClip::x(double aX) {
+    if (_frame) _frame->x = aX;
+}
+void InTeamClip::y(double aY) {
+    if (_frame) _frame->y = aY;
+}
+double InTeamClip::scaleX() const { return _frame ? _frame->scaleX : 0; }
+double InTeamClip::scaleY() const { return _frame ? _frame->scaleY : 0; }
+void InTeamClip::scaleX(double aS) {
+    if (_frame) _frame->scaleX = aS;
+}
+void InTeamClip::scaleY(double aS) {
+    if (_frame) _frame->scaleY = aS;
+}
+eng::NodePtr InTeamClip::parent() const { return _parent.lock(); }
+void InTeamClip::parent(const eng::NodePtr& aParent) {
+    _parent = aParent;
+    if (_frame && aParent) aParent->addChild(_frame);
+}
+
+void InTeamClip::cleanUp(bool aDestroyTextures) {
+    stopTween();
+    if (_bar) {
+        _bar->cleanUp();
+        _bar.reset();
+    }
+    if (_name) _name = CleaningUtils::removeNodeAndDisposeFlashText(_name);
+    if (_miniature) _miniature = CleaningUtils::removeNodeAndDispose(_miniature, false);
+    if (_frame) {
+        frames().erase(_frame.get());
+        _frame->onTouchBegan().remove(this, kPressTag);
+        _level.reset();  // goes with the frame
+        if (_backdrop) _backdrop = CleaningUtils::removeNodeAndDispose(_backdrop, aDestroyTextures);
+        _barHolder.reset();
+        _frame = CleaningUtils::removeNodeAndDispose(_frame, aDestroyTextures);
+    }
+    _creature.reset();
+}

@@ -1,0 +1,209 @@
+// The lineup screen driven by drags: tiles laid out and paged, exchanged between the team and
+// the ranch rows with the roster stored, and dropped on the ranch's bottom bar and bin.
+#include "game/ranchview/RanchViewFixture.h"
+
+#include "inter/KitNodes.h"
+#include "library/CreatureLibraryData.h"
+#include "ranchview/ChangeLineup.h"
+#include "ranchview/InTeamClip.h"
+
+namespace {
+
+class Lineup : public RanchViewTest {
+protected:
+    eng::SpritePtr background, bottomBar;
+    std::unique_ptr<ChangeLineup> lineup;
+    std::vector<std::pair<std::string, bool>> picked;
+    std::vector<bool> buttons;
+
+    void SetUp() override {
+        RanchViewTest::SetUp();
+        CreatureLibraryData::sideViewSource = [](const std::string&) {
+            return KitNodes::solidTexture("test_sideview", 120, 100, 0xFF30A030);
+        };
+        background = eng::Sprite::create(KitNodes::solidTexture("test_ranchbg", 960, 640, 0xFF406030));
+        background->cameraGroup = 2;
+        engine->root()->addChild(background);
+        bottomBar = eng::Sprite::create(KitNodes::solidTexture("test_bottombar", 960, 80, 0xFF202020));
+        bottomBar->cameraGroup = 2;
+        bottomBar->y = 280;
+        background->addChild(bottomBar);
+    }
+    void TearDown() override {
+        if (lineup) lineup->cleanUp();
+        lineup.reset();
+        CreatureLibraryData::sideViewSource = nullptr;
+        RanchViewTest::TearDown();
+    }
+    void own(int aCount) {
+        for (int i = 0; i < aCount; ++i) rec->addCreature(creature(1, 3 + i));
+    }
+    void openRanchMode() {
+        lineup = std::make_unique<ChangeLineup>(
+            background, bottomBar,
+            [this](const std::shared_ptr<CreatureData>& c, bool release) {
+                picked.emplace_back(c->name() + " L" + std::to_string(c->level()), release);
+                lineup->cleanUp();  // as the ranch does
+            },
+            [this](bool on) { buttons.push_back(on); });
+    }
+    std::vector<double> rowX(double aY) {
+        std::vector<double> xs;
+        for (auto& t : lineup->tiles())
+            if (t->originalY == aY) xs.push_back(t->x());
+        return xs;
+    }
+    std::vector<int> levels() {
+        std::vector<int> out;
+        for (auto& c : rec->getCreaturesAndSlots()) out.push_back(c ? c->level() : 0);
+        return out;
+    }
+};
+
+TEST_F(Lineup, RowsAndPagingFollowTheRosterSize) {
+    struct Case {
+        int creatures;
+        std::vector<double> ranchRow;
+        bool rightOn;
+    };
+    for (const Case& c : {Case{1, {}, false}, Case{3, {-160, -30}, false}, Case{4, {-320, -190, -60}, false},
+                          Case{8, {-320, -190, -60, 70, 200, 330}, true}}) {
+        SCOPED_TRACE(c.creatures);
+        if (PlayerData::ref) PlayerData::ref->cleanUp();
+        rec = PlayerData::create();
+        PlayerData::ref = rec;
+        rec->loadCreaturesFromString("", true, false, 0);
+        own(c.creatures);
+        openRanchMode();
+        EXPECT_EQ(rowX(-90), (std::vector<double>{-150, 0, 150}));
+        EXPECT_EQ(rowX(110), c.ranchRow);
+        EXPECT_EQ(lineup->leftArrow()->alpha, 0.5);
+        EXPECT_EQ(lineup->rightArrow()->alpha, c.rightOn ? 1 : 0.5);
+        if (c.creatures == 1) {
+            EXPECT_NE(lineup->tiles()[0]->creatureData(), nullptr);
+            EXPECT_EQ(lineup->tiles()[1]->creatureData(), nullptr);
+            EXPECT_EQ(lineup->tiles()[0]->levelText()->text(), "    Lvl: 3");
+        }
+        lineup->cleanUp();
+        lineup.reset();
+    }
+    // n = 10: the right arrow moves the row one slot at a time until it shows slots 6 to 9.
+    openRanchMode();
+    std::vector<int> offsets;
+    for (int i = 0; i < 4; ++i) {
+        lineup->onGoRightPage();
+        offsets.push_back(lineup->pageOffset());
+    }
+    EXPECT_EQ(offsets, (std::vector<int>{1, 2, 3, 3}));
+    EXPECT_EQ(lineup->rightArrow()->alpha, 0.5);
+    EXPECT_EQ(lineup->tiles()[3]->index, 6);
+    EXPECT_EQ(lineup->tiles().back()->index, 9);
+    tap(-420, 105);
+    EXPECT_EQ(lineup->pageOffset(), 2);
+}
+
+TEST_F(Lineup, DraggingARanchTileOntoTheTeamExchangesAndStoresTheRoster) {
+    own(5);  // team 3,4,5; ranch 6,7 after the two empty slots' place
+    openRanchMode();
+    auto before = levels();
+    InTeamClip* ranchTile = nullptr;
+    for (std::size_t i = 3; i < lineup->tiles().size() && !ranchTile; ++i)
+        if (lineup->tiles()[i]->creatureData()) ranchTile = lineup->tiles()[i].get();
+    ASSERT_NE(ranchTile, nullptr);
+    InTeamClip* teamTile = lineup->tiles()[1].get();
+    const int from = ranchTile->index, to = teamTile->index;
+    ASSERT_NE(ranchTile->creatureData(), nullptr);
+    const int movedLevel = ranchTile->creatureData()->level();
+
+    eng::Point start{ranchTile->x(), ranchTile->y()};
+    eng::Point a = engine->designToDevice(start.x, start.y), b = engine->designToDevice(0, -90);
+    engine->injectTouch(eng::TouchPhase::Began, a.x, a.y);
+    EXPECT_EQ(lineup->movingTile(), ranchTile);
+    EXPECT_EQ(buttons, std::vector<bool>({false}));
+    EXPECT_FALSE(lineup->leftArrow()->touchable);
+    engine->injectTouch(eng::TouchPhase::Moved, b.x, b.y);
+    EXPECT_TRUE(teamTile->highlighted());
+    EXPECT_EQ(bottomBar->red, 1.5) << "the bar is marked as a drop target";
+    shoot("lineup-drag");
+    engine->injectTouch(eng::TouchPhase::Ended, b.x, b.y);
+    EXPECT_EQ(buttons, std::vector<bool>({false, true}));
+
+    auto after = before;
+    std::swap(after[static_cast<std::size_t>(from)], after[static_cast<std::size_t>(to)]);
+    EXPECT_EQ(levels(), after);
+    EXPECT_EQ(rec->getCreaturesAndSlots()[1]->level(), movedLevel);
+    playertest::settle();
+    EXPECT_EQ(store(1).getString("creatures"), rec->creaturesToString()) << "stored at once";
+
+    step(0.5);
+    EXPECT_EQ(ranchTile->x(), 0);
+    EXPECT_EQ(ranchTile->y(), -90);
+    EXPECT_EQ(ranchTile->scaleY(), 1.5);
+    EXPECT_EQ(teamTile->x(), start.x);
+    EXPECT_EQ(teamTile->scaleY(), 1.25);
+    EXPECT_EQ(ranchTile->index, to);
+    EXPECT_FALSE(teamTile->highlighted());
+    shoot("lineup");
+
+    // Dropped over nothing: home again, the roster as it was.
+    auto now = levels();
+    drag(0, -90, 400, -250);
+    step(0.5);
+    EXPECT_EQ(levels(), now);
+    EXPECT_EQ(ranchTile->x(), 0);
+    EXPECT_EQ(ranchTile->y(), -90);
+}
+
+TEST_F(Lineup, DropsOnTheBottomBarAndTheBinHandTheCreatureToTheRanch) {
+    own(2);
+    openRanchMode();
+    EXPECT_FALSE(bottomBar->touchable);
+    EXPECT_EQ(lineup->caughtAndSeen()->text().find("Creatures Caught: "), 0u);
+    auto name = [&](int i) {
+        auto c = lineup->tiles()[static_cast<std::size_t>(i)]->creatureData();
+        return c->name() + " L" + std::to_string(c->level());
+    };
+    const std::string first = name(0);
+    auto before = levels();
+    drag(-150, -90, -150, 280);
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_EQ(picked[0], std::make_pair(first, false));
+    EXPECT_EQ(levels(), before);
+    lineup.reset();
+
+    openRanchMode();
+    const std::string second = name(1);
+    drag(0, -90, -330, -90);
+    ASSERT_EQ(picked.size(), 2u);
+    EXPECT_EQ(picked[1], std::make_pair(second, true));
+
+    // An empty tile dropped on the bar only goes home.
+    lineup.reset();
+    picked.clear();
+    openRanchMode();
+    ASSERT_EQ(lineup->tiles()[2]->creatureData(), nullptr);
+    drag(150, -90, 150, 280);
+    EXPECT_TRUE(picked.empty());
+}
+
+TEST_F(Lineup, MapModeShowsOnlyTheTeamRow) {
+    own(5);
+    lineup = std::make_unique<ChangeLineup>(engine->root());
+    lineup->showBackground();
+    EXPECT_FALSE(MapBase::ALLOW_INPUT);
+    EXPECT_EQ(lineup->tiles().size(), 3u);
+    EXPECT_EQ(lineup->bin(), nullptr);
+    EXPECT_EQ(lineup->ranchHeading(), nullptr);
+    ASSERT_NE(lineup->backdrop(), nullptr);
+    auto before = levels();
+    drag(-150, -90, 0, -90);  // onto another team tile: exchanged
+    EXPECT_NE(levels(), before);
+    auto now = levels();
+    drag(0, -90, 0, 250);  // anywhere else: home
+    EXPECT_EQ(levels(), now);
+    shoot("lineup-map");
+    lineup->cleanUp();
+    EXPECT_EQ(engine->root()->numChildren(), 2u) << "the camera and the ranch background";
+}
+
+}  // namespace
