@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/text/Fonts.h"
+#include "engine/gfx/TextureRegistry.h"
 
 namespace eng {
 
@@ -35,13 +36,24 @@ std::string GlyphAtlas::frameName(std::size_t index) {
     return buf;
 }
 
+std::shared_ptr<Atlas> GlyphAtlas::atlas() const {
+    auto a = _atlas.lock();
+    return a && !a->disposed() ? a : nullptr;
+}
+
+int GlyphAtlas::indexOf(const std::string& character) const {
+    auto it = _index.find(character);
+    return it == _index.end() ? -1 : static_cast<int>(it->second);
+}
+
 const GlyphAtlas::Glyph* GlyphAtlas::glyph(const std::string& character) const {
     auto it = _index.find(character);
     return it == _index.end() ? nullptr : &_glyphs[it->second];
 }
 
 std::shared_ptr<GlyphAtlas> GlyphAtlas::build(const std::string& name, const std::string& fontPath, int size,
-                                              std::uint32_t rgb, const std::vector<std::string>& characters) {
+                                              std::uint32_t rgb, const std::vector<std::string>& characters,
+                                              TextureRegistry* registry) {
     TTF_Font* font = Fonts::open(fontPath, size);
     if (!font) return nullptr;
     std::shared_ptr<GlyphAtlas> atlas(new GlyphAtlas());
@@ -109,6 +121,18 @@ std::shared_ptr<GlyphAtlas> GlyphAtlas::build(const std::string& name, const std
         SDL_SetSurfaceBlendMode(images[i], SDL_BLENDMODE_NONE);
         SDL_BlitSurface(images[i], nullptr, atlas->_surface, &dst);
         SDL_FreeSurface(images[i]);
+    }
+    if (registry) {
+        std::vector<FrameDesc> frames;
+        for (std::size_t i = 0; i < atlas->_glyphs.size(); ++i) {
+            const Glyph& g = atlas->_glyphs[i];
+            FrameDesc fd;
+            fd.name = frameName(i);
+            fd.rect = {g.x, g.y, std::max(1, g.width), std::max(1, g.height)};
+            frames.push_back(fd);
+        }
+        SDL_Surface* copy = SDL_ConvertSurfaceFormat(atlas->_surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        atlas->_atlas = registry->createAtlas(name, copy, frames, false);
     }
     return atlas;
 }

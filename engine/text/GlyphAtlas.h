@@ -12,6 +12,9 @@ struct SDL_Surface;
 
 namespace eng {
 
+class Atlas;
+class TextureRegistry;
+
 class GlyphAtlas {
 public:
     struct Glyph {
@@ -26,8 +29,15 @@ public:
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     // Renders and packs the glyphs. Null (traced) when the font cannot be opened.
+    // With a registry, the glyphs are also registered there as an atlas under `name` (frames
+    // name + "_" + frameName(i)); that throws when the name is taken.
     static std::shared_ptr<GlyphAtlas> build(const std::string& name, const std::string& fontPath, int size,
-                                             std::uint32_t rgb, const std::vector<std::string>& characters);
+                                             std::uint32_t rgb, const std::vector<std::string>& characters,
+                                             TextureRegistry* registry = nullptr);
+    // The registered atlas (null when built without a registry or once it was disposed).
+    std::shared_ptr<Atlas> atlas() const;
+    // Index of a character in the set, or -1.
+    int indexOf(const std::string& character) const;
 
     const std::string& name() const { return _name; }
     int size() const { return _size; }
@@ -51,6 +61,7 @@ private:
     SDL_Surface* _surface = nullptr;
     std::vector<Glyph> _glyphs;
     std::map<std::string, std::size_t> _index;
+    std::weak_ptr<Atlas> _atlas;
 };
 
 }  // namespace eng

@@ -11,6 +11,8 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/app/Engine.h"
+#include "engine/text/Fonts.h"
 #include "engine/text/GlyphAtlas.h"
 
 namespace fs = std::filesystem;
@@ -142,6 +144,8 @@ static const char* kSoundNames[] = {
     "CreepyAura", "DreadfulRealization", "DreamBubble", "EpicTwinkle", "Hiss2", "SilentDoom", "SwordSlashes01",
     "jolt3", "Lightningstrike", "powersurgeimpact1", "staticshock1", "thunderbolt2", "wheelButton1", "wheelButton2",
     "npcinview", "npcdialogopen", "sound_wheelpoor", "sound_wheelok", "sound_wheelperfect",
+    // The crystal wheel's third needle: the same click as the other two.
+    "wheelButton3",
 };
 
 const std::vector<Assets::Entry>& Assets::mainTable() {
@@ -379,7 +383,17 @@ std::shared_ptr<const std::string> Assets::getMusicTrack(int index) {
     return bytesOf("music" + std::to_string(index));
 }
 
+void Assets::registerFonts() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    eng::Fonts::registerFamily(FONT_FAMILY, fontPath().string());
+}
+
 void Assets::init() {
+    registerFonts();
+    eng::Engine* engine = eng::Engine::current();
     fontTextureAtlas = eng::GlyphAtlas::build("orbitron-medium", fontPath().string(), FONTSIZE, FONTCOLOUR,
-                                              characterList());
+                                              characterList(), engine ? &engine->textures() : nullptr);
+    if (!fontTextureAtlas) eng::trace("Assets: the texture font could not be built");
 }

@@ -59,6 +59,9 @@ public:
 
     // Builds fontTextureAtlas (and registers it with the texture registry when one is current).
     static void init();
+    // Registers the game font under its family name with the text engine (done by init; safe to
+    // call again).
+    static void registerFonts();
 
     // The map text of a map name (its first two blanks removed), or "" when none is packed.
     static std::string getMapByName(const std::string& aName);

@@ -1,0 +1,39 @@
+#include "engine/audio/Audio.h"
+
+#include <mutex>
+
+#include "engine/audio/MixerBackend.h"
+
+namespace eng {
+
+void AudioChannel::complete() {
+    auto fn = _onComplete;
+    if (fn) fn();
+}
+
+namespace {
+std::mutex& backendMutex() {
+    static std::mutex m;
+    return m;
+}
+std::shared_ptr<AudioBackend>& backendSlot() {
+    static std::shared_ptr<AudioBackend> b;
+    return b;
+}
+}  // namespace
+
+AudioBackend& AudioBackend::current() {
+    std::lock_guard<std::mutex> lock(backendMutex());
+    auto& b = backendSlot();
+    if (!b) b = std::make_shared<MixerBackend>();
+    return *b;
+}
+
+std::shared_ptr<AudioBackend> AudioBackend::install(std::shared_ptr<AudioBackend> backend) {
+    std::lock_guard<std::mutex> lock(backendMutex());
+    auto old = backendSlot();
+    backendSlot() = std::move(backend);
+    return old;
+}
+
+}  // namespace eng

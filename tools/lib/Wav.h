@@ -1,0 +1,12 @@
+#pragma once
+// WAV writing for the content build: 16-bit PCM, mono, with a fixed header (deterministic bytes).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zvtools {
+
+// Samples in [-1, 1] (clipped) at `rate` Hz, mono, as a RIFF/WAVE file's bytes.
+std::string encodeWav(const std::vector<float>& samples, int rate = 22050);
+
+}  // namespace zvtools
