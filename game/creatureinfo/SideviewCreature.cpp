@@ -1,10 +1,10 @@
 #include "creatureinfo/SideviewCreature.h"
 
+#include "battles/BattleEngineBase.h"
 #include "creatureinfo/CreatureData.h"
 #include "creatureinfo/CreatureServices.h"
 #include "creatureinfo/CreatureTweens.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "events/BattleEvent.h"
 #include "events/CreatureEvent.h"
 #include "inventory/Item.h"
@@ -218,8 +218,9 @@ bool SideviewCreature::consumeItem(const std::shared_ptr<Item>& aItem, PlayerInv
         _throwing = true;
         _creatureData->addFlag(CreatureData::FLAG_BEING_CAUGHT);
         // Without the crystal wheel the three values are drawn.
-        auto& rnd = eng::Random::global();
-        const double health = 0.75 + rnd.next() / 4, resist = 0.75 + rnd.next() / 4, power = 0.75 + rnd.next() / 4;
+        const double health = 0.75 + BattleEngineBase::getRandom("crystalhealth") / 4,
+                     resist = 0.75 + BattleEngineBase::getRandom("crystalresistance") / 4,
+                     power = 0.75 + BattleEngineBase::getRandom("crystalpower") / 4;
         const bool caught = _creatureData->softConsumeCrystal(aItem, health, resist, power);
         CreatureTweens::delayedCall(this, 2, [self, aItem, caught] {
             auto me = self.lock();
