@@ -9,4 +9,7 @@ public:
     static double STAGE_HEIGHT;
     // While false, taps on the map and the approach of NPCs are ignored.
     static bool ALLOW_INPUT;
+    // True from a map's construction to its clean-up (the world sets it); the boost icons show
+    // and update only while it is set.
+    static bool MAP_ACTIVE;
 };

@@ -1,0 +1,448 @@
+#include "player/PlayerDataWithQuests.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "battles/BattleEngineBase.h"
+#include "creatureinfo/CreatureDataRestable.h"
+#include "engine/core/Log.h"
+#include "engine/core/Num.h"
+#include "events/PlayerEvent.h"
+#include "inventory/Item.h"
+#include "inventory/ItemsManager.h"
+#include "inventory/PlayerInventory.h"
+#include "quests/Quest.h"
+#include "quests/QuestDB.h"
+#include "utils/AppTrace.h"
+#include "utils/Compressor.h"
+#include "utils/GameStateUtility.h"
+#include "utils/TickTimer.h"
+
+std::function<void(PlayerDataWithQuests&)> PlayerDataWithQuests::showPanel;
+std::function<void(PlayerDataWithQuests&)> PlayerDataWithQuests::refreshPanel;
+std::function<void(PlayerDataWithQuests&)> PlayerDataWithQuests::removePanel;
+std::function<bool()> PlayerDataWithQuests::mapShown;
+std::function<bool()> PlayerDataWithQuests::questLogOpen;
+
+namespace {
+
+const char* const kTickerTag = "onTimer";
+const char* const kFailTag = "PlayerDataWithQuests.onQuestFailed";
+
+std::vector<std::string> split(const std::string& aText, char aSep) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t at = aText.find(aSep, start);
+        if (at == std::string::npos) {
+            out.push_back(aText.substr(start));
+            return out;
+        }
+        out.push_back(aText.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+std::int64_t now() { return TickTimer::time(); }
+
+std::string upper(std::string aText) {
+    for (char& c : aText) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return aText;
+}
+
+// Whole hours from a time to now, the fraction dropped.
+std::int64_t hoursSince(std::int64_t aTime) { return (now() - aTime) / 3600; }
+
+}  // namespace
+
+const std::vector<std::pair<std::int32_t, std::int32_t>>& PlayerDataWithQuests::KEY_ITEMS() {
+    static const std::vector<std::pair<std::int32_t, std::int32_t>> items = {
+        {143, 40003}, {123, 40001}, {132, 40002}, {159, 40005}, {150, 40004}};
+    return items;
+}
+
+PlayerDataWithQuests::PlayerDataWithQuests() {
+    TickTimer::addSecondTicker(tickerOwner(), kTickerTag, [this](std::optional<int> aSeconds) {
+        onTimer(aSeconds.value_or(1));
+    });
+}
+
+PlayerDataWithQuests::~PlayerDataWithQuests() {
+    TickTimer::removeSecondTicker(tickerOwner(), kTickerTag);
+    for (auto& q : _activeQuests) stopListening(q);
+    for (auto& q : _completedQuests) stopListening(q);
+}
+
+// ------------------------------------------------------------------------------------ status
+
+std::int32_t PlayerDataWithQuests::questStatus(const Quest& aQuest) const {
+    for (auto& q : _activeQuests)
+        if (q->questID == aQuest.questID)
+            return q->objectivesComplete(this) ? QuestBase::STATUS_COMPLETE : QuestBase::STATUS_ACTIVE;
+    if (questIsComplete(aQuest.questID)) return QuestBase::STATUS_INACTIVE;
+    return aQuest.canStart(this);
+}
+
+bool PlayerDataWithQuests::questIsActive(std::int32_t aQuestID) const {
+    return std::any_of(_activeQuests.begin(), _activeQuests.end(), [&](auto& q) { return q->questID == aQuestID; });
+}
+
+bool PlayerDataWithQuests::questIsComplete(std::int32_t aQuestID) const {
+    return std::any_of(_completedQuests.begin(), _completedQuests.end(),
+                       [&](auto& q) { return q->questID == aQuestID; }) ||
+           std::find(_definateCompleted.begin(), _definateCompleted.end(), aQuestID) != _definateCompleted.end();
+}
+
+bool PlayerDataWithQuests::hasCompletedQuest(std::int32_t aQuestID) const {
+    return aQuestID == 0 || questIsComplete(aQuestID);
+}
+
+// ------------------------------------------------------------------------------------ listening
+
+void PlayerDataWithQuests::listenTo(const std::shared_ptr<Quest>& aQuest) {
+    aQuest->addEventListener(PlayerEvent::QUEST_FAILED, tickerOwner(), kFailTag,
+                             [this](const eng::Event& e) { onQuestFailed(e); });
+}
+
+void PlayerDataWithQuests::stopListening(const std::shared_ptr<Quest>& aQuest) {
+    if (aQuest) aQuest->removeEventListener(PlayerEvent::QUEST_FAILED, tickerOwner(), kFailTag);
+}
+
+void PlayerDataWithQuests::removeQuestNPCDefeats(const Quest& aQuest, bool aStoreEach) {
+    auto npcs = aQuest.getNPCSToDefeat();
+    for (std::size_t i = 0; i < npcs.size(); ++i)
+        removeDefeatNPC(npcs[i].id, npcs[i].map, aStoreEach || i + 1 == npcs.size());
+}
+
+void PlayerDataWithQuests::removeDefinate(std::int32_t aQuestID) {
+    std::erase(_definateCompleted, aQuestID);
+}
+
+void PlayerDataWithQuests::recordCompletionTime(std::int32_t aQuestID, std::int64_t aTime) {
+    for (auto& [id, time] : _completionTimes) {
+        if (id == aQuestID) {
+            time = aTime;
+            return;
+        }
+    }
+    _completionTimes.emplace_back(aQuestID, aTime);
+}
+
+std::optional<std::int64_t> PlayerDataWithQuests::completionTimeOf(std::int32_t aQuestID) const {
+    for (auto& [id, time] : _completionTimes)
+        if (id == aQuestID) return time;
+    return std::nullopt;
+}
+
+// ------------------------------------------------------------------------------------ changes
+
+bool PlayerDataWithQuests::addQuest(const std::shared_ptr<Quest>& aQuest, bool aSave, bool aForce) {
+    if (!aQuest) return false;
+    try {
+        if (!aForce && questStatus(*aQuest) != QuestBase::STATUS_AVAILABLE) {
+            AppTrace::dbg("Quest Status was not Available");
+            return false;
+        }
+        std::vector<std::shared_ptr<Item>> deliveries;
+        for (auto& item : aQuest->getQuestItems())
+            if (item && hasItem(item->id) < 1) deliveries.push_back(item);
+        if (!addBulkItems(deliveries)) return false;
+        if (aQuest->timeToComplete > 0 && (aQuest->completionTime == 0 || aQuest->completionTime < now()))
+            aQuest->completionTime = static_cast<std::int32_t>(now() + static_cast<std::int64_t>(aQuest->timeToComplete) * 60);
+        listenTo(aQuest);
+        _activeQuests.push_back(aQuest);
+        if (mapShown && mapShown()) updateActiveQuestSprite();
+        if (aSave) saveQuests();
+        return true;
+    } catch (const std::exception& e) {
+        eng::trace(std::string("Error: ") + e.what());
+        return false;
+    }
+}
+
+void PlayerDataWithQuests::onQuestFailed(const eng::Event& aEvent) {
+    std::shared_ptr<Quest> failed;
+    for (auto& q : _activeQuests)
+        if (static_cast<const eng::EventDispatcher*>(q.get()) == aEvent.target) failed = q;
+    if (!failed) return;
+    auto active = std::find_if(_activeQuests.begin(), _activeQuests.end(),
+                               [&](auto& q) { return q->questID == failed->questID; });
+    if (active != _activeQuests.end()) {
+        std::shared_ptr<Quest> quest = *active;
+        removeQuestNPCDefeats(*quest, true);
+        stopListening(quest);
+        _activeQuests.erase(std::find(_activeQuests.begin(), _activeQuests.end(), quest));
+    }
+    raise(PlayerEvent::QUEST_FAILED, {{"quest", eng::Value::object(failed)}});
+    saveQuests();
+    CreatureDataRestable::PostMessage(upper(failed->name()) + " FAILED");
+    raise(PlayerEvent::QUESTS_CHANGED);
+}
+
+void PlayerDataWithQuests::setQuestComplete(const std::shared_ptr<Quest>& aQuest, std::int64_t aCompletionTime,
+                                            bool aSave) {
+    if (!aQuest) return;
+    try {
+        if (aQuest->redoAfter != 0) {
+            if (aQuest->redoAfter > 0 && aQuest->redoAfter < hoursSince(aCompletionTime)) {
+                removeQuestNPCDefeats(*aQuest, false);
+                removeDefinate(aQuest->questID);
+                return;
+            }
+        }
+        if (!aSave) {
+            try {
+                for (auto [quest, item] : KEY_ITEMS())
+                    if (quest == aQuest->questID && hasItem(item) == 0 && myInventory())
+                        myInventory()->addItem(item, 1, true);
+            } catch (...) {
+                eng::trace("couldnt set quest complete!");
+                throw;
+            }
+        }
+        auto active = std::find_if(_activeQuests.begin(), _activeQuests.end(),
+                                   [&](auto& q) { return q->questID == aQuest->questID; });
+        if (active != _activeQuests.end()) {
+            _activeQuests.erase(active);
+            recordCompletionTime(aQuest->questID, aCompletionTime);
+        }
+        raise(PlayerEvent::QUESTS_CHANGED);
+        _completedQuests.push_back(aQuest);
+        if (aSave) saveQuests();
+    } catch (...) {
+    }
+    updateActiveQuestSprite();
+}
+
+void PlayerDataWithQuests::addWildCreatureDefeat(std::int32_t aSpecies) {
+    auto active = _activeQuests;
+    for (auto& q : active)
+        if (q->addDefeatedCreature(aSpecies)) saveQuests();
+}
+
+// ------------------------------------------------------------------------------------ the ticker
+
+void PlayerDataWithQuests::onTimer(std::int32_t) {
+    // A quest failing leaves the list at once; the one behind it is checked at the next tick.
+    for (std::size_t i = 0; i < _activeQuests.size(); ++i) {
+        std::shared_ptr<Quest> q = _activeQuests[i];
+        if (q->completionTime > 0) {
+            eng::trace("Seconds remaining: " + std::to_string(q->timeRemaining(now())));
+            q->updateTime(now());
+        }
+    }
+    bool released = false;
+    for (std::size_t i = 0; i < _completedQuests.size();) {
+        std::shared_ptr<Quest> q = _completedQuests[i];
+        if (q->redoAfter != 0) {
+            const std::int64_t since = completionTimeOf(q->questID).value_or(now());
+            if (q->redoAfter > 0 && q->redoAfter <= hoursSince(since)) {
+                removeQuestNPCDefeats(*q, false);
+                removeDefinate(q->questID);
+                _completedQuests.erase(_completedQuests.begin() + static_cast<std::ptrdiff_t>(i));
+                released = true;
+                continue;
+            }
+        }
+        ++i;
+    }
+    if (released) saveQuests();
+    if (panelShown()) updateActiveQuestSprite();
+}
+
+// ------------------------------------------------------------------------------------ save string
+
+std::string PlayerDataWithQuests::questsToText() const {
+    std::string active;
+    for (std::size_t i = 0; i < _activeQuests.size(); ++i)
+        active += (i ? "," : "") + std::to_string(_activeQuests[i]->questID);
+    std::vector<std::string> done;
+    for (auto& q : _completedQuests) {
+        std::string entry = std::to_string(q->questID);
+        if (q->redoAfter != 0) entry += "-" + eng::num::toBase36(completionTimeOf(q->questID).value_or(now()));
+        done.push_back(entry);
+    }
+    for (auto it = _definateCompleted.rbegin(); it != _definateCompleted.rend(); ++it) {
+        const std::int32_t id = *it;
+        if (std::none_of(_completedQuests.begin(), _completedQuests.end(), [&](auto& q) { return q->questID == id; }))
+            done.push_back(std::to_string(id));
+    }
+    std::string completed;
+    for (std::size_t i = 0; i < done.size(); ++i) completed += (i ? "," : "") + done[i];
+    std::string text = active + "|" + completed + "|";
+    for (auto& q : _activeQuests)
+        if (auto progress = q->progressData()) text += *progress + "|";
+    return text;
+}
+
+std::string PlayerDataWithQuests::saveQuests() {
+    const std::string packed = Compressor::Compress(questsToText());
+    GameStateUtility::saveQuests(packed);
+    return packed;
+}
+
+void PlayerDataWithQuests::loadQuestsFromString(const std::string& aString) {
+    for (auto& q : _activeQuests) stopListening(q);
+    for (auto& q : _completedQuests) stopListening(q);
+    _activeQuests.clear();
+    _completedQuests.clear();
+
+    std::string text = Compressor::UnCompress(aString);
+    if (text.empty()) text = "55|";
+    std::vector<std::string> pieces = split(text, '|');
+    if (pieces.size() < 2) return;
+
+    std::vector<std::int32_t> activeIDs;
+    for (const std::string& id : split(pieces[0], ',')) activeIDs.push_back(eng::num::toInt32(eng::num::parseInt(id, 10)));
+    std::vector<std::int32_t> completedIDs;
+    for (const std::string& entry : split(pieces[1], ',')) {
+        std::vector<std::string> f = split(entry, '-');
+        const std::int32_t id = eng::num::toInt32(eng::num::parseInt(f[0], 10));
+        if (f.size() > 1) recordCompletionTime(id, eng::num::parseIntOr(f[1], 36, 0));
+        completedIDs.push_back(id);
+        if (std::find(_definateCompleted.begin(), _definateCompleted.end(), id) == _definateCompleted.end())
+            _definateCompleted.push_back(id);
+    }
+
+    QuestDB* db = QuestDB::REF;
+    if (!db) {
+        eng::trace("No quest database: the saved quests are not read");
+        return;
+    }
+    for (auto& q : db->getQuestByIDs(completedIDs)) setQuestComplete(q, completionTimeOf(q->questID).value_or(0), false);
+    for (auto& q : db->getQuestByIDs(activeIDs)) {
+        const bool done = std::any_of(_completedQuests.begin(), _completedQuests.end(),
+                                      [&](auto& c) { return c->questID == q->questID; });
+        if (!done) addQuest(q, false, false);
+    }
+    for (std::size_t i = 2; i < pieces.size(); ++i) {
+        if (pieces[i].empty()) continue;
+        std::vector<std::string> parts = split(Compressor::UnCompress(pieces[i]), '|');
+        const std::int32_t id = eng::num::toInt32(eng::num::parseInt(parts[0], 10));
+        std::vector<std::string> rest(parts.begin() + 1, parts.end());
+        for (auto& q : _activeQuests)
+            if (q->questID == id) q->loadProgressText(rest);
+    }
+    const std::int32_t live = GameStateUtility::liveQuest();
+    if (live != 0)
+        for (std::size_t i = 0; i < _activeQuests.size(); ++i)
+            if (_activeQuests[i]->questID == live) liveQuestIndex = static_cast<std::int32_t>(i);
+}
+
+// ------------------------------------------------------------------------------------ queries
+
+std::shared_ptr<Quest> PlayerDataWithQuests::getQuestByID(std::int32_t aQuestID) const {
+    for (auto& q : _activeQuests)
+        if (q->questID == aQuestID) return q;
+    return nullptr;
+}
+
+std::shared_ptr<Quest> PlayerDataWithQuests::getQuestByName(const std::string& aName) const {
+    for (auto& q : _activeQuests)
+        if (q->name() == aName) return q;
+    return nullptr;
+}
+
+bool PlayerDataWithQuests::hasStartedQuest(std::int32_t aQuestID) const { return aQuestID == 0 || questIsActive(aQuestID); }
+
+void PlayerDataWithQuests::setQuestToActive(std::int32_t aQuestID) {
+    for (std::size_t i = 0; i < _completedQuests.size();) {
+        if (_completedQuests[i]->questID == aQuestID) {
+            _activeQuests.push_back(_completedQuests[i]);
+            _completedQuests.erase(_completedQuests.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+std::string PlayerDataWithQuests::getTimeTillReAttemptQuest(std::int32_t aQuestID) const {
+    for (auto& q : _completedQuests) {
+        if (q->questID != aQuestID || q->redoAfter == 0) continue;
+        const std::int64_t since = now() - completionTimeOf(aQuestID).value_or(now());
+        const std::int64_t r = static_cast<std::int64_t>(q->redoAfter) * 3600 - since;
+        if (r / 3600 > 0) return std::to_string(r / 3600) + " hours till you can reattempt the quest";
+        if (r / 60 != 0) return std::to_string(r / 60) + " minutes till you can reattempt the quest";
+        return std::to_string(r) + " seconds till you can reattempt the quest";
+    }
+    return "";
+}
+
+bool PlayerDataWithQuests::canSeeItem(const Item& aItem) const {
+    if (aItem.softPrice != 0 || aItem.premiumPrice != 0) return true;
+    return std::any_of(_activeQuests.begin(), _activeQuests.end(),
+                       [&](auto& q) { return q->requiresItemToComplete(aItem.id, this); });
+}
+
+bool PlayerDataWithQuests::canSeeItem(const std::string& aItemRecord) const {
+    const std::int32_t id = eng::num::toInt32(eng::num::parseInt(split(aItemRecord, ',')[0], 36));
+    if (auto* catalogue = ItemsManager::ref)
+        if (auto item = catalogue->getItem(id)) return canSeeItem(*item);
+    return std::any_of(_activeQuests.begin(), _activeQuests.end(),
+                       [&](auto& q) { return q->requiresItemToComplete(id, this); });
+}
+
+// ------------------------------------------------------------------------------------ live quest
+
+std::shared_ptr<Quest> PlayerDataWithQuests::getActiveQuest() {
+    if (liveQuestIndex >= 0 && liveQuestIndex < static_cast<std::int32_t>(_activeQuests.size()))
+        return _activeQuests[static_cast<std::size_t>(liveQuestIndex)];
+    liveQuestIndex = 0;
+    if (!_activeQuests.empty()) GameStateUtility::liveQuest(_activeQuests.front()->questID);
+    return nullptr;
+}
+
+void PlayerDataWithQuests::setActiveQuestToMostRecent() {
+    if (!_activeQuests.empty()) {
+        liveQuestIndex = static_cast<std::int32_t>(_activeQuests.size() - 1);
+        GameStateUtility::liveQuest(_activeQuests.back()->questID);
+    }
+    updateActiveQuestSprite();
+}
+
+void PlayerDataWithQuests::createActiveQuestSprite() {
+    if (questLogOpen && questLogOpen()) return;
+    if (BattleEngineBase::BATTLE_ACTIVE) {
+        cleanActiveQuestSprite();
+        return;
+    }
+    if (_activeQuests.empty()) return;
+    if (showPanel) showPanel(*this);
+}
+
+void PlayerDataWithQuests::cleanActiveQuestSprite() {
+    if (removePanel) removePanel(*this);
+}
+
+void PlayerDataWithQuests::updateActiveQuestSprite() {
+    if (refreshPanel) refreshPanel(*this);
+}
+
+// ------------------------------------------------------------------------------------ chain
+
+void PlayerDataWithQuests::defeatNPC(std::int32_t aNPCID, const std::string& aMap, const std::string& aNPCName,
+                                     std::int32_t aIsRepeatable, bool aDoSave) {
+    PlayerDataWithCreatures::defeatNPC(aNPCID, aMap, aNPCName, aIsRepeatable, aDoSave);
+    updateActiveQuestSprite();
+}
+
+void PlayerDataWithQuests::cleanUp() {
+    TickTimer::removeSecondTicker(tickerOwner(), kTickerTag);
+    cleanActiveQuestSprite();
+    for (auto* list : {&_activeQuests, &_completedQuests}) {
+        std::vector<std::shared_ptr<Quest>> quests;
+        quests.swap(*list);
+        for (auto& q : quests) {
+            stopListening(q);
+            q->cleanUp();
+        }
+    }
+    if (QuestDB::REF)
+        for (auto& q : QuestDB::REF->getCreatedQuests()) stopListening(q);
+    PlayerDataWithCreatures::cleanUp();
+}
+
+void PlayerDataWithQuests::saveAll() {
+    saveQuests();
+    PlayerDataWithCreatures::saveAll();
+}

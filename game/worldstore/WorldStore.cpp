@@ -1,0 +1,3 @@
+#include "worldstore/WorldStore.h"
+
+bool WorldStore::WORLD_STORE_OPEN = false;
