@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/Engine.h"
 #include "maps/MapWithDoorways.h"
@@ -85,15 +87,19 @@ void BM_PathfindingWorstCaseOnTheLargestMap(benchmark::State& state) {
     }
     BenchMap map;
     map.load(text);
-    // From the start tile toward the walkable tile farthest from it: out of reach within the
-    // search's 150 takes, so every search spends them all.
+    // The goal whose search from the start tile takes the most cells (all 150 where one is out of
+    // reach within the limit): the worst case every timed search repeats.
     const TilePoint start = *map.startTile();
     TilePoint goal = start;
-    double far = 0;
-    for (int c = 0; c < map.widthInTiles(); ++c)
-        for (int r = 0; r < map.heightInTiles(); ++r)
-            if (AStarUnit::isWalkable(c, r) && AStarUnit::distEuclidian(c, r, start.x, start.y) > far)
-                far = AStarUnit::distEuclidian(c, r, start.x, start.y), goal = {c, r};
+    int most = -1;
+    for (int c = 0; c < map.widthInTiles(); c += 2)
+        for (int r = 0; r < map.heightInTiles(); r += 2) {
+            if (!AStarUnit::isWalkable(c, r)) continue;
+            AStarUnit probe;
+            probe.setCurrentTile(start);
+            probe.FindRouteTo(c, r);
+            if (probe.lastSearchTakes() > most) most = probe.lastSearchTakes(), goal = {c, r};
+        }
     state.SetLabel(name);
     int takes = 0;
     for (auto _ : state) {
@@ -106,5 +112,31 @@ void BM_PathfindingWorstCaseOnTheLargestMap(benchmark::State& state) {
     map.cleanUp();
 }
 BENCHMARK(BM_PathfindingWorstCaseOnTheLargestMap)->Unit(benchmark::kMicrosecond);
+
+// The bound itself: a grid of the largest map's size, open but for a wall between the start and
+// the goal with its gap at the far end, so the search spends all 150 takes and fails.
+void BM_PathfindingFullSearchOnTheLargestMapsSize(benchmark::State& state) {
+    auto [name, text] = largestMap();
+    auto base = text.empty() ? std::nullopt : MapBase::checkBaseField(Compressor::UnCompress(MapBase::splitMapText(text)[4]));
+    if (!base) {
+        state.SkipWithError("no packed maps");
+        return;
+    }
+    std::vector<std::vector<bool>> grid(static_cast<std::size_t>(base->width), std::vector<bool>(static_cast<std::size_t>(base->height), true));
+    const int wall = base->width / 2;
+    for (int r = 0; r < base->height - 1; ++r) grid[static_cast<std::size_t>(wall)][static_cast<std::size_t>(r)] = false;
+    AStarUnit::SetMap(grid);
+    int takes = 0;
+    for (auto _ : state) {
+        AStarUnit unit;
+        unit.setCurrentTile({wall - 3, 0});
+        benchmark::DoNotOptimize(unit.FindRouteTo(wall + 3, 0));
+        takes = unit.lastSearchTakes();
+    }
+    state.counters["takes"] = takes;
+    state.SetLabel(name);
+    AStarUnit::dropMap();
+}
+BENCHMARK(BM_PathfindingFullSearchOnTheLargestMapsSize)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
