@@ -189,6 +189,9 @@ const std::vector<Assets::Entry>& Assets::catalogue() {
         for (const auto& p : kInterfacePictures) t.push_back({p.name, Kind::InterfacePicture, p.path});
         for (const char* n : kEffectPictures)
             t.push_back({n, Kind::EffectPicture, std::string("effects/") + n + ".png"});
+        // The two tile sets of the maps (tileset ids 0 and 1).
+        t.push_back({"temperateTileSet5", Kind::TileSet, "tiles/temperateTileSet5.png"});
+        t.push_back({"tileSetTime3", Kind::TileSet, "tiles/tileSetTime3.png"});
         for (const char* s : kSoundNames) t.push_back({s, Kind::Sound, std::string("audio/sfx/") + s + ".wav"});
         for (int i = 0; i < 8; ++i)
             t.push_back({"music" + std::to_string(i), Kind::Music, "audio/music/track" + std::to_string(i) + ".wav"});

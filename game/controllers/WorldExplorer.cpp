@@ -1,0 +1,3 @@
+#include "controllers/WorldExplorer.h"
+
+std::string WorldExplorer::MAP_NAME;
