@@ -1,10 +1,16 @@
 #include "utils/StartupWiring.h"
 
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/text/Fonts.h"
 #include "inter/KitServices.h"
 #include "inter/MainMenu.h"
+#include "library/CreatureLibraryData.h"
+#include "maps/MapWithUnits.h"
 #include "inventory/ItemsManager.h"
 #include "library/CreatureLibrary.h"
 #include "quests/QuestDB.h"
@@ -42,6 +48,22 @@ struct Libraries {
 Libraries& libraries() {
     static Libraries l;
     return l;
+}
+
+// A creature's side-view picture: the registered texture of that name, else one made from the
+// packed picture in the assets' creatures folder. Picture names come from the species archive;
+// anything but a plain file name is refused.
+eng::TexturePtr creaturePicture(const std::string& aName) {
+    auto* engine = eng::Engine::current();
+    if (!engine || aName.empty()) return nullptr;
+    auto& registry = engine->textures();
+    if (auto t = registry.get(aName)) return t;
+    for (char c : aName)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return nullptr;
+    std::ifstream in(Assets::root() / "creatures" / (aName + ".png"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) return nullptr;
+    return registry.createFromImage(aName, bytes.data(), bytes.size());
 }
 }  // namespace
 
@@ -122,6 +144,9 @@ void StartupWiring::install(eng::Engine& aEngine) {
     };
     kit.playerExists = [] { return GameStateHooks::record() != nullptr; };
 
+    CreatureLibraryData::sideViewSource = creaturePicture;
+    kit.setFreezeMouse = [](bool aFreeze) { MapWithUnits::FREEZE_MOUSE = aFreeze; };
+
     // The player record: the save slots build and tear it down through its hooks; the kit reads
     // its name and balances and follows its currency events.
     PlayerData::installHooks();
@@ -176,4 +201,5 @@ void StartupWiring::reset() {
     SoundManager::readSoundSetting = nullptr;
     KitServices::resetForTests();
     MainMenu::resetForTests();
+    CreatureLibraryData::sideViewSource = nullptr;
 }
