@@ -1,27 +1,184 @@
 #include "inter/LoadGameWindow.h"
 
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/Num.h"
+#include "inter/EnterName.h"
+#include "inter/GameSaveButton.h"
+#include "inter/GenderSelectScreen.h"
+#include "inter/KitNodes.h"
 #include "inter/PlainButton.h"
+#include "inter/ScreenKit.h"
 #include "utils/CleaningUtils.h"
+#include "utils/GameStateHooks.h"
+#include "utils/GameStatePlayer.h"
+#include "utils/GameStateUtility.h"
+
+namespace {
+bool isNull(const eng::Value& aV) { return aV.isNull(); }
+std::string text(const eng::Value& aRow, const char* aColumn) {
+    const eng::Value& v = aRow[aColumn];
+    if (v.isString()) return v.asString();
+    if (v.isNumber()) return eng::num::toShortest(v.asNumber());
+    return std::string();
+}
+std::int32_t whole(const eng::Value& aRow, const char* aColumn) {
+    const eng::Value& v = aRow[aColumn];
+    if (v.isNumber()) return eng::num::toInt32(v.asNumber());
+    if (v.isString()) return eng::num::toInt32(eng::num::numberFromText(v.asString()));
+    return 0;
+}
+}  // namespace
 
 LoadGameWindow::LoadGameWindow(CloseCallback aOnClose) : _onClose(std::move(aOnClose)) {
-    _layer = eng::Node::create();
-    _layer->cameraGroup = 2;
+    _background = ScreenKit::picture("interface_largeblue", 620, 620, 0xFF2F7FB8);
+    _background->cameraGroup = 2;
+    _background->y = -40;
+    _heading = ScreenKit::text(ScreenKit::Style::CentredGlow, _background, 0, -160, 560, "SELECT A SAVE SLOT", 32);
+    for (int i = 0; i < 4; ++i) {
+        _slots[i] = std::make_unique<GameSaveButton>(i);
+        _slots[i]->x(-20);
+        _slots[i]->y(i * 80 - 80);
+    }
     _mainMenu = std::make_unique<PlainButton>("Main Menu");
-    _mainMenu->y(250);
-    _mainMenu->parent(_layer);
-    _mainMenu->mouseClick([this](const eng::TouchEvent&) {
-        CloseCallback cb = _onClose;
-        if (cb) cb(10);
-    });
+    _mainMenu->y(275);
+    _mainMenu->mouseClick([this](const eng::TouchEvent&) { passCode(CODE_MAIN_MENU); });
 }
 
-LoadGameWindow::~LoadGameWindow() { cleanUp(); }
+LoadGameWindow::~LoadGameWindow() {
+    cleanUp();
+}
 
 void LoadGameWindow::parent(const eng::NodePtr& aParent) {
-    if (_layer && aParent) aParent->addChild(_layer);
+    if (!aParent || !_background) return;
+    _parentRef = aParent;
+    aParent->addChild(_background);
+    for (auto& s : _slots) {
+        s->parent(_background);
+        s->onMouseClick([this](int aIndex, bool aIsNewGame) { gameSelected(aIndex, aIsNewGame); });
+    }
+    _mainMenu->parent(_background);
+}
+
+GameSaveButton* LoadGameWindow::slot(int aIndex) const {
+    return aIndex >= 0 && aIndex < 4 ? _slots[aIndex].get() : nullptr;
+}
+
+void LoadGameWindow::passCode(int aCode) {
+    // A copy: the opener may drop this window's callback while it runs.
+    CloseCallback cb = _onClose;
+    if (cb) cb(aCode);
+}
+
+void LoadGameWindow::gameSelected(int aIndex, bool aIsNewGame) {
+    if (!_background) return;
+    if (aIsNewGame) {
+        GameStateUtility::loadGameState(aIndex, nullptr);
+    } else {
+        std::weak_ptr<bool> alive = _alive;
+        GameStateUtility::loadGameState(aIndex, [this, alive](const eng::SqlResult& aResult) {
+            if (alive.lock()) onSQLResult(aResult);
+        });
+    }
+    GameStatePlayer* rec = GameStateHooks::record();
+    if (rec && rec->lastMap() == "Tutorial") {
+        openGenderScreen();
+    } else if (rec) {
+        takeDown();
+        passCode(CODE_ENTERED);
+    }
+    // Otherwise the slot's row is being read; onSQLResult goes on.
+}
+
+void LoadGameWindow::onSQLResult(const eng::SqlResult& aResult) {
+    if (!aResult.ok) {
+        eng::trace("LoadGameWindow: the slot's row could not be read: " + aResult.error);
+        return;
+    }
+    try {
+        const eng::Value* row = aResult.rows.empty() ? nullptr : &aResult.rows.front();
+        const bool restorable = row && (*row)["quests"].isString() && (*row)["quests"].asString().size() > 1 &&
+                                text(*row, "lastMap") != "Tutorial";
+        if (GameStateHooks::record() && GameStateHooks::cleanUpRecord) GameStateHooks::cleanUpRecord();
+        GameStatePlayer* rec = GameStateHooks::createRecord ? GameStateHooks::createRecord() : nullptr;
+        if (!rec) {
+            eng::trace("LoadGameWindow: no player record could be made");
+            return;
+        }
+        if (!restorable) {
+            rec->setName("");
+            rec->setLastMap("Tutorial");
+            rec->setRuvuroriDone(0);
+            rec->unpackStatsFromString("");
+            openGenderScreen();
+            return;
+        }
+        const eng::Value& r = *row;
+        const std::int32_t timeAway =
+            GameStateUtility::stampDifference(GameStateUtility::timeNow(), whole(r, "lastSaveTime"));
+        rec->setName(text(r, "playername"));
+        rec->setLastMap(text(r, "lastMap"));
+        rec->setGender(text(r, "gender"));
+        if (!isNull(r["creatures"])) rec->loadCreaturesFromString(text(r, "creatures"), true, false, timeAway);
+        rec->setRuvuroriDone(whole(r, "ruvuroriDone"));
+        if (!isNull(r["playerStats"])) rec->unpackStatsFromString(text(r, "playerStats"));
+        if (rec->creatureCount() > 0) {
+            rec->loadInventoryFromString(text(r, "inventory"));
+            rec->loadQuestsFromString(text(r, "quests"));
+            rec->loadNPCVictories(text(r, "npcvictories"));
+            const std::string money = text(r, "currency");
+            if (!money.empty()) {
+                if (auto balances = GameStateUtility::readMoneyString(money)) {
+                    rec->setSoftCurrency(balances->first);
+                    rec->setHardCurrency(balances->second);
+                }
+            }
+            rec->unrestRestedCreatures();
+        }
+        if (GameStateHooks::enterWorld) GameStateHooks::enterWorld();
+        takeDown();
+        passCode(CODE_ENTERED);
+    } catch (const std::exception& e) {
+        eng::trace(std::string("LoadGameWindow: the slot's row could not be restored: ") + e.what());
+    }
+}
+
+void LoadGameWindow::openGenderScreen() {
+    eng::NodePtr parent = _parentRef.lock();
+    takeDown();
+    if (!parent) parent = KitNodes::root();
+    _genderScreen = std::make_unique<GenderSelectScreen>([this] { onGenderSelected(); });
+    _genderScreen->parent(parent);
+}
+
+void LoadGameWindow::onGenderSelected() {
+    eng::NodePtr parent = _parentRef.lock();
+    if (!parent) parent = KitNodes::root();
+    _nameScreen = std::make_unique<EnterName>([this] { onNameSelected(); });
+    _nameScreen->parent(parent);
+}
+
+void LoadGameWindow::onNameSelected() {
+    if (_nameScreen) _nameScreen->cleanUp();
+    if (GameStatePlayer* rec = GameStateHooks::record()) rec->setLastMap(NEW_GAME_MAP);
+    passCode(CODE_ENTERED);
+    // The opener may have taken this window down; only the static seam is reached from here.
+    if (GameStateHooks::enterWorld) GameStateHooks::enterWorld();
+}
+
+void LoadGameWindow::takeDown() {
+    for (auto& s : _slots)
+        if (s) s->cleanUp();
+    if (_mainMenu) _mainMenu->cleanUp();
+    _heading = CleaningUtils::removeNodeAndDisposeFlashText(_heading);
+    _background = KitNodes::removeAndDisposeUnshared(_background);
 }
 
 void LoadGameWindow::cleanUp() {
-    if (_mainMenu) _mainMenu->cleanUp();
-    _layer = CleaningUtils::removeNodeAndDispose(_layer, false);
+    _alive.reset();
+    _onClose = nullptr;
+    takeDown();
+    if (_genderScreen) _genderScreen->cleanUp();
+    if (_nameScreen) _nameScreen->cleanUp();
 }

@@ -19,24 +19,24 @@ shot title
 tap 0 270
 wait 200
 shot credits
-tap 262 140
+tap 340 -210
 wait 200
 shot after_credits
 # SETTINGS: flip the music toggle, then close
 tap 170 90
 wait 200
 shot settings
-tap 0 -110
+tap -140 -110
 wait 100
 shot settings_music_off
-tap 262 140
+tap 340 -210
 wait 200
 shot after_settings
 # PLAY opens the save-slot window; its Main Menu button comes back
 tap -170 90
 wait 200
 shot play
-tap 0 250
+tap 0 235
 wait 200
 shot after_play
 # CONTINUE without a last game does nothing

@@ -103,7 +103,7 @@ TEST_F(MainMenuTest, SettingsHideCreditsAndClosingRebuildsNothingThatExists) {
     tapAt(MainMenu::SETTINGS_X, MainMenu::SETTINGS_Y);
     EXPECT_TRUE(SettingsScreen::OPEN);
     EXPECT_EQ(menu.creditsButton()->node()->parent(), nullptr);
-    tapAt(262, 140);  // the settings screen's close mark
+    tapAt(SettingsScreen::CLOSE_X, SettingsScreen::CLOSE_Y);  // the settings screen's close mark
     EXPECT_FALSE(SettingsScreen::OPEN);
     EXPECT_EQ(menu.playButton(), play);
     EXPECT_EQ(menu.creditsButton()->node()->parent(), engine->root().get());
@@ -117,7 +117,7 @@ TEST_F(MainMenuTest, CreditsOpensThePageAndLeavesTheTitleAlone) {
     tapAt(MainMenu::CREDITS_X, MainMenu::CREDITS_Y);
     EXPECT_TRUE(CreditsPage::OPEN);
     EXPECT_NE(menu.playButton(), nullptr);
-    tapAt(262, 140);
+    tapAt(CreditsPage::CLOSE_X, CreditsPage::CLOSE_Y);
     EXPECT_FALSE(CreditsPage::OPEN);
     menu.cleanUp();
     menu.cleanUp();

@@ -1,0 +1,66 @@
+#include "inter/GenderSelectScreen.h"
+
+#include "engine/core/Log.h"
+#include "inter/KitNodes.h"
+#include "inter/ScreenKit.h"
+#include "utils/CleaningUtils.h"
+#include "utils/GameStateHooks.h"
+#include "utils/GameStatePlayer.h"
+#include "utils/GameStateUtility.h"
+
+GenderSelectScreen::GenderSelectScreen(Callback aOnGenderSelected) : _onGenderSelected(std::move(aOnGenderSelected)) {
+    _titleBox = ScreenKit::picture("interface_longbutton", 460, 72, 0xFF9ED8FF);
+    _titleBox->cameraGroup = 2;
+    _titleBox->y = -260;
+    _title = ScreenKit::text(ScreenKit::Style::CentredGlow, _titleBox, 0, 0, 440, "Select your gender", 32);
+
+    auto box = [this](double aX, const char* aAvatar, const char* aGender, eng::SpritePtr& aPicture) {
+        auto b = ScreenKit::picture("interface_largeblue", 340, 400, 0xFF2F7FB8);
+        b->cameraGroup = 2;
+        b->setPosition(aX, BOX_Y);
+        b->touchable = true;
+        aPicture = ScreenKit::picture(aAvatar, 220, 320, aGender[0] == 'm' ? 0xFF3C6E9A : 0xFFB85C8A);
+        aPicture->cameraGroup = 2;
+        b->addChild(aPicture);
+        b->onTap().add(this, "GenderSelectScreen.choose", [this, aGender](const eng::TouchEvent&) { choose(aGender); });
+        return b;
+    };
+    _male = box(-BOX_X, "avatar_largemale", "m", _maleAvatar);
+    _female = box(BOX_X, "avatar_largefemale", "f", _femaleAvatar);
+}
+
+GenderSelectScreen::~GenderSelectScreen() {
+    cleanUp();
+}
+
+void GenderSelectScreen::parent(const eng::NodePtr& aParent) {
+    if (!aParent || !_titleBox) return;
+    aParent->addChild(_titleBox);
+    aParent->addChild(_male);
+    aParent->addChild(_female);
+}
+
+void GenderSelectScreen::choose(const char* aGender) {
+    if (!_male) return;
+    if (GameStatePlayer* rec = GameStateHooks::record()) {
+        rec->setGender(aGender);
+        GameStateUtility::saveGender();
+    } else {
+        eng::trace("GenderSelectScreen: no player record to take the gender");
+    }
+    Callback cb = _onGenderSelected;
+    cleanUp();
+    if (cb) cb();
+}
+
+void GenderSelectScreen::cleanUp() {
+    _onGenderSelected = nullptr;
+    _title = CleaningUtils::removeNodeAndDisposeFlashText(_title);
+    _titleBox = KitNodes::removeAndDisposeUnshared(_titleBox);
+    for (auto* b : {&_male, &_female})
+        if (*b) (*b)->onTap().remove(this, "GenderSelectScreen.choose");
+    _maleAvatar = KitNodes::removeAndDisposeUnshared(_maleAvatar);
+    _femaleAvatar = KitNodes::removeAndDisposeUnshared(_femaleAvatar);
+    _male = KitNodes::removeAndDisposeUnshared(_male);
+    _female = KitNodes::removeAndDisposeUnshared(_female);
+}

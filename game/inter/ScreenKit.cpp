@@ -1,0 +1,68 @@
+#include "inter/ScreenKit.h"
+
+#include "engine/core/Log.h"
+#include "inter/KitNodes.h"
+#include "utils/AssetCreator.h"
+#include "utils/InitGame.h"
+#include "utils/TextureManager.h"
+
+namespace {
+double R() { return InitGame::RESCALE > 0 ? InitGame::RESCALE : 1; }
+bool centred(ScreenKit::Style s) { return s == ScreenKit::Style::CentredGlow || s == ScreenKit::Style::CentredPlain; }
+}  // namespace
+
+eng::SpritePtr ScreenKit::picture(const std::string& aName, int aWidth, int aHeight, std::uint32_t aArgb,
+                                  bool aPermanent) {
+    if (auto t = TextureManager::getPictureTexture(aName, aPermanent)) return eng::Sprite::create(t);
+    return eng::Sprite::create(KitNodes::solidTexture(aName, aWidth, aHeight, aArgb));
+}
+
+eng::VectorTextPtr ScreenKit::text(Style aStyle, const eng::NodePtr& aParent, double aX, double aY, int aWidth,
+                                   const std::string& aText, double aSize, bool aWrap) {
+    const int w = static_cast<int>(aWidth * R());
+    eng::VectorTextPtr t;
+    switch (aStyle) {
+        case Style::CentredGlow:
+            t = AssetCreator::CreateCenteredFlashTextWhiteGlowLight(0, 0, 2, aParent, w, aText, aSize);
+            break;
+        case Style::LeftGlow:
+            t = AssetCreator::CreateLeftFlashTextWhiteGlowLight(0, 0, 2, aParent, w, aText, aSize);
+            break;
+        case Style::LeftSolidGlow:
+            t = AssetCreator::CreateLeftFlashTextSolidGlow(0, 0, 2, aParent, w, aText, aSize);
+            break;
+        case Style::CentredPlain:
+            t = AssetCreator::CreateCenteredAlignedFlashTextNoGlow(0, 0, 2, aParent, w, aText, aSize,
+                                                                   AssetCreator::TEXT_COLOUR);
+            break;
+        case Style::LeftPlain:
+            t = AssetCreator::CreateLeftAlignedFlashTextNoGlow(0, 0, 2, aParent, w, aText, aSize,
+                                                               AssetCreator::TEXT_COLOUR);
+            break;
+    }
+    if (!t) return t;
+    t->setWordWrap(aWrap);
+    if (aWrap) t->setFieldSize(w, static_cast<int>(std::min(2048.0, aSize * R() * 12)));
+    if (centred(aStyle)) KitNodes::centre(t);
+    t->setScale(1 / R());
+    t->setPosition(aX, aY);
+    t->userData["designSize"] = eng::Value(aSize);
+    t->userData["centred"] = eng::Value(centred(aStyle));
+    return t;
+}
+
+void ScreenKit::setText(const eng::VectorTextPtr& aText, const std::string& aValue, double aSize) {
+    if (!aText) return;
+    if (aSize > 0 && aSize != size(aText)) {
+        eng::TextFormat f = aText->format();
+        f.size = aSize * R();
+        aText->setFormat(f);
+        aText->userData["designSize"] = eng::Value(aSize);
+    }
+    aText->setText(aValue);
+    if (aText->userData["centred"].asBool()) KitNodes::centre(aText);
+}
+
+double ScreenKit::size(const eng::VectorTextPtr& aText) {
+    return aText ? aText->userData["designSize"].asNumber() : 0;
+}

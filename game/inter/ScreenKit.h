@@ -1,0 +1,28 @@
+#pragma once
+// Small helpers the game screens share: pictures that fall back to a plain panel while their
+// artwork is not packed, and the screens' text styles, sized in design units (the texts are drawn
+// at device size and scaled back, as the kit's texts are).
+#include <cstdint>
+#include <string>
+
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/text/VectorText.h"
+
+class ScreenKit {
+public:
+    enum class Style { CentredGlow, LeftGlow, LeftPlain, LeftSolidGlow, CentredPlain };
+
+    // A sprite of the packed picture of that name; when it is not packed, a plain panel of that
+    // size and colour under the same texture id (traced once by the kit).
+    static eng::SpritePtr picture(const std::string& aName, int aWidth, int aHeight, std::uint32_t aArgb,
+                                  bool aPermanent = false);
+    // A text of that style on aParent at design (aX, aY): centred styles are centred on the point,
+    // left styles have their top-left corner there. aWidth and aSize are design units.
+    static eng::VectorTextPtr text(Style aStyle, const eng::NodePtr& aParent, double aX, double aY, int aWidth,
+                                   const std::string& aText, double aSize, bool aWrap = false);
+    // Rewrites a text made by text(), keeping its style, at a new size (0 keeps the size).
+    static void setText(const eng::VectorTextPtr& aText, const std::string& aValue, double aSize = 0);
+    // The design size a text made by text() was given.
+    static double size(const eng::VectorTextPtr& aText);
+};
