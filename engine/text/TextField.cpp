@@ -133,6 +133,9 @@ void TextField::typeText(const std::string& utf8) {
 }
 
 void TextField::pressKey(std::int32_t key) {
+    // A listener may drop the last reference to the field (a screen that closes on the return
+    // key); keep it alive until this press is handled.
+    auto keepAlive = weak_from_this().lock();
     dispatchEvent(Event("keyDown", {{"keyCode", Value(static_cast<double>(key))}}));
     if (key == SDLK_BACKSPACE && _editable) {
         auto chars = GlyphAtlas::splitUtf8(_text);
