@@ -313,6 +313,7 @@ void BattleEngineWithEntities::onCreatureCaught(const eng::Event& aEvent) {
     std::weak_ptr<BattleEngineBase> self = weak_from_this();
     auto screen = std::make_shared<CreatureCaughtScreen>(
         record, Constants::CAMERA_INTERFACE, _activeSprite, caughtView, [self](CreatureCaughtScreen& aScreen) {
+            // Taken first: cleaning the screen up drops this callback.
             auto me = std::static_pointer_cast<BattleEngineWithEntities>(self.lock());
             if (me && me->_playerData && QuestDB::REF && !me->_playerData->hasCompletedQuest(CATCH_LESSON_QUEST)) {
                 try {
