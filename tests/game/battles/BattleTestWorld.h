@@ -27,6 +27,7 @@
 #include "creatureinfo/SideviewCreature.h"
 #include "game/player/PlayerTestWorld.h"
 #include "maps/assets/BattleCreationData.h"
+#include "moves/MoveData.h"
 #include "worldstore/WorldStore.h"
 
 namespace battletest {
@@ -56,6 +57,13 @@ inline std::string moveText(int aId, const std::string& aName, int aPower, int a
 
 constexpr int MULTI_MOVE = 20, TRIPLE_MOVE = 21;
 
+// The archive entry name of a move id (the move library indexes entries by the fixed table).
+inline std::string moveName(int aId) {
+    for (auto& [id, name] : MovesLibrary::NAMES())
+        if (id == aId) return name;
+    return "";
+}
+
 // Species of the creature tests plus "Ruvurori" (learns Tackle) and 30 "Vioness"-like
 // species 6 learning the multi-hit moves.
 struct BattleLibraries {
@@ -71,8 +79,8 @@ struct BattleLibraries {
         for (auto& s : table) species.add("../../creatures/" + CreatureLibrary::NAMES()[s.id] + ".xml", s.text());
         zvtools::ZipWriter moves;
         for (auto& m : creaturetest::moveTable()) moves.add(m.name + ".xml", m.text());
-        moves.add("Flurry.xml", moveText(MULTI_MOVE, "Flurry", 10, 30, 2, 5));
-        moves.add("Triple.xml", moveText(TRIPLE_MOVE, "Triple", 10, 30, 3, 3));
+        moves.add(moveName(MULTI_MOVE) + ".xml", moveText(MULTI_MOVE, moveName(MULTI_MOVE), 1, 30, 2, 5));
+        moves.add(moveName(TRIPLE_MOVE) + ".xml", moveText(TRIPLE_MOVE, moveName(TRIPLE_MOVE), 1, 30, 3, 3));
         creatures = std::make_unique<CreatureLibrary>(
             false, true, std::make_shared<ZipArchiveReader>(std::make_shared<const std::string>(species.finish())));
         movesLib = std::make_unique<MovesLibrary>(
