@@ -172,15 +172,18 @@ protected:
         return c;
     }
 
+    // The builders' records, made without the default party (whose entry depends on the roster).
     static std::shared_ptr<BattleCreationData> wildSetup(int aBreed, int aLevel) {
-        auto setup = std::make_shared<BattleCreationData>();
+        auto setup = std::make_shared<BattleCreationData>(true);
+        setup->entities.push_back(std::make_shared<BattleEntityCreation>());
         setup->wild = 1;
         setup->entities.front()->addCreature(aBreed, aLevel);
         return setup;
     }
 
     static std::shared_ptr<BattleCreationData> npcSetup(const std::string& aName, std::vector<std::pair<int, int>> aEntries) {
-        auto setup = std::make_shared<BattleCreationData>();
+        auto setup = std::make_shared<BattleCreationData>(true);
+        setup->entities.push_back(std::make_shared<BattleEntityCreation>());
         setup->preText = "Let us battle!";
         setup->postText = "Well fought.";
         setup->entities.front()->name = aName;
