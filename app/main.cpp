@@ -1,9 +1,14 @@
 // Entry point: reads the command line and hands over to the game's entry class.
+#include <memory>
+
 #include "engine/app/AppMain.h"
+#include "utils/StartupWiring.h"
+#include "utils/ZorodevezuvedeMobile.h"
 
 int main(int argc, char** argv) {
-    return eng::appMain(argc, argv, [](eng::Engine& /*engine*/) {
-        // The game's entry class ZorodevezuvedeMobile is created here once it exists; until then
-        // the app shows an empty stage.
+    std::unique_ptr<ZorodevezuvedeMobile> entry;
+    return eng::appMain(argc, argv, [&entry](eng::Engine& aEngine) {
+        StartupWiring::install(aEngine);
+        entry = std::make_unique<ZorodevezuvedeMobile>(aEngine);
     });
 }

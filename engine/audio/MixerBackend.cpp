@@ -136,7 +136,9 @@ bool MixerBackend::open() {
 AudioClipPtr MixerBackend::load(const std::string& name, const std::string& bytes) {
     if (!open()) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* c = Mix_LoadWAV_RW(rw, 1);
+    // Closed here: the mixer leaves the stream open when it does not know the format.
+    Mix_Chunk* c = Mix_LoadWAV_RW(rw, 0);
+    SDL_RWclose(rw);
     if (!c) {
         trace("Audio: cannot decode " + name + ": " + Mix_GetError());
         return nullptr;

@@ -16,13 +16,14 @@ std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
+// Both tables live for the whole run (never destroyed, so fonts stay open until closeAll).
 std::map<std::string, std::string>& families() {
-    static std::map<std::string, std::string> m;
-    return m;
+    static auto* m = new std::map<std::string, std::string>();
+    return *m;
 }
 std::map<std::pair<std::string, int>, TTF_Font*>& openFonts() {
-    static std::map<std::pair<std::string, int>, TTF_Font*> m;
-    return m;
+    static auto* m = new std::map<std::pair<std::string, int>, TTF_Font*>();
+    return *m;
 }
 }  // namespace
 

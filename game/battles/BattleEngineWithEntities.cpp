@@ -11,6 +11,7 @@
 #include "creatureinfo/CreatureData.h"
 #include "creatureinfo/CreatureTweens.h"
 #include "creatureinfo/SideviewCreature.h"
+#include "effects/PivotSprite.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Num.h"
@@ -152,16 +153,21 @@ void BattleEngineWithEntities::removeBanner() {
     _banner = nullptr;
 }
 
+void BattleEngineWithEntities::setBattlePivot(const View& aCreature) {
+    // The species' picture is shared: its pivot is set again whenever a creature enters the field.
+    auto species = aCreature->creatureData()->creatureLibraryData();
+    if (species && aCreature->display() && aCreature->display()->texture())
+        PivotSprite::setTexturePivot(aCreature->display()->texture(), species->battleTextureOffset.x,
+                                     species->battleTextureOffset.y);
+}
+
 void BattleEngineWithEntities::placeTeam1(const eng::Event& aEvent) {
     const auto slot = static_cast<std::size_t>(std::max(0, toInt32(aEvent.param("index").asNumber())));
     auto c = aEvent.param("c").asObject<SideviewCreature>();
     if (!c || !c->creatureData()) return;
     auto record = c->creatureData();
     if (slot >= _team1ActiveCreatures.size()) _team1ActiveCreatures.resize(slot + 1);
-    if (auto species = record->creatureLibraryData(); species && c->display()) {
-        c->display()->pivotX = species->battleTextureOffset.x;
-        c->display()->pivotY = species->battleTextureOffset.y;
-    }
+    setBattlePivot(c);
     bool previousAlive = false;
     if (auto previous = _team1ActiveCreatures[slot]; previous && previous != c) {
         previousAlive = previous->creatureData() && previous->creatureData()->hp() != 0;
@@ -172,8 +178,8 @@ void BattleEngineWithEntities::placeTeam1(const eng::Event& aEvent) {
         BattleEvent line(BattleEvent::ENTITY_LOG_EVENT, true, false, {{"text", party->name() + " sent out " + record->name()}});
         dispatchEvent(line);
     }
-    c->setX(TEAM1SPAWNS[std::min<std::size_t>(slot, 2)].x);
-    c->setY(TEAM1SPAWNS[std::min<std::size_t>(slot, 2)].y);
+    c->x(TEAM1SPAWNS[std::min<std::size_t>(slot, 2)].x);
+    c->y(TEAM1SPAWNS[std::min<std::size_t>(slot, 2)].y);
     c->floorOffset = 160;
     c->stagePositionOffset = -360;
     std::weak_ptr<SideviewCreature> weak = c;
@@ -198,17 +204,14 @@ void BattleEngineWithEntities::placeTeam2(const eng::Event& aEvent) {
     auto record = c->creatureData();
     if (slot >= _team2ActiveCreatures.size()) _team2ActiveCreatures.resize(slot + 1);
     if (auto previous = _team2ActiveCreatures[slot]; previous && previous != c) detach(previous, false);
-    if (auto species = record->creatureLibraryData(); species && c->display()) {
-        c->display()->pivotX = species->battleTextureOffset.x;
-        c->display()->pivotY = species->battleTextureOffset.y;
-    }
+    setBattlePivot(c);
     auto party = _team2->entityForCreature(c);
     if (party && !party->isWild()) {
         BattleEvent line(BattleEvent::ENTITY_LOG_EVENT, true, false, {{"text", party->name() + " sent out " + record->name()}});
         dispatchEvent(line);
     }
-    c->setX(TEAM2SPAWNS[std::min<std::size_t>(slot, 2)].x);
-    c->setY(TEAM2SPAWNS[std::min<std::size_t>(slot, 2)].y);
+    c->x(TEAM2SPAWNS[std::min<std::size_t>(slot, 2)].x);
+    c->y(TEAM2SPAWNS[std::min<std::size_t>(slot, 2)].y);
     c->floorOffset = 160;
     c->stagePositionOffset = 360;
     _team1->newOpponentCreature(party ? party->id : 0, record->id());

@@ -1,79 +1,42 @@
 #pragma once
-// A creature drawn from the side. This is the least of it the battle needs: the sprite and its
-// placement, the record binding with the relay of the record's battle events, fades, and a move
-// performance timed like an empty animation (hit moment after 1 s, end after 2 s). The animator,
-// the spawn effects, the status icons, the talent pop-ups and the crystal wheel are filled in by
-// later work.
-#include <functional>
-#include <memory>
-#include <string>
+// The side-view creature everybody makes (always through std::make_shared): the battle layer plus
+// the row of status icons above the creature and evolving on screen.
+//
+// Status icons: one per present status bit, in the order asleep, burned, confused, frozen,
+// paralyzed, poisoned (seeded has none), under the creature's node at y -180, kept at their size
+// and unmirrored. A new icon goes to x = 60 n - pivotX (n the new count); after a removal the row
+// is laid out at x = 40 i + 20 n - pivotX. Re-adding a present bit bounces its icon.
+#include <vector>
 
-#include "engine/core/EventDispatcher.h"
-#include "engine/scene/Sprite.h"
-#include "inventory/IItemConsumer.h"
+#include "creatureinfo/SideviewCreatureBattle.h"
 
-class CreatureData;
-class MoveData;
-
-class SideviewCreature : public eng::EventDispatcher,
-                         public IItemConsumer,
-                         public std::enable_shared_from_this<SideviewCreature> {
+class SideviewCreature : public SideviewCreatureBattle {
 public:
-    explicit SideviewCreature(const eng::SpritePtr& aParent = nullptr);
-    ~SideviewCreature() override;
+    // The status bits in the order the row is brought up to date.
+    static const std::vector<int>& ICON_ORDER();
+    // The picture of a status bit's icon ("" for seeded and unknown bits).
+    static std::string iconPicture(int aStatus);
 
-    // ---- placement
-    void setParent(const eng::SpritePtr& aParent);
-    void setParentNode(const eng::NodePtr& aNode);
-    const eng::SpritePtr& display() const { return _myDisplay; }
-    const std::shared_ptr<CreatureData>& creatureData() const { return _creatureData; }
-    int x() const;
-    void setX(double aX);
-    int y() const;
-    void setY(double aY);
-    double alpha() const;
-    void setAlpha(double aAlpha);
-    int speed() const;
-    void flipCreature();
+    explicit SideviewCreature(const eng::NodePtr& aParent = nullptr) : SideviewCreatureBattle(aParent) {}
 
-    // ---- record
-    virtual void setCreatureData(const std::shared_ptr<CreatureData>& aData, bool aRanchTexture = false);
+    void cleanUp(bool aFull = false) override;
+    void setCreatureData(const std::shared_ptr<CreatureData>& aRecord, bool aRanchTexture = false) override;
+    void onDoConfused(const eng::Event& aEvent) override;
 
-    // ---- showing
-    virtual void fadeIn(std::function<void()> aComplete = nullptr);
-    void fadeOut(std::function<void()> aComplete);
-    // The target's reaction at the hit moment of an attacker's move.
-    void onHit();
-    // Deals damage through the record.
-    void hitCreature(int aDamage, const std::shared_ptr<MoveData>& aMove, double aAccuracy, CreatureData* aAttacker);
-    void initForNextTurn() { _setMove = false; }
-    bool moveAnnounced() const { return _setMove; }
-
-    // Bait and crystals on a wild creature; anything else goes to the record.
-    bool consumeItem(const std::shared_ptr<Item>& aItem, PlayerInventory* aInventory) override;
-
-    virtual void cleanUp(bool aFull = false);
-
+    void removeStatus(int aStatus);
+    // Evolves the record and attaches it again (new picture, pivot and scale rule).
+    void evolve();
+    // Registers a handler on the side view itself (known by owner and tag).
     bool addEventlistener(const std::string& aType, const void* aOwner, const std::string& aTag, Listener aFn) {
         return addEventListener(aType, aOwner, aTag, std::move(aFn));
     }
 
-    bool isWild = false;
-    bool loaded = false;
-    int floorOffset = 0;
-    int stagePositionOffset = 0;
+    const std::vector<eng::SpritePtr>& statusIcons() const { return _statusEffects; }
 
 private:
-    void listenToRecord();
-    void releaseRecord();
-    void onPerformMove(const eng::Event& aEvent);
-    void relay(const eng::Event& aEvent);
-    void log(const std::string& aText);
+    void updateStatusIcons();
+    void addStatus(int aStatus);
 
-    std::shared_ptr<CreatureData> _creatureData;
-    eng::SpritePtr _myDisplay;
-    bool _waitingFlip = false;
-    bool _setMove = false;
-    bool _animating = false;
-    bool _throwing = false;
+    std::vector<eng::SpritePtr> _statusEffects;
+    bool _iconsDropped = false;
 };

@@ -131,6 +131,18 @@ const CatalogueItem kInterfacePictures[] = {
     {"npcicon_battle", "ui/npcicon_battle.png"},
 };
 
+// Pictures of the move effects, the catch throw, the status icons and the talent pop-ups
+// (effects/<name>.png, built by effectsc from content/effects/).
+const char* kEffectPictures[] = {
+    "clipSmokeDark1", "clipAstralBlastSprite1", "clipIceSmoke1", "clipPurpleSmoke1", "clipSandSmoke1",
+    "clipMudSmoke1", "clipEnlargedPurpleHoop1", "clipIceDrill", "clipFirePillar1", "clipEarthMoveRock1",
+    "battle_flash1", "effect_orb", "icon_confused", "icon_asleep", "icon_frozen", "icon_paralyzed",
+    "icon_poisoned", "icon_burnt", "talent_knockout", "talent_punisher", "talents_focusedfury",
+    "talents_counterhit", "talent_noeffect", "talent_brace", "talents_likethewind", "talent_restorer",
+    "talent_onthedouble", "talents_lightningboost", "talent_elementmaster", "talent_boxer", "talent_thickskin",
+    "talent_outoftheelements", "talent_absorb",
+};
+
 }  // namespace
 
 // The sound effects of the sound table, in registration order; audio/sfx/<name>.wav.
@@ -171,6 +183,8 @@ const std::vector<Assets::Entry>& Assets::catalogue() {
     static const std::vector<Entry> table = [] {
         std::vector<Entry> t;
         for (const auto& p : kInterfacePictures) t.push_back({p.name, Kind::InterfacePicture, p.path});
+        for (const char* n : kEffectPictures)
+            t.push_back({n, Kind::EffectPicture, std::string("effects/") + n + ".png"});
         for (const char* s : kSoundNames) t.push_back({s, Kind::Sound, std::string("audio/sfx/") + s + ".wav"});
         for (int i = 0; i < 8; ++i)
             t.push_back({"music" + std::to_string(i), Kind::Music, "audio/music/track" + std::to_string(i) + ".wav"});
@@ -368,7 +382,7 @@ AssetClass Assets::getPicture(const std::string& name) {
     auto it = catalogueIndex().find(name);
     if (it == catalogueIndex().end()) return {};
     Kind k = it->second->kind;
-    if (k != Kind::InterfacePicture && k != Kind::TileSet) return {};
+    if (k != Kind::InterfacePicture && k != Kind::TileSet && k != Kind::EffectPicture) return {};
     return classOf(*it->second);
 }
 

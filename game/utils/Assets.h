@@ -81,7 +81,7 @@ public:
     static AssetClass getBitmapClass(const std::string& name);
 
     // ---- the second catalogue: resources the game uses beyond the table above -------------
-    // Interface pictures and tile sets by name (ui/, tiles/); empty when none is packed.
+    // Interface pictures, tile sets and effect pictures by name (ui/, tiles/, effects/); empty when none is packed.
     static AssetClass getPicture(const std::string& name);
     // The WAV bytes of a sound effect (audio/sfx/<name>.wav), or null.
     static std::shared_ptr<const std::string> getSound(const std::string& name);
@@ -90,7 +90,9 @@ public:
 
     // ---- keys and the assets folder ----------------------------------------------------------
     enum class Kind { AtlasPicture, AtlasDescription, Font, ItemPicture, Archive, ItemsFile, MapText,
-                      InterfacePicture, TileSet, Sound, Music };
+                      InterfacePicture, TileSet, Sound, Music,
+                      // effects/<name>.png: move effects, status icons and talent pop-ups (effectsc)
+                      EffectPicture };
     struct Entry {
         std::string key;
         Kind kind;

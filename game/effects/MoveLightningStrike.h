@@ -1,0 +1,8 @@
+#pragma once
+// A lightning bolt strikes the target.
+#include "effects/MoveComposition.h"
+
+class MoveLightningStrike : public MoveComposition {
+public:
+    MoveLightningStrike(const eng::NodePtr& aParent, double aScaleX);
+};

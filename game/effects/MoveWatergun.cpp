@@ -1,0 +1,17 @@
+#include "effects/MoveWatergun.h"
+
+#include "creatureinfo/CreatureTweens.h"
+#include "effects/Watergun.h"
+#include "effects/EffectTextures.h"
+#include "engine/core/Num.h"
+#include "engine/scene/NodeTweens.h"
+#include "utils/CleaningUtils.h"
+
+MoveWatergun::MoveWatergun(const eng::NodePtr& aParent, double aScaleX)
+    : MoveComposition(aParent, aScaleX, Mirror::ZeroOrBelow, Join::AtConstruction) {
+    auto s = _s;
+    startIn(s, 0.01, false, [](const StatePtr& st) {
+        Watergun jet(st->container, 0, 80);
+        after(st, 1.0, [](const StatePtr& st2) { end(st2); });
+    });
+}

@@ -1,0 +1,62 @@
+#pragma once
+// What the interface kit needs of classes that live elsewhere in the game: the stored settings
+// and save slots, the player record, the world's map gates, the screen smoke and the analytics
+// link. Each entry is filled by the start-up wiring (utils/StartupWiring) with the real call; an
+// entry left empty falls back to the quiet default written next to it.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Value.h"
+#include "engine/scene/Node.h"
+
+class KitServices {
+public:
+    struct Hooks {
+        // Stored settings (GameStateUtility): read and write, the setter storing and applying at
+        // once. Empty getters read "on"; empty setters keep the value for this run only.
+        std::function<bool()> music, sounds, powerwheel;
+        std::function<void(bool)> setMusic, setSounds, setPowerwheel;
+        // GameStateUtility::crystalAdviceGiven = 1 in the current slot.
+        std::function<void()> setCrystalAdviceGiven;
+        // GameStateUtility::lastGame(): the last slot played (also made the current slot), -1
+        // for none. Empty: -1.
+        std::function<int()> lastGame;
+        // GameStateUtility::loadGameState(slot, result callback).
+        std::function<void(int aSlot, std::function<void(const eng::Value&)> aResult)> loadGameState;
+
+        // The player record (PlayerData::ref). Empty playerExists: no record.
+        std::function<bool()> playerExists;
+        std::function<std::string()> playerName;
+        std::function<int()> hardCurrency, softCurrency;
+        // Takes Zenthi Dollars from the player (the record stores and announces the change).
+        std::function<void(int aAmount)> spendHardCurrency;
+        // Hangs fn on the record's "pe_premiumcurrencychange" (premium) or
+        // "pe_softcurrencychange" event, with the previous balance of the event's params; the
+        // listener is known by owner.
+        std::function<void(const void* aOwner, bool aPremium, std::function<void(double aOld)> aFn)> listenCurrency;
+        std::function<void(const void* aOwner)> unlistenCurrency;
+        // PlayerDataWithQuests::cleanActiveQuestSprite of the record.
+        std::function<void()> cleanActiveQuestSprite;
+
+        // MapWithUnits::FREEZE_MOUSE.
+        std::function<void(bool)> setFreezeMouse;
+        // ScreenSmoke over a parent in a camera group; the answer stops it (onCleanUp).
+        std::function<std::function<void()>(const eng::NodePtr& aParent, int aDirection, int aCamera)> startSmoke;
+        // GoogleAnalytics: made by the title screen (only the first one counts).
+        std::function<void()> createAnalytics;
+    };
+    static Hooks& hooks();
+
+    // The calls with their defaults.
+    static bool setting(const std::string& aName);
+    static void setSetting(const std::string& aName, bool aOn);
+    static int lastGame();
+    static bool playerExists();
+    static std::string playerName();
+    static int hardCurrency();
+    static int softCurrency();
+
+    // Back to empty hooks and default settings (tests).
+    static void resetForTests();
+};

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/audio/MixerBackend.h"
+#include "engine/audio/RecordingBackend.h"
+#include "engine/core/MainQueue.h"
+#include "lib/Wav.h"
+
+TEST(RecordingBackendTest, FinishedNoticesComeThroughTheMainQueueOnce) {
+    eng::MainQueue::instance().drain();
+    eng::RecordingBackend b;
+    auto clip = b.load("c", std::string(1000, '\0'));
+    auto ch = b.play(clip, 10, 1, 0.5, true);
+    ASSERT_TRUE(ch);
+    int done = 0;
+    ch->setOnComplete([&] { ++done; });
+    ASSERT_TRUE(b.finish(1));
+    EXPECT_EQ(done, 0);  // not before the queue runs
+    eng::MainQueue::instance().drain();
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(b.finish(1));
+    // A stopped channel gives no notice.
+    auto ch2 = b.play(clip, 0, 1, 1, false);
+    ch2->setOnComplete([&] { ++done; });
+    ch2->stop();
+    EXPECT_FALSE(b.finish(2));
+    eng::MainQueue::instance().drain();
+    EXPECT_EQ(done, 1);
+    b.setChannelsAvailable(0);
+    EXPECT_FALSE(b.play(clip, 0, 1, 1, false));
+    EXPECT_EQ(b.callsOf("play").size(), 3u);
+    EXPECT_EQ(b.callsOf("stop").size(), 1u);
+}
+
+TEST(MixerBackendTest, MusicTakesTheReservedChannels) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    eng::MixerBackend mixer;
+    if (!mixer.open()) GTEST_SKIP() << "no audio device";
+    std::vector<float> samples(22050 * 2, 0.1f);
+    auto clip = mixer.load("tone", zvtools::encodeWav(samples));
+    ASSERT_TRUE(clip);
+    EXPECT_NEAR(clip->lengthMs(), 2000, 5);
+    EXPECT_FALSE(mixer.load("junk", "not a wav"));
+    std::vector<eng::AudioChannelPtr> music;
+    for (int i = 0; i < eng::MixerBackend::MUSIC_CHANNELS; ++i) {
+        auto ch = mixer.play(clip, 500, eng::AudioBackend::LOOP_FOREVER, 0.5, true);
+        ASSERT_TRUE(ch) << i;
+        EXPECT_TRUE(ch->isMusic());
+        EXPECT_DOUBLE_EQ(ch->volume(), 0.5);
+        music.push_back(ch);
+    }
+    EXPECT_FALSE(mixer.play(clip, 0, 1, 1, true));  // every music channel is taken
+    auto fx = mixer.play(clip, 0, 1, 1, false);      // effects use the others
+    EXPECT_TRUE(fx);
+    EXPECT_FALSE(mixer.play(clip, 5000, 1, 1, false));  // past the end
+    bool notified = false;
+    music[0]->setOnComplete([&] { notified = true; });
+    music[0]->stop();
+    EXPECT_FALSE(music[0]->playing());
+    eng::MainQueue::instance().drain();
+    EXPECT_FALSE(notified);
+    EXPECT_TRUE(mixer.play(clip, 0, 1, 1, true));  // the freed music channel is given again
+    mixer.stopAll();
+    eng::MainQueue::instance().drain();
+}

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/text/GlyphAtlas.h"
+#include "engine/text/TextField.h"
+#include "engine/text/VectorText.h"
+
+TEST(TextFieldTest, TypingHonoursLimitsRestrictionsAndBackspace) {
+    eng::TextField f;
+    int changes = 0;
+    f.addEventListener("change", &f, "t", [&](const eng::Event&) { ++changes; });
+    f.setMaxChars(5);
+    f.typeText("ab\xC3\xA9");
+    EXPECT_EQ(f.text(), "ab\xC3\xA9");
+    f.typeText("cdef");
+    EXPECT_EQ(f.text(), "ab\xC3\xA9" "cd");
+    EXPECT_EQ(changes, 2);
+    f.typeText("x");
+    EXPECT_EQ(changes, 2);  // full: no change
+    f.pressKey(SDLK_BACKSPACE);
+    f.pressKey(SDLK_BACKSPACE);
+    f.pressKey(SDLK_BACKSPACE);
+    EXPECT_EQ(f.text(), "ab");
+    f.setRestrict("0123456789");
+    f.typeText("a1b2");
+    EXPECT_EQ(f.text(), "ab12");
+    f.setEditable(false);
+    f.typeText("3");
+    EXPECT_EQ(f.text(), "ab12");
+    f.setText("much too long text");
+    EXPECT_EQ(f.text(), "much ");
+    EXPECT_EQ(f.selectionActiveIndex(), 5);
+    f.selectRange(1, 99);
+    EXPECT_EQ(f.selectionAnchorIndex(), 1);
+    EXPECT_EQ(f.selectionActiveIndex(), 5);
+}
+
+TEST(TextFieldTest, FocusMovesBetweenFieldsAndReturnEndsTheEntry) {
+    eng::TextField a, b;
+    std::vector<std::string> seen;
+    a.addEventListener("focusIn", &a, "t", [&](const eng::Event&) { seen.push_back("a in"); });
+    a.addEventListener("focusOut", &a, "t", [&](const eng::Event&) { seen.push_back("a out"); });
+    a.assignFocus();
+    b.assignFocus();
+    EXPECT_FALSE(a.focused());
+    EXPECT_TRUE(b.focused());
+    EXPECT_EQ(seen, (std::vector<std::string>{"a in", "a out"}));
+    b.pressKey(SDLK_RETURN);
+    EXPECT_FALSE(b.focused());
+}
+
+TEST(GlyphAtlasTest, SplitsUtf8AndRefusesAMissingFont) {
+    EXPECT_EQ(eng::GlyphAtlas::splitUtf8("a\xE2\x80\x99" "b").size(), 3u);
+    EXPECT_FALSE(eng::GlyphAtlas::build("x", "/no/such/font.ttf", 52, 0, {"a"}));
+    EXPECT_EQ(eng::GlyphAtlas::frameName(7), "g007");
+}
+
+TEST(VectorTextTest, EmptyFieldsAndCaps) {
+    eng::VectorText t;
+    t.setFieldSize(5000, 10);
+    EXPECT_EQ(t.fieldWidth(), 2048);
+    t.setFieldSize(0, 10);
+    EXPECT_EQ(t.renderSurface(), nullptr);
+    EXPECT_EQ(t.textWidth(), 0);
+    EXPECT_EQ(t.numLines(), 0);
+}

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "inter/CreditsPage.h"
+#include "inter/LoadGameWindow.h"
+#include "inter/LongButton.h"
+#include "inter/PlainButton.h"
+#include "inter/SettingsScreen.h"
+#include "tests/game/inter/KitFixture.h"
+
+namespace {
+
+class MainMenuTest : public KitFixture {
+protected:
+    void SetUp() override {
+        KitFixture::SetUp();
+        // The title screen makes its own interface camera.
+        engine->root()->removeChild(camera.get());
+        KitServices::hooks().loadGameState = [this](int slot, std::function<void(const eng::Value&)> cb) {
+            loads.push_back(slot);
+            if (cb) cb(eng::Value());
+        };
+    }
+    void tapAt(double x, double y) { tap(x, y); }
+    std::vector<int> loads;
+};
+
+TEST_F(MainMenuTest, MakesTheInterfaceCameraOnceAndOneAnalyticsLink) {
+    int analytics = 0;
+    KitServices::hooks().createAnalytics = [&] { ++analytics; };
+    InitGame::RESCALE = 1.25;
+    auto first = std::make_unique<MainMenu>();
+    auto cam = MainMenu::_interfaceCamera;
+    ASSERT_TRUE(cam);
+    EXPECT_EQ(cam->mask, 2u);
+    EXPECT_DOUBLE_EQ(cam->zoom, 1.25);
+    first->cleanUp();
+    EXPECT_EQ(cam->parent(), engine->root().get()) << "the camera outlives the title screen";
+    auto second = std::make_unique<MainMenu>();
+    EXPECT_EQ(MainMenu::_interfaceCamera, cam);
+    EXPECT_EQ(analytics, 1);
+    second->cleanUp();
+}
+
+TEST_F(MainMenuTest, BackgroundFillsTheVisibleWidth) {
+    MapBase::STAGE_WIDTH = 1280;
+    MapBase::STAGE_HEIGHT = 800;
+    InitGame::RESCALE = 1.25;
+    InitGame::RESCALE_REVERSE = 0.8;
+    MainMenu menu;
+    ASSERT_GT(menu.background()->textureWidth(), 0);
+    EXPECT_DOUBLE_EQ(menu.background()->scaleX * menu.background()->textureWidth(), 1024);
+    EXPECT_DOUBLE_EQ(menu.background()->scaleY, 1);
+    EXPECT_EQ(menu.background()->cameraGroup, 2u);
+    menu.cleanUp();
+}
+
+TEST_F(MainMenuTest, OnAFirstLaunchContinueIsHalfVisibleAndDoesNothing) {
+    MainMenu menu;
+    EXPECT_DOUBLE_EQ(menu.continueButton()->alpha(), 0.5);
+    tapAt(MainMenu::CONTINUE_X, MainMenu::CONTINUE_Y);
+    EXPECT_TRUE(loads.empty());
+    EXPECT_FALSE(menu.cleanedUp());
+    menu.cleanUp();
+}
+
+TEST_F(MainMenuTest, ContinueLoadsTheLastSlotAndLeavesOnceAPlayerExists) {
+    KitServices::hooks().lastGame = [] { return 2; };
+    bool player = false;
+    KitServices::hooks().playerExists = [&] { return player; };
+    MainMenu menu;
+    EXPECT_DOUBLE_EQ(menu.continueButton()->alpha(), 1);
+    tapAt(MainMenu::CONTINUE_X, MainMenu::CONTINUE_Y);
+    EXPECT_EQ(loads, std::vector<int>({2}));
+    EXPECT_FALSE(menu.cleanedUp()) << "no player record was loaded";
+    player = true;
+    tapAt(MainMenu::CONTINUE_X, MainMenu::CONTINUE_Y);
+    EXPECT_TRUE(menu.cleanedUp());
+    EXPECT_EQ(menu.background(), nullptr);
+}
+
+TEST_F(MainMenuTest, PlayOpensTheSaveSlotWindowAndMainMenuBringsTheButtonsBack) {
+    MainMenu menu;
+    auto background = menu.background();
+    tapAt(MainMenu::PLAY_X, MainMenu::PLAY_Y);
+    EXPECT_EQ(menu.playButton(), nullptr);
+    ASSERT_NE(menu.loadGameWindow(), nullptr);
+    auto* back = menu.loadGameWindow()->mainMenuButton();
+    tapAt(back->x(), back->y());
+    EXPECT_EQ(menu.loadGameWindow(), nullptr);
+    ASSERT_NE(menu.playButton(), nullptr);
+    EXPECT_EQ(menu.background(), background);
+    EXPECT_EQ(menu.creditsButton()->caption()->text(), "CREDITS");
+    engine->runFrame();  // the closed window is released after the dispatch
+    menu.cleanUp();
+}
+
+TEST_F(MainMenuTest, SettingsHideCreditsAndClosingRebuildsNothingThatExists) {
+    MainMenu menu;
+    PlainButton* play = menu.playButton();
+    tapAt(MainMenu::SETTINGS_X, MainMenu::SETTINGS_Y);
+    EXPECT_TRUE(SettingsScreen::OPEN);
+    EXPECT_EQ(menu.creditsButton()->node()->parent(), nullptr);
+    tapAt(262, 140);  // the settings screen's close mark
+    EXPECT_FALSE(SettingsScreen::OPEN);
+    EXPECT_EQ(menu.playButton(), play);
+    EXPECT_EQ(menu.creditsButton()->node()->parent(), engine->root().get());
+    EXPECT_DOUBLE_EQ(menu.creditsButton()->node()->alpha, 0);
+    engine->runFrame();
+    menu.cleanUp();
+}
+
+TEST_F(MainMenuTest, CreditsOpensThePageAndLeavesTheTitleAlone) {
+    MainMenu menu;
+    tapAt(MainMenu::CREDITS_X, MainMenu::CREDITS_Y);
+    EXPECT_TRUE(CreditsPage::OPEN);
+    EXPECT_NE(menu.playButton(), nullptr);
+    tapAt(262, 140);
+    EXPECT_FALSE(CreditsPage::OPEN);
+    menu.cleanUp();
+    menu.cleanUp();
+}
+
+}  // namespace

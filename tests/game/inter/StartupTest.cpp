@@ -1,0 +1,89 @@
+// The whole start-up on a headless engine: the title screen opens at the engine's initialised
+// notice, and an error escaping a frame handler is reported and the game goes on.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/app/Engine.h"
+#include "inter/LongButton.h"
+#include "inter/MainMenu.h"
+#include "inter/PlainButton.h"
+#include "maps/MapBase.h"
+#include "utils/Compressor.h"
+#include "utils/InitGame.h"
+#include "utils/StartupWiring.h"
+#include "utils/TickTimer.h"
+#include "utils/ZorodevezuvedeMobile.h"
+
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("SDL_RENDER_DRIVER", "software", 0);
+        StartupWiring::reset();
+        TickTimer::resetForTests();
+    }
+    void TearDown() override {
+        if (engine) StartupWiring::shutdown();
+        entry.reset();
+        engine.reset();
+        StartupWiring::reset();
+        TickTimer::resetForTests();
+        MapBase::STAGE_WIDTH = MapBase::STAGE_HEIGHT = 0;
+    }
+    void start(int w, int h) {
+        eng::AppOptions o;
+        o.headless = true;
+        o.width = w;
+        o.height = h;
+        o.fixedStepMs = 16;
+        engine = std::make_unique<eng::Engine>(o);
+        StartupWiring::install(*engine);
+        ZorodevezuvedeMobile::hooks().doCall = [this](const std::string& s, const std::string& m,
+                                                      const eng::ValueList& args) {
+            calls.push_back(s + "." + m);
+            if (!args.empty() && args[0].isString()) reports.push_back(Compressor::UnCompress(args[0].asString()));
+        };
+        entry = std::make_unique<ZorodevezuvedeMobile>(*engine);
+        ASSERT_TRUE(engine->init());
+    }
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<ZorodevezuvedeMobile> entry;
+    std::vector<std::string> calls, reports;
+};
+
+TEST_F(StartupTest, TheTitleScreenOpensAtTheInitialisedNoticeScaledToTheDevice) {
+    start(1280, 800);
+    auto title = StartupWiring::titleScreen();
+    ASSERT_TRUE(title);
+    EXPECT_DOUBLE_EQ(InitGame::RESCALE, 1.25);
+    EXPECT_DOUBLE_EQ(MapBase::STAGE_WIDTH, 1280);
+    ASSERT_TRUE(MainMenu::_interfaceCamera);
+    EXPECT_DOUBLE_EQ(MainMenu::_interfaceCamera->zoom, 1.25);
+    ASSERT_NE(title->playButton(), nullptr);
+    EXPECT_EQ(title->playButton()->text(), "PLAY");
+    EXPECT_TRUE(engine->runFrame());
+}
+
+TEST_F(StartupTest, AnErrorInAFrameHandlerIsReportedPackedAndTheGameGoesOn) {
+    start(960, 640);
+    int frames = 0;
+    engine->onPreUpdate().add(this, "boom", [&](double) {
+        if (++frames == 2) throw std::runtime_error("Frame handler failed");
+    });
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(engine->runFrame());
+    EXPECT_EQ(frames, 4);
+    ASSERT_EQ(calls, std::vector<std::string>({"maps.insertError"}));
+    // No stack trace is available here, so the report is the message alone.
+    EXPECT_EQ(reports, std::vector<std::string>({"Frame handler failed"}));
+    engine->onPreUpdate().remove(this, "boom");
+}
+
+}  // namespace
