@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <memory>
 
 #include "engine/app/Engine.h"
@@ -19,12 +21,19 @@ void BM_ColdStartToTitleScreen(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
+    // A fresh data directory: no saves, as on a first launch.
+    std::string dir = (std::filesystem::temp_directory_path() / "zv_bench_startup_XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
     for (auto _ : state) {
         StartupWiring::reset();
         TickTimer::resetForTests();
         eng::AppOptions o;
         o.headless = true;
         o.fixedStepMs = 16;
+        o.dataDir = dir;
         auto engine = std::make_unique<eng::Engine>(o);
         StartupWiring::install(*engine);
         auto entry = std::make_unique<ZorodevezuvedeMobile>(*engine);
@@ -45,6 +54,8 @@ void BM_ColdStartToTitleScreen(benchmark::State& state) {
         state.ResumeTiming();
     }
     StartupWiring::reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace

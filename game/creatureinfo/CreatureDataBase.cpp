@@ -17,6 +17,7 @@
 #include "moves/MoveData.h"
 #include "utils/Compressor.h"
 #include "utils/TickTimer.h"
+#include "engine/core/Text.h"
 
 using eng::num::toInt32;
 
@@ -27,19 +28,7 @@ void forget(CreatureTweens::Handle& aSlot) {
     if (aSlot && !aSlot->alive()) aSlot = nullptr;
 }
 
-std::vector<std::string> split(const std::string& aText, char aSep) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        auto pos = aText.find(aSep, start);
-        if (pos == std::string::npos) {
-            parts.push_back(aText.substr(start));
-            return parts;
-        }
-        parts.push_back(aText.substr(start, pos - start));
-        start = pos + 1;
-    }
-}
+using eng::split;
 
 int base36(const std::string& aText) { return toInt32(eng::num::parseInt(aText, 36)); }
 int decimal(const std::string& aText) { return toInt32(eng::num::parseInt(aText, 10)); }

@@ -11,24 +11,13 @@
 #include "engine/core/Num.h"
 #include "utils/Assets.h"
 #include "utils/Compressor.h"
+#include "engine/core/Text.h"
 
 ItemsManager* ItemsManager::ref = nullptr;
 
 namespace {
 
-std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        auto at = text.find(sep, start);
-        if (at == std::string::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
+using eng::split;
 
 std::int32_t intField(const std::string& text) { return eng::num::toInt32(eng::num::numberFromText(text)); }
 

@@ -10,24 +10,13 @@
 #include "library/CreatureLibrary.h"
 #include "library/CreatureXMLLoader.h"
 #include "utils/Compressor.h"
+#include "engine/core/Text.h"
 
 std::function<eng::TexturePtr(const std::string&)> CreatureLibraryData::sideViewSource;
 
 namespace {
 
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (true) {
-        auto pos = s.find(sep, start);
-        if (pos == std::string::npos) {
-            out.push_back(s.substr(start));
-            return out;
-        }
-        out.push_back(s.substr(start, pos - start));
-        start = pos + 1;
-    }
-}
+using eng::split;
 
 // Reads the fields of a comma-separated record by their 1-based number.
 struct Fields {

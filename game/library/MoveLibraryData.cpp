@@ -5,21 +5,10 @@
 #include "engine/core/Num.h"
 #include "library/MoveXMLLoader.h"
 #include "utils/Compressor.h"
+#include "engine/core/Text.h"
 
 namespace {
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (true) {
-        auto pos = s.find(sep, start);
-        if (pos == std::string::npos) {
-            out.push_back(s.substr(start));
-            return out;
-        }
-        out.push_back(s.substr(start, pos - start));
-        start = pos + 1;
-    }
-}
+using eng::split;
 std::string num(int v) { return std::to_string(v); }
 std::string num(double v) { return eng::num::toShortest(v); }
 }  // namespace

@@ -8,21 +8,10 @@
 #include "inventory/PlayerInventory.h"
 #include "utils/Compressor.h"
 #include "utils/GameStateUtility.h"
+#include "engine/core/Text.h"
 
 namespace {
-std::vector<std::string> split(const std::string& aText, char aSep) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t at = aText.find(aSep, start);
-        if (at == std::string::npos) {
-            out.push_back(aText.substr(start));
-            return out;
-        }
-        out.push_back(aText.substr(start, at - start));
-        start = at + 1;
-    }
-}
+using eng::split;
 }  // namespace
 
 PlayerDataBase::PlayerDataBase() : _myInventory(std::make_shared<PlayerInventory>()) {}

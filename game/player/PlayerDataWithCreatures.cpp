@@ -23,6 +23,7 @@
 #include "utils/InitGame.h"
 #include "utils/LastMouseAction.h"
 #include "utils/TickTimer.h"
+#include "engine/core/Text.h"
 
 std::function<eng::NodePtr()> PlayerDataWithCreatures::screenRoot;
 std::function<void()> PlayerDataWithCreatures::clearAvatarRoute;
@@ -33,21 +34,14 @@ const char* const kChangeTag = "PlayerDataWithCreatures.onCreatureChange";
 const char* const kReorderTag = "PlayerDataWithCreatures.onCreaturesReordered";
 const char* const kTickerTag = "onTimerCreatures";
 
-std::vector<std::string> split(const std::string& aText, char aSep) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t at = aText.find(aSep, start);
-        if (at == std::string::npos) {
-            out.push_back(aText.substr(start));
-            return out;
-        }
-        out.push_back(aText.substr(start, at - start));
-        start = at + 1;
-    }
-}
+using eng::split;
 
-std::int64_t base36(const std::string& aText) { return eng::num::parseIntOr(aText, 36, 0); }
+// A base-36 field of the roster string, kept within 2^53 so that a damaged save cannot overflow
+// the boost arithmetic.
+std::int64_t base36(const std::string& aText) {
+    constexpr std::int64_t limit = std::int64_t{1} << 53;
+    return std::clamp<std::int64_t>(eng::num::parseIntOr(aText, 36, 0), -limit, limit);
+}
 std::int32_t decimal(const std::string& aText) { return eng::num::toInt32(eng::num::parseInt(aText, 10)); }
 std::int64_t now() { return TickTimer::time(); }
 

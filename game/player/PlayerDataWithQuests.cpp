@@ -17,6 +17,7 @@
 #include "utils/Compressor.h"
 #include "utils/GameStateUtility.h"
 #include "utils/TickTimer.h"
+#include "engine/core/Text.h"
 
 std::function<void(PlayerDataWithQuests&)> PlayerDataWithQuests::showPanel;
 std::function<void(PlayerDataWithQuests&)> PlayerDataWithQuests::refreshPanel;
@@ -29,19 +30,7 @@ namespace {
 const char* const kTickerTag = "onTimer";
 const char* const kFailTag = "PlayerDataWithQuests.onQuestFailed";
 
-std::vector<std::string> split(const std::string& aText, char aSep) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t at = aText.find(aSep, start);
-        if (at == std::string::npos) {
-            out.push_back(aText.substr(start));
-            return out;
-        }
-        out.push_back(aText.substr(start, at - start));
-        start = at + 1;
-    }
-}
+using eng::split;
 
 std::int64_t now() { return TickTimer::time(); }
 

@@ -8,22 +8,11 @@
 #include "engine/core/Num.h"
 #include "events/PlayerEvent.h"
 #include "utils/GameStateUtility.h"
+#include "engine/core/Text.h"
 
 namespace {
 
-std::vector<std::string> split(const std::string& aText, char aSep) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t at = aText.find(aSep, start);
-        if (at == std::string::npos) {
-            out.push_back(aText.substr(start));
-            return out;
-        }
-        out.push_back(aText.substr(start, at - start));
-        start = at + 1;
-    }
-}
+using eng::split;
 
 // The base-36 number at the start of a field, or 0 when it holds none.
 double base36Value(const std::string& aText) {

@@ -8,24 +8,13 @@
 #include "events/PlayerEvent.h"
 #include "quests/QuestServices.h"
 #include "utils/Compressor.h"
+#include "engine/core/Text.h"
 
 bool QuestBase::QUEST_CREATOR = false;
 
 namespace {
 
-std::vector<std::string> split(const std::string& aText, char aSep) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t at = aText.find(aSep, start);
-        if (at == std::string::npos) {
-            out.push_back(aText.substr(start));
-            return out;
-        }
-        out.push_back(aText.substr(start, at - start));
-        start = at + 1;
-    }
-}
+using eng::split;
 
 std::int32_t textToInt(const std::string& aText) { return eng::num::toInt32(eng::num::numberFromText(aText)); }
 

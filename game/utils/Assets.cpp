@@ -129,6 +129,10 @@ const CatalogueItem kInterfacePictures[] = {
     {"icon_worldmap", "ui/icon_worldmap.png"},
     {"icon_worldstore", "ui/icon_worldstore.png"},
     {"npcicon_battle", "ui/npcicon_battle.png"},
+    // The bag screen and the fill bars.
+    {"interface_bag", "ui/interface_bag.png"},
+    {"interface_itemhold", "ui/interface_itemhold.png"},
+    {"healthbar", "ui/healthbar.png"},
 };
 
 // Pictures of the move effects, the catch throw, the status icons and the talent pop-ups

@@ -23,16 +23,5 @@ void fail(const std::string& file, const std::string& record, const std::string&
     throw ContentError(file, record, message);
 }
 
-int runTool(const std::string& toolName, const std::function<void()>& body) {
-    try {
-        body();
-        return 0;
-    } catch (const ContentError& e) {
-        std::fprintf(stderr, "%s: error: %s\n", toolName.c_str(), e.what());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: error: %s\n", toolName.c_str(), e.what());
-    }
-    return 1;
-}
-
 }  // namespace zvtools
+

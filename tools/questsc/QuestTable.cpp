@@ -11,6 +11,7 @@
 #include "lib/FileOut.h"
 #include "quests/Quest.h"
 #include "utils/Compressor.h"
+#include "engine/core/Text.h"
 
 namespace questsc {
 
@@ -24,19 +25,7 @@ constexpr std::int32_t NO_SUCH_QUEST = 105;  // the prior quest of 1007, which n
 
 std::string rec(std::int32_t aID) { return "quest " + std::to_string(aID); }
 
-std::vector<std::string> split(const std::string& aText, char aSep) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t at = aText.find(aSep, start);
-        if (at == std::string::npos) {
-            out.push_back(aText.substr(start));
-            return out;
-        }
-        out.push_back(aText.substr(start, at - start));
-        start = at + 1;
-    }
-}
+using eng::split;
 
 std::string join(const std::vector<std::string>& aParts, const std::string& aSep) {
     std::string out;

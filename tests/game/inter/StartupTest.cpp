@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
+#include "engine/storage/Storage.h"
+#include "tests/support/LoopbackGateway.h"
+#include "tests/support/TempDataDir.h"
 #include "inter/LongButton.h"
 #include "inter/MainMenu.h"
 #include "inter/PlainButton.h"
@@ -38,15 +41,18 @@ protected:
         TickTimer::resetForTests();
         MapBase::STAGE_WIDTH = MapBase::STAGE_HEIGHT = 0;
     }
-    void start(int w, int h) {
+    void start(int w, int h, bool fakeServerLink = true) {
         eng::AppOptions o;
+        o.dataDir = dir.path();
         o.headless = true;
         o.width = w;
         o.height = h;
         o.fixedStepMs = 16;
         engine = std::make_unique<eng::Engine>(o);
         StartupWiring::install(*engine);
-        ZorodevezuvedeMobile::hooks().doCall = [this](const std::string& s, const std::string& m,
+        eng::Storage::useDataDir(dir.path());
+        if (fakeServerLink)
+            ZorodevezuvedeMobile::hooks().doCall = [this](const std::string& s, const std::string& m,
                                                       const eng::ValueList& args) {
             calls.push_back(s + "." + m);
             if (!args.empty() && args[0].isString()) reports.push_back(Compressor::UnCompress(args[0].asString()));
@@ -54,6 +60,7 @@ protected:
         entry = std::make_unique<ZorodevezuvedeMobile>(*engine);
         ASSERT_TRUE(engine->init());
     }
+    support::TempDataDir dir;
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<ZorodevezuvedeMobile> entry;
     std::vector<std::string> calls, reports;
@@ -84,6 +91,27 @@ TEST_F(StartupTest, AnErrorInAFrameHandlerIsReportedPackedAndTheGameGoesOn) {
     // No stack trace is available here, so the report is the message alone.
     EXPECT_EQ(reports, std::vector<std::string>({"Frame handler failed"}));
     engine->onPreUpdate().remove(this, "boom");
+}
+
+TEST_F(StartupTest, TheReportReachesTheGatewayAsPackedText) {
+    support::LoopbackGateway gateway;
+    start(960, 640, false);
+    engine->onPreUpdate().add(this, "boom", [](double) { throw std::runtime_error("Lost in a frame"); });
+    ASSERT_TRUE(engine->runFrame());
+    engine->onPreUpdate().remove(this, "boom");
+    // Start-up also asks for a fresh quest table; only the report matters here.
+    auto reportsSent = [&] {
+        std::vector<support::LoopbackGateway::Call> out;
+        for (auto& c : gateway.calls())
+            if (c.target == "maps.insertError") out.push_back(c);
+        return out;
+    };
+    ASSERT_TRUE(support::pumpUntil([&] { return !reportsSent().empty(); }));
+    auto calls = reportsSent();
+    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_EQ(calls[0].arguments.size(), 1u);
+    EXPECT_EQ(Compressor::UnCompress(calls[0].arguments[0].asString()), "Lost in a frame");
+    EXPECT_TRUE(engine->runFrame()) << "the game goes on";
 }
 
 }  // namespace

@@ -82,6 +82,30 @@ inline eng::Value questTable() {
     return eng::Value(rows);
 }
 
+// The creature tests' species and moves, and ten more fire species (20 to 29) and five more
+// water species (30 to 34) for the catch achievements.
+struct PlayerLibraries {
+    PlayerLibraries() {
+        std::vector<creaturetest::Species> table = creaturetest::speciesTable();
+        for (int id = 20; id < 35; ++id) {
+            creaturetest::Species s{id};
+            s.type = id < 30 ? 4 : 1;
+            s.learn = {{1, 1}};
+            table.push_back(s);
+        }
+        zvtools::ZipWriter species;
+        for (auto& s : table) species.add("../../creatures/" + CreatureLibrary::NAMES()[s.id] + ".xml", s.text());
+        zvtools::ZipWriter moves;
+        for (auto& m : creaturetest::moveTable()) moves.add(m.name + ".xml", m.text());
+        creatures = std::make_unique<CreatureLibrary>(
+            false, true, std::make_shared<ZipArchiveReader>(std::make_shared<const std::string>(species.finish())));
+        movesLib = std::make_unique<MovesLibrary>(
+            false, std::make_shared<ZipArchiveReader>(std::make_shared<const std::string>(moves.finish())));
+    }
+    std::unique_ptr<CreatureLibrary> creatures;
+    std::unique_ptr<MovesLibrary> movesLib;
+};
+
 inline void settle() {
     for (int i = 0; i < 3; ++i) {
         eng::Storage::flush();
@@ -95,11 +119,15 @@ protected:
     std::int64_t clockMs = 1'700'000'000'000;
     std::unique_ptr<itemtest::ScopedCatalogue> items;
     std::unique_ptr<QuestDB> quests;
+    std::unique_ptr<PlayerLibraries> playerLibraries;
     eng::Value storedQuestTable;
     std::vector<std::pair<double, std::function<void()>>> delayed;
 
     void SetUp() override {
         creaturetest::CreatureTest::SetUp();
+        libraries.reset();
+        playerLibraries = std::make_unique<PlayerLibraries>();
+        ASSERT_EQ(CreatureLibrary::ref, playerLibraries->creatures.get());
         GameStateHooks::clear();
         GameStateHooks::wallClockMs = [this] { return clockMs; };
         GameStateHooks::delayedCall = [this](double s, std::function<void()> fn) { delayed.emplace_back(s, std::move(fn)); };
@@ -110,6 +138,7 @@ protected:
         items = std::make_unique<itemtest::ScopedCatalogue>(catalogue());
         storedQuestTable = questTable();
         QuestServices::useGameServices();
+        QuestServices::getItem = [](std::int32_t aID) { return ItemsManager::ref ? ItemsManager::ref->getItem(aID) : nullptr; };
         QuestServices::readStore = [this](const std::string& s, const std::string& k) {
             return s == "qs2" && k == "quests" ? storedQuestTable : eng::Value();
         };
@@ -127,6 +156,7 @@ protected:
         settle();
         quests.reset();
         QuestServices::useGameServices();
+        QuestServices::getItem = [](std::int32_t aID) { return ItemsManager::ref ? ItemsManager::ref->getItem(aID) : nullptr; };
         items.reset();
         GameStateHooks::clear();
         PlayerDataWithCreatures::screenRoot = nullptr;
@@ -134,6 +164,7 @@ protected:
         MapBase::MAP_ACTIVE = false;
         GameStateUtility::GAME_STATE_INDEX = 0;
         creaturetest::CreatureTest::TearDown();
+        playerLibraries.reset();
     }
 
     std::int32_t now() const { return static_cast<std::int32_t>(clockMs / 1000); }

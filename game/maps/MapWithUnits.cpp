@@ -1,0 +1,4 @@
+#include "maps/MapWithUnits.h"
+
+MapWithUnits* MapWithUnits::REF = nullptr;
+bool MapWithUnits::FREEZE_MOUSE = false;
