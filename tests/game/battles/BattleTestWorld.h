@@ -116,7 +116,10 @@ protected:
     void SetUp() override {
         playertest::PlayerTest::SetUp();
         libraries.reset();
+        playerLibraries.reset();
         battleLibraries = std::make_unique<BattleLibraries>();
+        ASSERT_EQ(CreatureLibrary::ref, battleLibraries->creatures.get());
+        ASSERT_EQ(MovesLibrary::ref, battleLibraries->movesLib.get());
         items.reset();
         items = std::make_unique<itemtest::ScopedCatalogue>(battleCatalogue());
         // The quest table gains the hunt (kill two of species 3, items 80 from them) and the
