@@ -110,8 +110,9 @@ void BattleEngine::onCompleteInternal(const eng::Event& aEvent) {
     _endScreen = std::make_shared<EndBattleScreen>(
         creatures, Constants::CAMERA_INTERFACE, _activeSprite, _team2, drops,
         [self](EndBattleScreen& aScreen) {
+            auto me = std::static_pointer_cast<BattleEngine>(self.lock());
             aScreen.cleanUp();
-            if (auto me = std::static_pointer_cast<BattleEngine>(self.lock())) me->complete({{"success", me->_battleWon}});
+            if (me) me->complete({{"success", me->_battleWon}});
         },
         _battleWon);
 }

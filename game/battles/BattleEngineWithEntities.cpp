@@ -11,6 +11,7 @@
 #include "creatureinfo/CreatureData.h"
 #include "creatureinfo/CreatureTweens.h"
 #include "creatureinfo/SideviewCreature.h"
+#include "effects/PivotSprite.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Num.h"
@@ -152,16 +153,21 @@ void BattleEngineWithEntities::removeBanner() {
     _banner = nullptr;
 }
 
+void BattleEngineWithEntities::setBattlePivot(const View& aCreature) {
+    // The species' picture is shared: its pivot is set again whenever a creature enters the field.
+    auto species = aCreature->creatureData()->creatureLibraryData();
+    if (species && aCreature->display() && aCreature->display()->texture())
+        PivotSprite::setTexturePivot(aCreature->display()->texture(), species->battleTextureOffset.x,
+                                     species->battleTextureOffset.y);
+}
+
 void BattleEngineWithEntities::placeTeam1(const eng::Event& aEvent) {
     const auto slot = static_cast<std::size_t>(std::max(0, toInt32(aEvent.param("index").asNumber())));
     auto c = aEvent.param("c").asObject<SideviewCreature>();
     if (!c || !c->creatureData()) return;
     auto record = c->creatureData();
     if (slot >= _team1ActiveCreatures.size()) _team1ActiveCreatures.resize(slot + 1);
-    if (auto species = record->creatureLibraryData(); species && c->display()) {
-        c->display()->pivotX = species->battleTextureOffset.x;
-        c->display()->pivotY = species->battleTextureOffset.y;
-    }
+    setBattlePivot(c);
     bool previousAlive = false;
     if (auto previous = _team1ActiveCreatures[slot]; previous && previous != c) {
         previousAlive = previous->creatureData() && previous->creatureData()->hp() != 0;
@@ -198,10 +204,7 @@ void BattleEngineWithEntities::placeTeam2(const eng::Event& aEvent) {
     auto record = c->creatureData();
     if (slot >= _team2ActiveCreatures.size()) _team2ActiveCreatures.resize(slot + 1);
     if (auto previous = _team2ActiveCreatures[slot]; previous && previous != c) detach(previous, false);
-    if (auto species = record->creatureLibraryData(); species && c->display()) {
-        c->display()->pivotX = species->battleTextureOffset.x;
-        c->display()->pivotY = species->battleTextureOffset.y;
-    }
+    setBattlePivot(c);
     auto party = _team2->entityForCreature(c);
     if (party && !party->isWild()) {
         BattleEvent line(BattleEvent::ENTITY_LOG_EVENT, true, false, {{"text", party->name() + " sent out " + record->name()}});
@@ -313,6 +316,7 @@ void BattleEngineWithEntities::onCreatureCaught(const eng::Event& aEvent) {
     std::weak_ptr<BattleEngineBase> self = weak_from_this();
     auto screen = std::make_shared<CreatureCaughtScreen>(
         record, Constants::CAMERA_INTERFACE, _activeSprite, caughtView, [self](CreatureCaughtScreen& aScreen) {
+            // Taken first: cleaning the screen up drops this callback.
             auto me = std::static_pointer_cast<BattleEngineWithEntities>(self.lock());
             if (me && me->_playerData && QuestDB::REF && !me->_playerData->hasCompletedQuest(CATCH_LESSON_QUEST)) {
                 try {

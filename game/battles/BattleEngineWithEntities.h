@@ -47,6 +47,7 @@ private:
     void placeTeam1(const eng::Event& aEvent);
     void placeTeam2(const eng::Event& aEvent);
     void detach(const View& aCreature, bool aFull);
+    void setBattlePivot(const View& aCreature);
     void onDoMove(const View& aAttacker, const eng::Event& aEvent);
     void onFainted(const View& aCreature, int aTeam);
     void showBanner();

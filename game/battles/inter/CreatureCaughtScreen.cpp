@@ -18,7 +18,9 @@ CreatureCaughtScreen::~CreatureCaughtScreen() {
 }
 
 void CreatureCaughtScreen::onCloseClick() {
-    if (_onClose) _onClose(*this);
+    // A copy: the callback may clean this screen up, which drops the stored one.
+    auto close = _onClose;
+    if (close) close(*this);
 }
 
 void CreatureCaughtScreen::cleanUp() {

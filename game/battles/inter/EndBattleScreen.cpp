@@ -51,7 +51,9 @@ EndBattleScreen::~EndBattleScreen() {
 }
 
 void EndBattleScreen::onCloseClick() {
-    if (_onClose) _onClose(*this);
+    // A copy: the callback may clean this screen up, which drops the stored one.
+    auto close = _onClose;
+    if (close) close(*this);
 }
 
 void EndBattleScreen::cleanUp() {

@@ -27,6 +27,7 @@
 #include "creatureinfo/SideviewCreature.h"
 #include "game/player/PlayerTestWorld.h"
 #include "maps/assets/BattleCreationData.h"
+#include "moves/MoveData.h"
 #include "worldstore/WorldStore.h"
 
 namespace battletest {
@@ -56,6 +57,13 @@ inline std::string moveText(int aId, const std::string& aName, int aPower, int a
 
 constexpr int MULTI_MOVE = 20, TRIPLE_MOVE = 21;
 
+// The archive entry name of a move id (the move library indexes entries by the fixed table).
+inline std::string moveName(int aId) {
+    for (auto& [id, name] : MovesLibrary::NAMES())
+        if (id == aId) return name;
+    return "";
+}
+
 // Species of the creature tests plus "Ruvurori" (learns Tackle) and 30 "Vioness"-like
 // species 6 learning the multi-hit moves.
 struct BattleLibraries {
@@ -71,8 +79,8 @@ struct BattleLibraries {
         for (auto& s : table) species.add("../../creatures/" + CreatureLibrary::NAMES()[s.id] + ".xml", s.text());
         zvtools::ZipWriter moves;
         for (auto& m : creaturetest::moveTable()) moves.add(m.name + ".xml", m.text());
-        moves.add("Flurry.xml", moveText(MULTI_MOVE, "Flurry", 10, 30, 2, 5));
-        moves.add("Triple.xml", moveText(TRIPLE_MOVE, "Triple", 10, 30, 3, 3));
+        moves.add(moveName(MULTI_MOVE) + ".xml", moveText(MULTI_MOVE, moveName(MULTI_MOVE), 1, 30, 2, 5));
+        moves.add(moveName(TRIPLE_MOVE) + ".xml", moveText(TRIPLE_MOVE, moveName(TRIPLE_MOVE), 1, 30, 3, 3));
         creatures = std::make_unique<CreatureLibrary>(
             false, true, std::make_shared<ZipArchiveReader>(std::make_shared<const std::string>(species.finish())));
         movesLib = std::make_unique<MovesLibrary>(
@@ -108,7 +116,10 @@ protected:
     void SetUp() override {
         playertest::PlayerTest::SetUp();
         libraries.reset();
+        playerLibraries.reset();
         battleLibraries = std::make_unique<BattleLibraries>();
+        ASSERT_EQ(CreatureLibrary::ref, battleLibraries->creatures.get());
+        ASSERT_EQ(MovesLibrary::ref, battleLibraries->movesLib.get());
         items.reset();
         items = std::make_unique<itemtest::ScopedCatalogue>(battleCatalogue());
         // The quest table gains the hunt (kill two of species 3, items 80 from them) and the
@@ -164,15 +175,18 @@ protected:
         return c;
     }
 
+    // The builders' records, made without the default party (whose entry depends on the roster).
     static std::shared_ptr<BattleCreationData> wildSetup(int aBreed, int aLevel) {
-        auto setup = std::make_shared<BattleCreationData>();
+        auto setup = std::make_shared<BattleCreationData>(true);
+        setup->entities.push_back(std::make_shared<BattleEntityCreation>());
         setup->wild = 1;
         setup->entities.front()->addCreature(aBreed, aLevel);
         return setup;
     }
 
     static std::shared_ptr<BattleCreationData> npcSetup(const std::string& aName, std::vector<std::pair<int, int>> aEntries) {
-        auto setup = std::make_shared<BattleCreationData>();
+        auto setup = std::make_shared<BattleCreationData>(true);
+        setup->entities.push_back(std::make_shared<BattleEntityCreation>());
         setup->preText = "Let us battle!";
         setup->postText = "Well fought.";
         setup->entities.front()->name = aName;

@@ -1,0 +1,236 @@
+// Battle parties and sides: the faced record and the experience split, the wild drop, names, and
+// the player's send-outs and swaps in a running battle.
+#include "game/battles/BattleTestWorld.h"
+
+namespace battletest {
+namespace {
+
+class BattleSidesTest : public BattleTest {
+protected:
+    // Side 1 with the player's party and side 2 from a wild setup, the wild creature out first,
+    // then the player's first creature.
+    void buildSides(int aWildBreed, int aWildLevel) {
+        side1 = std::make_shared<BattleTeam>(player);
+        side1->unpackFromObject(nullptr);
+        side2 = std::make_shared<BattleTeam>();
+        side2->unpackFromObject(wildSetup(aWildBreed, aWildLevel));
+        wild = side2->entities.front()->creatures().front();
+        sendOut(side2->entities.front(), wild);
+        side1->newOpponentCreature(1, wild->creatureData()->id());
+    }
+    static void sendOut(const std::shared_ptr<BattleEntity>& aParty, const std::shared_ptr<SideviewCreature>& aView) {
+        aParty->dispatchEvent(BattleEvent(BattleEvent::BATTLE_NEW_CREATURE, true, false, {{"c", eng::Value::object(aView)}}));
+    }
+    double xpOf(const std::shared_ptr<CreatureData>& aRecord) {
+        auto it = BattleEngineBase::XP_CHANGES.find(std::to_string(aRecord->id()));
+        return it == BattleEngineBase::XP_CHANGES.end() ? 0 : it->second;
+    }
+    void TearDown() override {
+        if (side1) side1->cleanUp();
+        if (side2) side2->cleanUp();
+        BattleTest::TearDown();
+    }
+    std::shared_ptr<BattleTeam> side1, side2;
+    std::shared_ptr<SideviewCreature> wild;
+};
+
+TEST_F(BattleSidesTest, TwoFacersShareTheExperience) {
+    auto a = own(1, 5), b = own(3, 5);
+    buildSides(1, 30);
+    auto mineParty = side1->containsPlayer();
+    sendOut(mineParty, mineParty->creatures()[0]);  // fills the placeholder
+    sendOut(mineParty, mineParty->creatures()[1]);  // a swap: the second faced it too
+    const double evBefore = a->meleeAttackEffortValue();
+    const int xp = wild->creatureData()->getXPForDefeating(true);
+    side1->addXPForWinVs(wild->creatureData(), *side2);
+    EXPECT_EQ(xpOf(a), xp / 2);
+    EXPECT_EQ(xpOf(b), xp / 2);
+    EXPECT_EQ(a->meleeAttackEffortValue(), evBefore);  // only a lone facer gains effort values
+}
+
+TEST_F(BattleSidesTest, ALoneFacerTakesAllAndEffortValues) {
+    auto a = own(1, 5);
+    own(3, 5);
+    buildSides(1, 30);
+    auto mineParty = side1->containsPlayer();
+    sendOut(mineParty, mineParty->creatures()[0]);
+    const double evBefore = a->meleeAttackEffortValue();
+    side1->addXPForWinVs(wild->creatureData(), *side2);
+    EXPECT_EQ(xpOf(a), wild->creatureData()->getXPForDefeating(true));
+    EXPECT_GT(a->meleeAttackEffortValue(), evBefore);
+}
+
+TEST_F(BattleSidesTest, AFaintedFacerGetsNothing) {
+    auto a = own(1, 5);
+    buildSides(1, 30);
+    auto mineParty = side1->containsPlayer();
+    sendOut(mineParty, mineParty->creatures()[0]);
+    a->setResting(CreatureData::RESTING_FORCED);
+    side1->addXPForWinVs(wild->creatureData(), *side2);
+    EXPECT_EQ(xpOf(a), 0);
+    EXPECT_TRUE(BattleEngineBase::XP_CHANGES.empty());
+}
+
+TEST_F(BattleSidesTest, ExperienceShareGivesEveryFighterAThird) {
+    auto a = own(1, 5), b = own(3, 5), c = own(4, 5);
+    player->shareXP(3600);
+    buildSides(1, 30);
+    auto mineParty = side1->containsPlayer();
+    sendOut(mineParty, mineParty->creatures()[0]);
+    const double evBefore = b->meleeAttackEffortValue();
+    const int xp = wild->creatureData()->getXPForDefeating(true);
+    side1->addXPForWinVs(wild->creatureData(), *side2);
+    for (auto& r : {a, b, c}) EXPECT_EQ(xpOf(r), xp / 3);
+    EXPECT_EQ(b->meleeAttackEffortValue(), evBefore);
+}
+
+TEST_F(BattleSidesTest, WildDropRoll) {
+    struct Case {
+        double roll, pick;
+        int breed;
+        std::vector<int> allowed;
+    };
+    const std::vector<Case> cases = {
+        {0.3, 0.0, 10, {49}},  // species 10 is of the water first
+        {0.3, 0.99, 10, {51}},
+        {0.3, 0.5, 4, {53}},         // fire
+        {0.05, 0.0, 10, {1}},        // the rare list's first entry
+        {0.05, 0.99, 10, {34}},      // its last
+        {0.1, 0.5, 10, {0}},         // exactly 0.1: nothing
+        {0.45, 0.5, 10, {0}},
+        {0.5, 0.5, 10, {0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.roll) + " " + std::to_string(c.pick));
+        draws["wilddrop"] = {c.roll};
+        draws["wilddropitem"] = {c.pick};
+        draws["raredrop"] = {c.pick};
+        BattleTeam side;
+        auto setup = wildSetup(c.breed, 5);
+        setup->honorPoints = 3;
+        side.unpackFromObject(setup);
+        EXPECT_EQ(side.dropsItem, c.allowed.front());
+        EXPECT_EQ(side.honorPoints, 3);
+        auto item = side.getDroppedItems();
+        EXPECT_EQ(item ? item->id : 0, c.allowed.front());
+        side.cleanUp();
+    }
+    // A trainer never rolls: the setup's item applies.
+    draws["wilddrop"] = {0.3};
+    BattleTeam trainer;
+    auto setup = npcSetup("Jaclyn", {{10, 5}});
+    setup->itemDropped = 11;
+    trainer.unpackFromObject(setup);
+    EXPECT_FALSE(trainer.isWild());
+    EXPECT_EQ(trainer.dropsItem, 11);
+    EXPECT_EQ(trainer.teamName(), "Jaclyn");
+    EXPECT_EQ(trainer.teamNameFull(), "Jaclyn");
+    trainer.cleanUp();
+    EXPECT_EQ(trainer.teamName(), "Unknown");
+}
+
+TEST_F(BattleSidesTest, WildPartyNames) {
+    BattleTeam side;
+    side.unpackFromObject(wildSetup(3, 5));
+    auto party = side.entities.front();
+    EXPECT_TRUE(side.isWild());
+    EXPECT_EQ(party->name(), "Wild");
+    EXPECT_EQ(party->fullName(), "Wild " + party->creatures().front()->creatureData()->name());
+    EXPECT_TRUE(party->creatures().front()->creatureData()->isWild);
+    side.cleanUp();
+}
+
+// ---- the player's party in a running battle
+
+TEST_F(BattleSidesTest, AFaintWithTwoFightersLeftWaitsForTheForcedChooser) {
+    auto a = own(3, 2), b = own(3, 40), c = own(3, 40);
+    start(wildSetup(1, 40));
+    creaturetest::runTweens(1);
+    for (int i = 0; i < 10 && a->hp() > 0; ++i) ASSERT_TRUE(playTurn());
+    ASSERT_EQ(a->hp(), 0);
+    EXPECT_GE(battle->battleInterface()->swapRequests, 1);     // at the faint: the chooser opens
+    EXPECT_EQ(battle->battleInterface()->forcedSwapRequests, 1);  // at the turn end: forced
+    EXPECT_FALSE(party()->activeCreature());
+    // The player picks the third: it fades in at once, had-fainted set, no pass.
+    bool fainted = false;
+    party()->addEventListener(BattleEvent::BATTLE_NEW_CREATURE, this, "probe",
+                              [&](const eng::Event& e) { fainted = e.param("f").asBool(); });
+    auto third = party()->creatures()[2];
+    ASSERT_TRUE(party()->tryNewCreature(third));
+    EXPECT_TRUE(fainted);
+    EXPECT_EQ(mine(), third);
+    EXPECT_EQ(c->futureMove(), -1);
+    EXPECT_EQ(party()->indexOfCreature(third), 2);  // no one was on the field to trade places with
+    EXPECT_EQ(log.count(BattleEvent::BATTLE_QUEUE_START), log.count(BattleEvent::MOVE_QUEUE_COMPLETED));
+    (void)b;
+}
+
+TEST_F(BattleSidesTest, AFaintWithOneFighterLeftSwapsItInAutomatically) {
+    auto a = own(3, 2), b = own(3, 40);
+    start(wildSetup(1, 40));
+    creaturetest::runTweens(1);
+    for (int i = 0; i < 10 && a->hp() > 0; ++i) ASSERT_TRUE(playTurn());
+    ASSERT_EQ(a->hp(), 0);
+    ASSERT_TRUE(runUntil([&] { return mine() && mine()->creatureData() == b; }, 2));
+    EXPECT_EQ(b->futureMove(), -1);  // had fainted: the player chooses freely
+    EXPECT_EQ(party()->indexOfCreature(mine()), 0);  // took the fainted one's place
+}
+
+TEST_F(BattleSidesTest, AVoluntarySwapCostsTheTurn) {
+    auto a = own(3, 40), b = own(3, 40);
+    start(wildSetup(3, 40));
+    creaturetest::runTweens(1);
+    auto second = party()->creatures()[1];
+    ASSERT_TRUE(party()->tryNewCreature(second));
+    ASSERT_TRUE(runUntil([&] { return mine() == second; }, 2));
+    EXPECT_EQ(party()->indexOfCreature(second), 0);
+    EXPECT_EQ(party()->indexOfCreature(party()->creatures()[1]), 1);
+    EXPECT_EQ(party()->creatures()[1]->creatureData(), a);
+    // The pass completed the choices: the turn plays without a move of the player's.
+    EXPECT_EQ(log.count(BattleEvent::BATTLE_QUEUE_START), 1);
+    ASSERT_TRUE(runUntil([&] { return log.count(BattleEvent::MOVE_QUEUE_COMPLETED) == 1; }));
+    for (auto& l : lines()) EXPECT_EQ(l.find("Ana's " + b->name() + " used"), std::string::npos);
+}
+
+TEST_F(BattleSidesTest, SwapsAreRefusedDuringATurnOrAfterAChoice) {
+    own(3, 40);
+    own(3, 40);
+    start(wildSetup(3, 40));
+    creaturetest::runTweens(1);
+    auto second = party()->creatures()[1];
+    EXPECT_FALSE(party()->tryNewCreature(mine()));  // the one on the field
+    mine()->creatureData()->setMove(0, false, 1, 0.9);
+    EXPECT_TRUE(party()->movesInProgress());
+    EXPECT_FALSE(party()->tryNewCreature(second));
+    ASSERT_TRUE(runUntil([&] { return log.count(BattleEvent::MOVE_QUEUE_COMPLETED) == 1; }));
+    EXPECT_FALSE(party()->movesInProgress());
+}
+
+TEST_F(BattleSidesTest, UsingAnItemCostsTheTurnUnlessTheStoreIsOpen) {
+    auto hero = own(3, 40);
+    start(wildSetup(3, 40));
+    creaturetest::runTweens(1);
+    WorldStore::WORLD_STORE_OPEN = true;
+    player->myInventory()->addItem(1, 1);
+    EXPECT_EQ(hero->futureMove(), -1);
+    WorldStore::WORLD_STORE_OPEN = false;
+    player->myInventory()->addItem(1, 1);
+    EXPECT_EQ(log.count(BattleEvent::BATTLE_QUEUE_START), 1);  // the pass started the turn
+}
+
+TEST_F(BattleSidesTest, OutOfMovesMeansForcedRestAndTheNextCreatureWithAPass) {
+    auto a = own(3, 40), b = own(3, 40);
+    start(wildSetup(3, 40));
+    creaturetest::runTweens(1);
+    ASSERT_TRUE(playTurn());
+    for (auto& m : a->getMoves()) m->pp = 0;
+    a->setMove(-1);
+    // Readying the next turn finds it without a usable move.
+    mine()->creatureData()->setMove(-2);
+    ASSERT_TRUE(runUntil([&] { return mine() && mine()->creatureData() == b; }, 5));
+    EXPECT_EQ(a->resting(), CreatureData::RESTING_FORCED);
+    EXPECT_GT(a->hp(), 0);
+}
+
+}  // namespace
+}  // namespace battletest
