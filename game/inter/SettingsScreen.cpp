@@ -34,12 +34,12 @@ SettingsScreen::SettingsScreen(MainMenuCallback aMainMenu, Callback aOnClose) {
     root->addChild(_close);
     _close->onTap().add(this, "SettingsScreen.close", [this](const eng::TouchEvent& aTap) { close(aTap); });
 
-    struct Spec {
+    struct TogglePlace {
         const char* caption;
         double x, y;
     };
-    const Spec specs[] = {{"Music", -140, -110}, {"Sounds", 140, -110}, {"Reload Quests", -140, -10}, {"Pwr Wheel", 140, -10}};
-    for (const Spec& s : specs) {
+    const TogglePlace places[] = {{"Music", -140, -110}, {"Sounds", 140, -110}, {"Reload Quests", -140, -10}, {"Pwr Wheel", 140, -10}};
+    for (const TogglePlace& s : places) {
         auto b = std::make_unique<PlainButton>(s.caption);
         b->x(s.x);
         b->y(s.y);

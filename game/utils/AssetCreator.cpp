@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Spec {
+struct TextStyle {
     eng::TextAlign align;
     bool wordWrap;
     std::uint32_t colour;
@@ -30,7 +30,7 @@ eng::GlowFilter glow(std::uint32_t colour, double alpha, double blur, double str
 }
 
 eng::VectorTextPtr make(int aX, int aY, const eng::NodePtr& aParent, int aWidth, const std::string& aText,
-                        const Spec& s) {
+                        const TextStyle& s) {
     Assets::registerFonts();
     auto t = eng::VectorText::create();
     t->setGlow(s.glow);

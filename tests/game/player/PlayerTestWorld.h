@@ -55,27 +55,27 @@ inline std::vector<std::shared_ptr<Item>> catalogue() {
 //  55  "Start": needs 53 handed in
 inline eng::Value questTable() {
     using questtest::RecordSpec;
-    std::vector<RecordSpec> specs;
+    std::vector<RecordSpec> records;
     RecordSpec a;
     a.id = 12, a.name = "Pick Flowers", a.objectives = "3,4,Greenway";
-    specs.push_back(a);
+    records.push_back(a);
     RecordSpec b;
     b.id = 25, b.name = "Hurry", b.requirements = "3,12,0,0,0", b.objectives = "8,3,2", b.minutes = 10;
-    specs.push_back(b);
+    records.push_back(b);
     RecordSpec c;
     c.id = 30, c.name = "Again", c.objectives = "3,7,Dittisham", c.post = "Thanks|24";
-    specs.push_back(c);
+    records.push_back(c);
     RecordSpec d;
     d.id = 31, d.name = "Courier", d.objectives = "10,80,1";
-    specs.push_back(d);
+    records.push_back(d);
     RecordSpec e;
     e.id = 143, e.name = "Lost Key";
-    specs.push_back(e);
+    records.push_back(e);
     RecordSpec f;
     f.id = 55, f.name = "Start", f.requirements = "3,53,0,0,0";
-    specs.push_back(f);
+    records.push_back(f);
     eng::ValueList rows;
-    for (auto& s : specs) {
+    for (auto& s : records) {
         eng::ValueList r = questtest::record(s);
         rows.emplace_back(r);
     }

@@ -15,20 +15,20 @@ protected:
     void SetUp() override {
         ScreensTest::SetUp();
         using questtest::RecordSpec;
-        auto spec = [](int id, const char* name, const char* town) {
+        auto questRow = [](int id, const char* name, const char* town) {
             RecordSpec s;
             s.id = id, s.name = name, s.finishMap = town, s.objectives = "3,9,Greenway";
             return s;
         };
-        std::vector<RecordSpec> specs = {spec(40, "Find the Golden Acorn", "Greenway"),
-                                         spec(41, "Bridge", "Dittisham"), spec(42, "Exactly Eighteen!!", "Bowden"),
-                                         spec(39, "Ale", "Bowden")};
-        specs[1].objectives = "3,4,Greenway|3,5,Greenway";
-        specs[1].summary = "Cross the bridge";
-        specs[1].pre = "Hello <PlayerName>!^Go, <PlayersName>.^Bye <PlayerName>";
-        specs[1].rewards = "2,500,0,0,0|3,1,1,0,0";
+        std::vector<RecordSpec> questRecords = {questRow(40, "Find the Golden Acorn", "Greenway"),
+                                         questRow(41, "Bridge", "Dittisham"), questRow(42, "Exactly Eighteen!!", "Bowden"),
+                                         questRow(39, "Ale", "Bowden")};
+        questRecords[1].objectives = "3,4,Greenway|3,5,Greenway";
+        questRecords[1].summary = "Cross the bridge";
+        questRecords[1].pre = "Hello <PlayerName>!^Go, <PlayersName>.^Bye <PlayerName>";
+        questRecords[1].rewards = "2,500,0,0,0|3,1,1,0,0";
         eng::ValueList rows;
-        for (auto& s : specs) rows.emplace_back(questtest::record(s));
+        for (auto& s : questRecords) rows.emplace_back(questtest::record(s));
         storedQuestTable = eng::Value(rows);
         quests.reset();
         quests = std::make_unique<QuestDB>();
