@@ -2,9 +2,9 @@
 // The shown map, the last class of the map chain. Only the statics that screens and dialogs read
 // and set are here so far; the map itself (units, the avatar, touches, routes) is filled in with
 // the world.
-#include "maps/MapBase.h"
+#include "maps/MapWithDecorations.h"
 
-class MapWithUnits : public MapBase {
+class MapWithUnits : public MapWithDecorations {
 public:
     // The map now shown, or null.
     static MapWithUnits* REF;
