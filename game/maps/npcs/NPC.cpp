@@ -1,0 +1,1 @@
+#include "maps/npcs/NPC.h"
