@@ -43,6 +43,7 @@ eng::VectorTextPtr ScreenKit::text(Style aStyle, const eng::NodePtr& aParent, do
     if (!t) return t;
     t->setWordWrap(aWrap);
     if (aWrap) t->setFieldSize(w, static_cast<int>(std::min(2048.0, aSize * R() * 12)));
+    fit(t, aSize);
     if (centred(aStyle)) KitNodes::centre(t);
     t->setScale(1 / R());
     t->setPosition(aX, aY);
@@ -60,7 +61,16 @@ void ScreenKit::setText(const eng::VectorTextPtr& aText, const std::string& aVal
         aText->userData["designSize"] = eng::Value(aSize);
     }
     aText->setText(aValue);
+    fit(aText, size(aText));
     if (aText->userData["centred"].asBool()) KitNodes::centre(aText);
+}
+
+void ScreenKit::fit(const eng::VectorTextPtr& aText, double aSize) {
+    // A one-line text is set smaller when it would not fit its field (with its glow).
+    if (!aText || aText->wordWrap() || aSize <= 0) return;
+    double room = aText->fieldWidth() - 2.0 * eng::VectorText::GUTTER;
+    if (const auto& g = aText->glow()) room -= 2 * g->blurX;
+    AssetCreator::shrinkToFit(aText, aSize * R(), room);
 }
 
 double ScreenKit::size(const eng::VectorTextPtr& aText) {

@@ -70,4 +70,10 @@ public:
 
     // A new empty sprite node in that camera group.
     static eng::SpritePtr createSprite(int aCameraGroup);
+
+    // Sets the text's font size to aFontSize (device pixels) and lowers it, whole pixel by whole
+    // pixel, until its widest line fits aMaxWidth device pixels (never below MIN_FIT_SIZE).
+    // Captions and status lines that must stay inside their box are made this way.
+    static constexpr double MIN_FIT_SIZE = 8;
+    static void shrinkToFit(const eng::VectorTextPtr& aText, double aFontSize, double aMaxWidth);
 };

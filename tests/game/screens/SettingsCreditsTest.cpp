@@ -106,6 +106,34 @@ TEST_F(SettingsWindow, ReloadQuestsReplacesTheTableAndTellsHowItWent) {
     EXPECT_NE(QuestDB::REF->getQuestByID(999), nullptr);
 }
 
+TEST_F(SettingsWindow, EveryCaptionAndTheFailureLineFitAtBothDeviceSizes) {
+    support::LoopbackGateway gw;
+    gw.setMode("quests.loadquests", support::LoopbackGateway::Mode::Fault);
+    for (double r : {1.0, 1.25}) {  // 960 x 640 and 1280 x 800
+        SCOPED_TRACE(r);
+        InitGame::RESCALE = r;
+        InitGame::RESCALE_REVERSE = 1 / r;
+        settings = std::make_unique<SettingsScreen>(nullptr, nullptr);
+        tapNode(settings->buttons()[3]->node());  // "PWR WHEEL: On" becomes "PWR WHEEL: Off"
+        tapNode(settings->buttons()[3]->node());
+        tapNode(settings->buttons()[2]->node());
+        ASSERT_TRUE(support::pumpUntil([&] { return status() == "Failed! Check internet connection and retry"; }));
+        for (auto& b : settings->buttons()) {
+            // Device pixels of the caption against the pill it sits on.
+            const double pill = b->node()->textureWidth() * PlainButton::PICTURE_SCALE * r;
+            ASSERT_GT(pill, 0);
+            EXPECT_LE(b->caption()->textWidth(), pill * PlainButton::CAPTION_FILL) << b->text();
+            EXPECT_LE(b->caption()->textWidth(), b->caption()->fieldWidth() - 2 * eng::VectorText::GUTTER) << b->text();
+        }
+        EXPECT_EQ(captions()[3], "PWR WHEEL: On");
+        auto line = settings->statusLine();
+        EXPECT_LE(line->textWidth(), line->fieldWidth() - 2 * eng::VectorText::GUTTER) << "the line is not cut";
+        EXPECT_LE(line->textWidth() / r, 760) << "the line stays on the panel";
+        settings->cleanUp();
+        settings.reset();
+    }
+}
+
 TEST_F(SettingsWindow, AnAnswerAfterClosingStillReplacesTheTable) {
     support::LoopbackGateway gw;
     settings = std::make_unique<SettingsScreen>(nullptr, nullptr);
