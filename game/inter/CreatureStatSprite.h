@@ -14,7 +14,7 @@ class CreatureStatSprite {
 public:
     static constexpr int TEXT_COUNT = 23;
     // The box's height on the screen, below the description panel's box.
-    static constexpr double BOX_Y = 152;
+    static constexpr double BOX_Y = 154;
     static constexpr double TEXT_SIZE = 20;
     // Columns, as offsets of their left edges from the panels' x, and their widths (design units).
     static constexpr double BASE_LEFT = -195, TRAINED_LEFT = -40, TALENT_LEFT = 80;

@@ -24,7 +24,7 @@ void LongButton::fitCaption() {
     if (_picture && _picture->textureWidth() > 0)
         inner = std::min(inner, _picture->textureWidth() * CAPTION_FILL * r);
     AssetCreator::shrinkToFit(_caption, CAPTION_SIZE * r, inner);
-    KitNodes::centre(_caption);
+    AssetCreator::centreShrunk(_caption, CAPTION_SIZE * r);
 }
 
 void LongButton::parent(const eng::NodePtr& aParent) {

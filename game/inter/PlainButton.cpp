@@ -64,7 +64,7 @@ void PlainButton::fitCaption() {
     if (_picture && _picture->textureWidth() > 0)
         inner = std::min(inner, _picture->textureWidth() * PICTURE_SCALE * _defaultScale * CAPTION_FILL * r);
     AssetCreator::shrinkToFit(_caption, CAPTION_SIZE * _defaultScale * r, inner);
-    if (_caption->format().align == eng::TextAlign::Center) KitNodes::centre(_caption);
+    if (_caption->format().align == eng::TextAlign::Center) AssetCreator::centreShrunk(_caption, CAPTION_SIZE * _defaultScale * r);
 }
 
 void PlainButton::onToggle() {

@@ -28,5 +28,5 @@ public:
     static double size(const eng::VectorTextPtr& aText);
 
 private:
-    static void fit(const eng::VectorTextPtr& aText, double aSize);
+    static void fit(const eng::VectorTextPtr& aText);
 };

@@ -182,3 +182,9 @@ void AssetCreator::shrinkToFit(const eng::VectorTextPtr& aText, double aFontSize
         aText->setFormat(f);
     }
 }
+
+void AssetCreator::centreShrunk(const eng::VectorTextPtr& aText, double aFontSize) {
+    if (!aText) return;
+    aText->pivotX = aText->fieldWidth() / 2.0;
+    aText->pivotY = aText->fieldHeight() / 2.0 - std::max(0.0, aFontSize - aText->format().size) / 2;
+}

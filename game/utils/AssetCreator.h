@@ -76,4 +76,7 @@ public:
     // Captions and status lines that must stay inside their box are made this way.
     static constexpr double MIN_FIT_SIZE = 8;
     static void shrinkToFit(const eng::VectorTextPtr& aText, double aFontSize, double aMaxWidth);
+    // Puts the pivot at the field's centre, lowered by half of what shrinkToFit took off the size
+    // aFontSize, so that a shrunk line keeps the middle of the line it replaces.
+    static void centreShrunk(const eng::VectorTextPtr& aText, double aFontSize);
 };
