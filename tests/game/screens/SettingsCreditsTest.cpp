@@ -6,6 +6,7 @@
 #include "inter/PlainButton.h"
 #include "inter/SettingsScreen.h"
 #include "support/LoopbackGateway.h"
+#include "utils/TextureManager.h"
 
 using namespace screenstest;
 using playertest::settle;
@@ -128,7 +129,11 @@ TEST_F(SettingsWindow, EveryCaptionAndTheFailureLineFitAtBothDeviceSizes) {
         EXPECT_EQ(captions()[3], "PWR WHEEL: On");
         auto line = settings->statusLine();
         EXPECT_LE(line->textWidth(), line->fieldWidth() - 2 * eng::VectorText::GUTTER) << "the line is not cut";
-        EXPECT_LE(line->textWidth() / r, 760) << "the line stays on the panel";
+        auto panel = TextureManager::registry().get("interface_questlogbg");
+        ASSERT_TRUE(panel);
+        EXPECT_LE(line->textWidth() / r, panel->width() - 40) << "the line stays on the panel";
+        EXPECT_LE(SettingsScreen::STATUS_Y + line->textHeight() / r / 2, panel->height() / 2.0 - 10)
+            << "above the panel's bottom edge";
         settings->cleanUp();
         settings.reset();
     }
