@@ -1,7 +1,7 @@
 #pragma once
 // What the creature panels read of a creature record: its species' description, its base stats
 // at its level, its trained values (effort points / 10) and its talent factors. Filled from the
-// creature record by fromCreature once the record class is in the game; the panels only read it.
+// record by CreaturePanelSource (creatureinfo/); the panels only read it.
 #include <string>
 
 struct CreaturePanelData {

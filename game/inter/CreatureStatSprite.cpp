@@ -17,20 +17,23 @@ std::string CreatureStatSprite::getPercentageString(double aFactor) {
 CreatureStatSprite::CreatureStatSprite(const CreaturePanelData& c, const eng::NodePtr& aParent, const std::string*) {
     _box = KitNodes::pictureSprite("interface_statbox");
     _box->cameraGroup = 2;
-    _box->setPosition(CreatureInfoSprite::panelX(), 140);
+    _box->setPosition(CreatureInfoSprite::panelX(), BOX_Y);
     if (aParent) aParent->addChild(_box);
 
-    double w = MapBase::STAGE_WIDTH * InitGame::RESCALE_REVERSE;
-    double x0 = std::trunc(100 + (w - 960) / 2);
+    // Three right-aligned columns inside the box, each heading over its own column: the base
+    // stats, the trained values and the talent effects. A text longer than its column is set
+    // smaller (the headings are, at the game's font size).
+    const double px = CreatureInfoSprite::panelX();
+    const double baseX = px + BASE_LEFT, trainedX = px + TRAINED_LEFT, talentX = px + TALENT_LEFT;
     auto row = [](int k) { return std::trunc(72 + 22.5 * k); };
     auto ev = [](double v) { return eng::num::toShortest(v); };
     auto pc = [](double f) { return getPercentageString(f); };
 
-    addText(x0, row(0), 120, "HP: " + std::to_string(c.maxHP));
-    addText(x0 + 140, row(0), 140, "+ Trained Values");
-    addText(x0 + 275, row(0), 140, "+ Talent Effects");
-    addText(x0 + 105, row(0), 120, "");
-    addText(x0 + 240, row(0), 120, "");
+    addText(baseX, row(0), BASE_WIDTH, "HP: " + std::to_string(c.maxHP));
+    addText(trainedX, row(0), COLUMN_WIDTH, "+ Trained Values");
+    addText(talentX, row(0), COLUMN_WIDTH, "+ Talent Effects");
+    addText(trainedX, row(0), COLUMN_WIDTH, "");
+    addText(talentX, row(0), COLUMN_WIDTH, "");
     struct Row {
         const char* label;
         int base;
@@ -47,15 +50,19 @@ CreatureStatSprite::CreatureStatSprite(const CreaturePanelData& c, const eng::No
     };
     for (int k = 1; k <= 6; ++k) {
         const Row& r = rows[k - 1];
-        addText(x0, row(k), 120, r.label + std::to_string(r.base));
-        addText(x0 + 105, row(k), 120, ev(r.trained));
-        addText(x0 + 240, row(k), 120, pc(r.talent));
+        addText(baseX, row(k), BASE_WIDTH, r.label + std::to_string(r.base));
+        addText(trainedX, row(k), COLUMN_WIDTH, ev(r.trained));
+        addText(talentX, row(k), COLUMN_WIDTH, pc(r.talent));
     }
 }
 
 void CreatureStatSprite::addText(double aX, double aY, int aWidth, const std::string& aText) {
-    auto t = AssetCreator::CreateRightFlashTextWhiteGlowLight(0, 0, 2, KitNodes::root(),
-                                                              static_cast<int>(aWidth * InitGame::RESCALE), aText, 20);
+    const double r = InitGame::RESCALE;
+    auto t = AssetCreator::CreateRightFlashTextWhiteGlowLight(0, 0, 2, KitNodes::root(), static_cast<int>(aWidth * r),
+                                                              aText, TEXT_SIZE);
+    double room = t->fieldWidth() - 2.0 * eng::VectorText::GUTTER;
+    if (const auto& g = t->glow()) room -= g->blurX;
+    AssetCreator::shrinkToFit(t, TEXT_SIZE * r, room);
     t->setPosition(aX, aY);
     t->setScale(InitGame::RESCALE_REVERSE);
     t->cameraGroup = 2;

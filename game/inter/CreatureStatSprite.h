@@ -1,6 +1,6 @@
 #pragma once
 // The stat panel of a creature: its seven base stats at its level, its trained values and its
-// talent effects in three columns over the stat box. The 23 texts hang on the engine root, so
+// talent effects in three columns over the stat box, every text inside the box. The 23 texts hang on the engine root, so
 // moving the box with y() leaves them in place.
 #include <string>
 #include <vector>
@@ -13,6 +13,12 @@
 class CreatureStatSprite {
 public:
     static constexpr int TEXT_COUNT = 23;
+    // The box's height on the screen, below the description panel's box.
+    static constexpr double BOX_Y = 154;
+    static constexpr double TEXT_SIZE = 20;
+    // Columns, as offsets of their left edges from the panels' x, and their widths (design units).
+    static constexpr double BASE_LEFT = -195, TRAINED_LEFT = -40, TALENT_LEFT = 80;
+    static constexpr int BASE_WIDTH = 150, COLUMN_WIDTH = 115;
 
     // aSpeciesDescription has no effect.
     CreatureStatSprite(const CreaturePanelData& aCreature, const eng::NodePtr& aParent,

@@ -15,12 +15,20 @@ GenderSelectScreen::GenderSelectScreen(Callback aOnGenderSelected) : _onGenderSe
     _title = ScreenKit::text(ScreenKit::Style::CentredGlow, _titleBox, 0, 0, 440, "Select your gender", 32);
 
     auto box = [this](double aX, const char* aAvatar, const char* aGender, eng::SpritePtr& aPicture) {
-        auto b = ScreenKit::picture("interface_largeblue", 340, 400, 0xFF2F7FB8);
+        auto b = ScreenKit::picture("interface_largeblue", static_cast<int>(BOX_WIDTH), static_cast<int>(BOX_HEIGHT), 0xFF2F7FB8);
         b->cameraGroup = 2;
         b->setPosition(aX, BOX_Y);
         b->touchable = true;
         aPicture = ScreenKit::picture(aAvatar, 220, 320, aGender[0] == 'm' ? 0xFF3C6E9A : 0xFFB85C8A);
         aPicture->cameraGroup = 2;
+        // The panel picture is drawn for the save-slot window; here it is brought to the box's
+        // size, the avatar on it keeping its own.
+        if (b->textureWidth() > 0 && b->textureHeight() > 0) {
+            b->scaleX = BOX_WIDTH / b->textureWidth();
+            b->scaleY = BOX_HEIGHT / b->textureHeight();
+            aPicture->scaleX = 1 / b->scaleX;
+            aPicture->scaleY = 1 / b->scaleY;
+        }
         b->addChild(aPicture);
         b->onTap().add(this, "GenderSelectScreen.choose", [this, aGender](const eng::TouchEvent&) { choose(aGender); });
         return b;

@@ -11,6 +11,7 @@ class GenderSelectScreen {
 public:
     using Callback = std::function<void()>;
     static constexpr double BOX_X = 200, BOX_Y = 20;
+    static constexpr double BOX_WIDTH = 340, BOX_HEIGHT = 400;
 
     explicit GenderSelectScreen(Callback aOnGenderSelected);
     ~GenderSelectScreen();

@@ -1,5 +1,7 @@
 #include "inter/LongButton.h"
 
+#include <algorithm>
+
 #include "inter/KitNodes.h"
 #include "utils/AssetCreator.h"
 #include "utils/CleaningUtils.h"
@@ -9,11 +11,21 @@ LongButton::LongButton(const std::string& aText) {
     _picture = KitNodes::pictureSprite("interface_longwindow");
     _caption = AssetCreator::CreateCenteredFlashTextWhiteGlowLight(
         0, 0, 0, _picture, static_cast<int>(CAPTION_WIDTH * InitGame::RESCALE), aText, CAPTION_SIZE);
-    KitNodes::centre(_caption);
+    fitCaption();
     _caption->setScale(InitGame::RESCALE_REVERSE);
 }
 
 LongButton::~LongButton() { cleanUp(); }
+
+void LongButton::fitCaption() {
+    if (!_caption) return;
+    const double r = InitGame::RESCALE;
+    double inner = CAPTION_WIDTH * r;
+    if (_picture && _picture->textureWidth() > 0)
+        inner = std::min(inner, _picture->textureWidth() * CAPTION_FILL * r);
+    AssetCreator::shrinkToFit(_caption, CAPTION_SIZE * r, inner);
+    AssetCreator::centreShrunk(_caption, CAPTION_SIZE * r);
+}
 
 void LongButton::parent(const eng::NodePtr& aParent) {
     if (_picture && aParent) aParent->addChild(_picture);

@@ -15,6 +15,8 @@ public:
 
     static constexpr int CAPTION_WIDTH = 400;
     static constexpr double CAPTION_SIZE = 32;
+    // The share of the picture's width a caption may take; longer captions are set smaller.
+    static constexpr double CAPTION_FILL = 0.88;
 
     explicit LongButton(const std::string& aText);
     ~LongButton();
@@ -41,6 +43,7 @@ public:
     eng::VectorTextPtr caption() const { return _caption; }
 
 private:
+    void fitCaption();
     eng::SpritePtr _picture;
     eng::VectorTextPtr _caption;
     int _callbacks = 0;

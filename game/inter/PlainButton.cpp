@@ -1,5 +1,7 @@
 #include "inter/PlainButton.h"
 
+#include <algorithm>
+
 #include "inter/KitNodes.h"
 #include "inter/KitServices.h"
 #include "utils/AssetCreator.h"
@@ -50,8 +52,19 @@ void PlainButton::makeCaption(const std::string& aText) {
     double r = InitGame::RESCALE;
     _caption = AssetCreator::CreateCenteredFlashTextWhiteGlowLight(0, -5, 2, _picture, static_cast<int>(CAPTION_WIDTH * r),
                                                                    aText, CAPTION_SIZE * _defaultScale);
-    KitNodes::centre(_caption);
+    fitCaption();
     _caption->setScale(InitGame::RESCALE_REVERSE / (PICTURE_SCALE * _defaultScale));
+}
+
+void PlainButton::fitCaption() {
+    if (!_caption) return;
+    // The caption keeps inside the straight part of the pill and a little into its round ends.
+    const double r = InitGame::RESCALE;
+    double inner = CAPTION_WIDTH * r;
+    if (_picture && _picture->textureWidth() > 0)
+        inner = std::min(inner, _picture->textureWidth() * PICTURE_SCALE * _defaultScale * CAPTION_FILL * r);
+    AssetCreator::shrinkToFit(_caption, CAPTION_SIZE * _defaultScale * r, inner);
+    if (_caption->format().align == eng::TextAlign::Center) AssetCreator::centreShrunk(_caption, CAPTION_SIZE * _defaultScale * r);
 }
 
 void PlainButton::onToggle() {
@@ -59,6 +72,7 @@ void PlainButton::onToggle() {
     bool on = !KitServices::setting(_setting);
     KitServices::setSetting(_setting, on);
     if (_caption) _caption->setText(toggleCaption(_setting, on));
+    fitCaption();
 }
 
 void PlainButton::parent(const eng::NodePtr& aParent) {
@@ -79,7 +93,9 @@ void PlainButton::y(double aY) {
 }
 
 void PlainButton::text(const std::string& aText) {
-    if (_caption) _caption->setText(aText);
+    if (!_caption) return;
+    _caption->setText(aText);
+    if (!_captionOutside) fitCaption();
 }
 
 std::string PlainButton::text() const { return _caption ? _caption->text() : std::string(); }

@@ -21,6 +21,8 @@ public:
     static constexpr double PICTURE_SCALE = 1.4;
     static constexpr int CAPTION_WIDTH = 220;
     static constexpr double CAPTION_SIZE = 32;
+    // The share of the picture's width a caption may take; longer captions are set smaller.
+    static constexpr double CAPTION_FILL = 0.84;
 
     explicit PlainButton(const std::string& aText, double aDefaultScale = 1);
     ~PlainButton();
@@ -72,6 +74,7 @@ private:
     void registerSaved();
     void onToggle();
     void makeCaption(const std::string& aText);
+    void fitCaption();
 
     eng::SpritePtr _picture;
     eng::VectorTextPtr _caption;

@@ -43,7 +43,10 @@ eng::VectorTextPtr ScreenKit::text(Style aStyle, const eng::NodePtr& aParent, do
     if (!t) return t;
     t->setWordWrap(aWrap);
     if (aWrap) t->setFieldSize(w, static_cast<int>(std::min(2048.0, aSize * R() * 12)));
-    if (centred(aStyle)) KitNodes::centre(t);
+    // The size the factory gave (some truncate it): a text is set smaller than that only to fit.
+    t->userData["fullSize"] = eng::Value(t->format().size);
+    fit(t);
+    if (centred(aStyle)) AssetCreator::centreShrunk(t, t->userData["fullSize"].asNumber());
     t->setScale(1 / R());
     t->setPosition(aX, aY);
     t->userData["designSize"] = eng::Value(aSize);
@@ -58,9 +61,22 @@ void ScreenKit::setText(const eng::VectorTextPtr& aText, const std::string& aVal
         f.size = aSize * R();
         aText->setFormat(f);
         aText->userData["designSize"] = eng::Value(aSize);
+        aText->userData["fullSize"] = eng::Value(f.size);
     }
     aText->setText(aValue);
-    if (aText->userData["centred"].asBool()) KitNodes::centre(aText);
+    fit(aText);
+    if (aText->userData["centred"].asBool())
+        AssetCreator::centreShrunk(aText, aText->userData["fullSize"].asNumber());
+}
+
+void ScreenKit::fit(const eng::VectorTextPtr& aText) {
+    // A one-line text is set smaller when it would not fit its field (with its glow).
+    if (!aText || aText->wordWrap()) return;
+    const double full = aText->userData["fullSize"].asNumber();
+    if (full <= 0) return;
+    double room = aText->fieldWidth() - 2.0 * eng::VectorText::GUTTER;
+    if (const auto& g = aText->glow()) room -= 2 * g->blurX;
+    AssetCreator::shrinkToFit(aText, full, room);
 }
 
 double ScreenKit::size(const eng::VectorTextPtr& aText) {

@@ -23,6 +23,10 @@ public:
                                    const std::string& aText, double aSize, bool aWrap = false);
     // Rewrites a text made by text(), keeping its style, at a new size (0 keeps the size).
     static void setText(const eng::VectorTextPtr& aText, const std::string& aValue, double aSize = 0);
-    // The design size a text made by text() was given.
+    // The design size a text made by text() was given. A one-line text longer than its field is
+    // drawn smaller than that, so that it fits.
     static double size(const eng::VectorTextPtr& aText);
+
+private:
+    static void fit(const eng::VectorTextPtr& aText);
 };

@@ -58,7 +58,8 @@ SettingsScreen::SettingsScreen(MainMenuCallback aMainMenu, Callback aOnClose) {
             if (mainMenu) mainMenu();
         });
     }
-    _status = ScreenKit::text(ScreenKit::Style::CentredGlow, _panel, 0, 240, 700, "", 48);
+    // The status line stands inside the panel, above its bottom edge.
+    _status = ScreenKit::text(ScreenKit::Style::CentredGlow, _panel, 0, STATUS_Y, 700, "", 48);
 }
 
 SettingsScreen::~SettingsScreen() {

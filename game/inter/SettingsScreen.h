@@ -17,6 +17,7 @@ class PlainButton;
 
 class SettingsScreen {
 public:
+    static constexpr double STATUS_Y = 205;
     // The close callback gets the close sign's tap, or an empty event (no target) when the window
     // closes for "Main Menu".
     using Callback = std::function<void(const eng::TouchEvent&)>;

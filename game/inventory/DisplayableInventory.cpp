@@ -1,3 +1,4 @@
+#include "library/SpeciesOffset.h"
 #include "inventory/DisplayableInventory.h"
 
 #include <cmath>
@@ -604,8 +605,7 @@ void DisplayableInventory::placeSideView() {
     _sideViewDisplay->setPosition(0, kSideViewY);
     if (_viewCreature)
         if (auto species = _viewCreature->creatureLibraryData()) {
-            _sideViewDisplay->pivotX = species->ranchTextureOffset.x;
-            _sideViewDisplay->pivotY = species->ranchTextureOffset.y;
+            SpeciesOffset::place(*_sideViewDisplay, species->ranchTextureOffset);
         }
 }
 

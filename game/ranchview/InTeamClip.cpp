@@ -1,3 +1,4 @@
+#include "library/SpeciesOffset.h"
 #include "ranchview/InTeamClip.h"
 
 #include <algorithm>
@@ -84,8 +85,7 @@ void InTeamClip::creatureData(const std::shared_ptr<CreatureData>& aCreature) {
     _miniature->setScale(2 * s);
     _miniature->setPosition(-100, 150);
     if (species) {
-        _miniature->pivotX = species->ranchTextureOffset.x;
-        _miniature->pivotY = species->ranchTextureOffset.y;
+        SpeciesOffset::place(*_miniature, species->ranchTextureOffset);
     }
 
     const double textScale = InitGame::RESCALE_REVERSE / defaultScale;

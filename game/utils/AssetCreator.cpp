@@ -164,3 +164,27 @@ eng::SpritePtr AssetCreator::createSprite(int aCameraGroup) {
     s->cameraGroup = static_cast<std::uint32_t>(aCameraGroup);
     return s;
 }
+
+void AssetCreator::shrinkToFit(const eng::VectorTextPtr& aText, double aFontSize, double aMaxWidth) {
+    if (!aText) return;
+    eng::TextFormat f = aText->format();
+    double size = aFontSize;
+    if (f.size != size) {
+        f.size = size;
+        aText->setFormat(f);
+    }
+    while (size > MIN_FIT_SIZE && aText->textWidth() > aMaxWidth) {
+        // Jump close to the fitting size, then go on a pixel at a time (glyph widths do not scale
+        // exactly with the size).
+        double guess = std::floor(size * aMaxWidth / aText->textWidth());
+        size = std::max(MIN_FIT_SIZE, std::min(std::ceil(size) - 1, guess));
+        f.size = size;
+        aText->setFormat(f);
+    }
+}
+
+void AssetCreator::centreShrunk(const eng::VectorTextPtr& aText, double aFontSize) {
+    if (!aText) return;
+    aText->pivotX = aText->fieldWidth() / 2.0;
+    aText->pivotY = aText->fieldHeight() / 2.0 - std::max(0.0, aFontSize - aText->format().size) / 2;
+}

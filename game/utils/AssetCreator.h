@@ -70,4 +70,13 @@ public:
 
     // A new empty sprite node in that camera group.
     static eng::SpritePtr createSprite(int aCameraGroup);
+
+    // Sets the text's font size to aFontSize (device pixels) and lowers it, whole pixel by whole
+    // pixel, until its widest line fits aMaxWidth device pixels (never below MIN_FIT_SIZE).
+    // Captions and status lines that must stay inside their box are made this way.
+    static constexpr double MIN_FIT_SIZE = 8;
+    static void shrinkToFit(const eng::VectorTextPtr& aText, double aFontSize, double aMaxWidth);
+    // Puts the pivot at the field's centre, lowered by half of what shrinkToFit took off the size
+    // aFontSize, so that a shrunk line keeps the middle of the line it replaces.
+    static void centreShrunk(const eng::VectorTextPtr& aText, double aFontSize);
 };

@@ -133,6 +133,28 @@ const CatalogueItem kInterfacePictures[] = {
     {"interface_bag", "ui/interface_bag.png"},
     {"interface_itemhold", "ui/interface_itemhold.png"},
     {"healthbar", "ui/healthbar.png"},
+    // The new-game screens, the save-slot window, the quest log, settings and credits, the
+    // lineup's bin, the timing wheels and the battle backgrounds (one per kind of place).
+    {"interface_largeblue", "ui/interface_largeblue.png"},
+    {"interface_longbutton", "ui/interface_longbutton.png"},
+    {"interface_questlogbg", "ui/interface_questlogbg.png"},
+    {"interface_questlogleft", "ui/interface_questlogleft.png"},
+    {"interface_bottomwhitebit", "ui/interface_bottomwhitebit.png"},
+    {"icon_bin1", "ui/icon_bin1.png"},
+    {"avatar_largemale", "ui/avatar_largemale.png"},
+    {"avatar_largefemale", "ui/avatar_largefemale.png"},
+    {"interface_powerwheel", "ui/interface_powerwheel.png"},
+    {"interface_powerguagebar", "ui/interface_powerguagebar.png"},
+    {"battlebg", "ui/battlebg.png"},
+    {"battleBG2", "ui/battleBG2.png"},
+    {"battlebg_arcane", "ui/battlebg_arcane.png"},
+    {"battlebg_timberfrost", "ui/battlebg_timberfrost.png"},
+    {"battlebg_arena", "ui/battlebg_arena.png"},
+    {"battlebg_office", "ui/battlebg_office.png"},
+    {"battlebg_beach", "ui/battlebg_beach.png"},
+    {"battlebg_fire", "ui/battlebg_fire.png"},
+    {"battlebg_cave", "ui/battlebg_cave.png"},
+    {"battlebg_greatlawn", "ui/battlebg_greatlawn.png"},
 };
 
 // Pictures of the move effects, the catch throw, the status icons and the talent pop-ups
@@ -145,6 +167,8 @@ const char* kEffectPictures[] = {
     "talents_counterhit", "talent_noeffect", "talent_brace", "talents_likethewind", "talent_restorer",
     "talent_onthedouble", "talents_lightningboost", "talent_elementmaster", "talent_boxer", "talent_thickskin",
     "talent_outoftheelements", "talent_absorb",
+    // The talent tree's remaining icons and the power wheel's precision mark.
+    "talent_knowtheenemy", "talent_precision", "talent_juggernaut",
 };
 
 }  // namespace

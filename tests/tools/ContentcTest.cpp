@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "lib/FileOut.h"
+#include "lib/Picture.h"
 #include "utils/Assets.h"
 
 namespace fs = std::filesystem;
@@ -108,4 +109,21 @@ TEST(ContentcTest, FaultsNameTheFileAndTheRecord) {
         EXPECT_NE(err.find(c.expect), std::string::npos) << err;
         fs::remove_all(dir);
     }
+}
+
+TEST(ContentcTest, TheTitleBannerCarriesTheGamesNameInItsLettering) {
+    // The banner of the SVG alone is a plain gradient; the built picture letters the name over it
+    // with the dark teal outline and a light fill.
+    fs::path src = fs::path(ZV_SOURCE_DIR) / "content" / "ui" / "mainTitleScreen1.svg";
+    zvtools::Picture plain = zvtools::rasteriseSvg(zvtools::readFile(src), 960, 640);
+    zvtools::Picture built = zvtools::decodePicture(zvtools::readFile(fs::path(ZV_BUILD_ASSETS_DIR) / "ui/mainTitleScreen1.png"));
+    int ink = 0, changed = 0;
+    for (int y = 180; y < 250; ++y)
+        for (int x = 240; x < 720; ++x) {
+            std::uint32_t b = zvtools::pixelAt(built.get(), x, y), p = zvtools::pixelAt(plain.get(), x, y);
+            if (b != p) ++changed;
+            if ((b & 0xFFFFFF) == 0x042C43) ++ink;
+        }
+    EXPECT_GT(changed, 5000) << "lettering over the banner";
+    EXPECT_GT(ink, 2000) << "outlined in the game's text colour";
 }

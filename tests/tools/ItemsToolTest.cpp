@@ -102,6 +102,7 @@ TEST_F(ItemsTool, RefusesFaultyRecords) {
         {"repel picture", [&] { item(13)["display"] = 3; }, "display ids 3 to 6"},
         {"unknown picture", [&] { item(13)["display"] = 999; }, "picture table"},
         {"use type", [&] { item(1)["uses"] = json::array({json::array({21, 1})}); }, "not 1 to 20"},
+        {"only restores move uses", [&] { item(5)["uses"] = json::array({json::array({10, 5})}); }, "nothing applies"},
         {"unknown species", [&] { item(500)["uses"][0][1] = 179; }, "species 179"},
         {"food element", [&] { item(47)["uses"][1][1] = 9; }, "element"},
         {"boost order", [&] { item(300)["uses"] = json::array({json::array({1, 5}), json::array({18, 60, 5})}); },

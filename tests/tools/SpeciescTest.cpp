@@ -77,6 +77,8 @@ TEST_F(Speciesc, BrokenCrossReferencesFailNamingTheRecord) {
         {"animation", [](Speciesc& t) { t.moves["moves"][3]["animationType"] = "Nothing"; }, "Slap"},
         {"fallback move", [](Speciesc& t) { t.moves["moves"].erase(t.moves["moves"].begin() + 1); }, "Pounce"},
         {"hit reaction", [](Speciesc& t) { t.anims["animations"].erase(t.anims["animations"].end() - 1); }, "2 hit"},
+        {"evolved form no stronger", [](Speciesc& t) { t.speciesNamed("Mechadozer")["base"] = t.speciesNamed("Dozer")["base"]; },
+         "Dozer"},
     };
     for (const auto& c : cases) {
         SetUp();

@@ -15,8 +15,9 @@ int main(int argc, char** argv) {
         else if (a == "--out") opt.outDir = next();
         else if (a == "--stamp") opt.stamp = next();
         else if (a == "--only") opt.only = next();
+        else if (a == "--sheet") opt.sheet = next();
         else {
-            std::fprintf(stderr, "usage: contentc --content DIR --out DIR [--stamp FILE] [--only ui|audio|fonts]\n");
+            std::fprintf(stderr, "usage: contentc --content DIR --out DIR [--stamp FILE] [--only ui|audio|fonts] [--sheet PNG]\n");
             return 2;
         }
     }

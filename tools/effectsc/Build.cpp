@@ -173,22 +173,10 @@ void build(const Options& o) {
         check(!pic.empty(), file, "", "an atlas without a picture key");
         check(byPicture.emplace(pic, &a).second, file, pic, "atlas listed twice");
     }
-    for (const ClipNeed& need : CLIP_NEEDS) {
-        const std::string pic = need.look->picture;
-        auto it = byPicture.find(pic);
-        check(it != byPicture.end(), file, pic, std::string("the clip atlas \"") + need.look->atlasId + "\" has no record");
-        const json& a = *it->second;
-        check(a.value("description", std::string()) == need.look->description, file, pic,
-              std::string("the description key must be ") + need.look->description);
-        const std::string prefix = need.look == &RocksmashMovieClip::LOOK ? "rocksmashInner2" : need.look->prefix;
-        check(a.value("prefix", std::string()) == prefix, file, pic, "the frame prefix must be \"" + prefix + "\"");
-        const int frames = a.value("frames", 0);
-        check(frames >= need.minFrames && frames < 100, file, pic,
-              "needs " + std::to_string(need.minFrames) + " to 99 frames (its trigger frames must come)");
-        check(Assets::pathOf(pic) && Assets::pathOf(need.look->description), file, pic, "not an atlas key of the game");
-
+    // Renders an atlas's frames from its template and packs them under their frame names.
+    auto buildAtlas = [&](const json& a, const std::string& pic, const std::string& description,
+                          const std::string& prefix, int frames, bool loop) {
         const json tracks = a.value("tracks", json::object());
-        const bool loop = need.look->loop;
         std::vector<zvtools::AtlasFrameIn> in;
         for (int i = 0; i < frames; ++i) {
             const double t = loop ? static_cast<double>(i) / frames : frames > 1 ? static_cast<double>(i) / (frames - 1) : 0;
@@ -208,7 +196,44 @@ void build(const Options& o) {
         zvtools::AtlasOptions opts;
         opts.imagePath = pic + ".png";
         auto atlas = zvtools::packAtlas(std::move(in), opts, file);
-        zvtools::writeAtlas(atlas, o.outDir / *Assets::pathOf(pic), o.outDir / *Assets::pathOf(need.look->description));
+        zvtools::writeAtlas(atlas, o.outDir / *Assets::pathOf(pic), o.outDir / *Assets::pathOf(description));
+    };
+    for (const ClipNeed& need : CLIP_NEEDS) {
+        const std::string pic = need.look->picture;
+        auto it = byPicture.find(pic);
+        check(it != byPicture.end(), file, pic, std::string("the clip atlas \"") + need.look->atlasId + "\" has no record");
+        const json& a = *it->second;
+        check(a.value("description", std::string()) == need.look->description, file, pic,
+              std::string("the description key must be ") + need.look->description);
+        const std::string prefix = need.look == &RocksmashMovieClip::LOOK ? "rocksmashInner2" : need.look->prefix;
+        check(a.value("prefix", std::string()) == prefix, file, pic, "the frame prefix must be \"" + prefix + "\"");
+        const int frames = a.value("frames", 0);
+        check(frames >= need.minFrames && frames < 100, file, pic,
+              "needs " + std::to_string(need.minFrames) + " to 99 frames (its trigger frames must come)");
+        check(Assets::pathOf(pic) && Assets::pathOf(need.look->description), file, pic, "not an atlas key of the game");
+
+        buildAtlas(a, pic, need.look->description, prefix, frames, need.look->loop);
+        byPicture.erase(it);
+    }
+    // Atlas pairs of the registry that no clip draws are packed all the same, from their record.
+    const auto& table = Assets::mainTable();
+    for (std::size_t k = 0; k + 1 < table.size(); ++k) {
+        if (table[k].kind != Assets::Kind::AtlasPicture || table[k + 1].kind != Assets::Kind::AtlasDescription) continue;
+        const std::string pic = table[k].key;
+        if (pic == "WalkCycle" || pic == "FemaleWalkCycle") continue;  // the maps compiler draws the walk cycles
+        bool clipped = false;
+        for (const ClipNeed& need : CLIP_NEEDS) clipped = clipped || pic == need.look->picture;
+        if (clipped) continue;
+        auto it = byPicture.find(pic);
+        check(it != byPicture.end(), file, pic, "the registry packs this atlas; it has no record");
+        const json& a = *it->second;
+        check(a.value("description", std::string()) == table[k + 1].key, file, pic,
+              "the description key must be " + table[k + 1].key);
+        const std::string prefix = a.value("prefix", std::string());
+        check(!prefix.empty(), file, pic, "needs a frame \"prefix\"");
+        const int frames = a.value("frames", 0);
+        check(frames >= 1 && frames < 100, file, pic, "needs 1 to 99 frames");
+        buildAtlas(a, pic, table[k + 1].key, prefix, frames, a.value("loop", false));
         byPicture.erase(it);
     }
     if (!byPicture.empty()) fail(file, byPicture.begin()->first, "no effect clip of the game uses this atlas");

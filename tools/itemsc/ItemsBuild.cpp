@@ -204,6 +204,14 @@ std::vector<ItemSource> readItems(const fs::path& path, const std::set<std::int3
             bool has = std::any_of(s.uses.begin(), s.uses.end(), [t](const ItemUse& u) { return u.type == t; });
             if (has) check(s.uses.front().type == t, file, rec, "a repellent or boost must have that use first");
         }
+        // Move uses are never spent, and nothing applies the wearables, the ranch decorations, the
+        // ranch play and the bare stat raise: an item that has only such uses does nothing.
+        const bool idle = !s.uses.empty() && std::all_of(s.uses.begin(), s.uses.end(), [](const ItemUse& u) {
+            return u.type == ItemsManager::USAGE_RESTOREPP || u.type == ItemsManager::USAGE_WEARABLE ||
+                   u.type == ItemsManager::USAGE_RANCHVIEWDECO || u.type == ItemsManager::USAGE_RANCH_PLAY ||
+                   u.type == ItemsManager::USAGE_RAISESTAT;
+        });
+        check(!idle || id < 0, file, rec, "every use of the item is one that nothing applies");
         const bool monster = std::any_of(s.uses.begin(), s.uses.end(),
                                          [](const ItemUse& u) { return u.type == ItemsManager::USAGE_MONSTER; });
         check(s.display != 0 || monster || s.soft != 0, file, rec, "the item would have no picture");

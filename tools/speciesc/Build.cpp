@@ -64,6 +64,9 @@ std::string textField(const json& r, const char* key, const std::string& file, b
     return r[key].get<std::string>();
 }
 
+// The least rise of the base stats total from a species to the form it evolves into.
+constexpr double MIN_EVOLUTION_GAIN = 1.15;
+
 const char* const kStats[] = {"hp", "meleeAttack", "meleeDefense", "rangeAttack", "rangeDefense",
                               "speed", "spAttack", "accuracy", "agility"};
 
@@ -296,6 +299,16 @@ void validate(const Tables& t) {
         int lvl = (*s).value("evolvesAtLevel", 0);
         check(lvl >= 1, t.speciesFile, name, "an evolving species needs evolvesAtLevel (101 or more for item evolution)");
         if (lvl > 100) check((*s).value("evolveZenthiPoints", 0) >= 1, t.speciesFile, name, "item evolution needs evolveZenthiPoints");
+        // An evolved form is clearly stronger: its base stats total at least 15 % more.
+        auto total = [](const nlohmann::json& rec) {
+            double sum = 0;
+            if (rec.contains("base") && rec["base"].is_object())
+                for (const auto& v : rec["base"]) sum += v.is_number() ? v.get<double>() : 0;
+            return sum;
+        };
+        if (byId.count(to) == 1)
+            check(total(*byId[to]) >= MIN_EVOLUTION_GAIN * total(*s), t.speciesFile, name,
+                  "evolves into a form whose base stats total less than 15 % more");
     }
     // Check the pictures' names do not collide.
     std::set<std::string> pictures;

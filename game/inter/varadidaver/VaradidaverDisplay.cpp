@@ -1,3 +1,4 @@
+#include "library/SpeciesOffset.h"
 #include "inter/varadidaver/VaradidaverDisplay.h"
 
 #include "engine/app/Engine.h"
@@ -19,8 +20,7 @@ VaradidaverDisplay::VaradidaverDisplay(const eng::NodePtr& aBG, std::shared_ptr<
             _picture = eng::Sprite::create(t);
             _picture->cameraGroup = 2;
             _picture->setPosition(-320, 160);
-            _picture->pivotX = _creature->battleTextureOffset.x;
-            _picture->pivotY = _creature->battleTextureOffset.y;
+            SpeciesOffset::place(*_picture, _creature->battleTextureOffset);
             if (aBG) aBG->addChild(_picture);
         }
     }

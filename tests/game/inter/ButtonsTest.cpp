@@ -7,6 +7,7 @@
 #include "inter/LongButton.h"
 #include "inter/PlainButton.h"
 #include "tests/game/inter/KitFixture.h"
+#include "utils/Assets.h"
 
 namespace {
 
@@ -150,6 +151,26 @@ TEST_F(ButtonsTest, ALongButtonAnswersAtAlphaZeroAndCallsEveryCallback) {
     b.cleanUp();
     b.cleanUp(false);
     EXPECT_EQ(b.node(), nullptr);
+}
+
+TEST_F(ButtonsTest, LongCaptionsAreSetSmallerToFitTheirPictureAtBothDeviceSizes) {
+    Assets::registerFonts();
+    for (double r : {1.0, 1.25}) {
+        SCOPED_TRACE(r);
+        InitGame::RESCALE = r;
+        InitGame::RESCALE_REVERSE = 1 / r;
+        PlainButton plain("Main Menu");
+        plain.text("Check internet connection");
+        const double pill = plain.node()->textureWidth() * PlainButton::PICTURE_SCALE * r;
+        EXPECT_LE(plain.caption()->textWidth(), pill * PlainButton::CAPTION_FILL);
+        EXPECT_LT(plain.caption()->format().size, PlainButton::CAPTION_SIZE * r);
+        plain.text("OK");
+        EXPECT_DOUBLE_EQ(plain.caption()->format().size, PlainButton::CAPTION_SIZE * r) << "a short caption keeps its size";
+        LongButton wide("Main Theme & Battle Music By Quillwave Audio");
+        EXPECT_LE(wide.caption()->textWidth(), wide.node()->textureWidth() * LongButton::CAPTION_FILL * r);
+        plain.cleanUp();
+        wide.cleanUp();
+    }
 }
 
 TEST_F(ButtonsTest, ALongButtonKeepsThePictureAnotherOneShows) {

@@ -4,6 +4,7 @@
 
 #include "inter/CreatureInfoSprite.h"
 #include "inter/CreatureStatSprite.h"
+#include "utils/Assets.h"
 #include "tests/game/inter/KitFixture.h"
 
 namespace {
@@ -57,7 +58,6 @@ TEST_F(CreaturePanelsTest, TrainedValuesInShortestFormAndTheLayoutFollowsTheStag
     EXPECT_EQ(textAt(narrow, 9), "5");
     EXPECT_EQ(textAt(narrow, 19), "14%");
     double x0 = narrow.texts()[0]->x, row6 = narrow.texts()[20]->y, boxX = narrow.box()->x;
-    EXPECT_DOUBLE_EQ(x0, 100);
     EXPECT_DOUBLE_EQ(row6, 207);  // 72 + 22.5 x 6
     EXPECT_DOUBLE_EQ(boxX, 265);
     narrow.cleanUp(false);
@@ -85,6 +85,89 @@ TEST_F(CreaturePanelsTest, TheDescriptionPanelShowsTheSpeciesText) {
     EXPECT_TRUE(species.text()->wordWrap());
     species.cleanUp();
     species.cleanUp();
+}
+
+// Where a right-aligned stat text really draws, in design units (its laid-out width within its
+// field, gutters excluded).
+struct Span {
+    double left, right;
+};
+Span drawn(const eng::VectorTextPtr& t) {
+    const double s = t->scaleX;
+    const double right = t->x + (t->fieldWidth() - eng::VectorText::GUTTER) * s;
+    return {right - t->textWidth() * s, right};
+}
+
+TEST_F(CreaturePanelsTest, BothBoxesAndEveryStatTextStayOnTheScreenAtBothDeviceSizes) {
+    Assets::registerFonts();
+    struct Device {
+        double w, h;
+    };
+    for (Device d : {Device{960, 640}, Device{1280, 800}}) {
+        SCOPED_TRACE(d.w);
+        InitGame::RESCALE = std::min(d.w / 960, d.h / 640);
+        InitGame::RESCALE_REVERSE = 1 / InitGame::RESCALE;
+        MapBase::STAGE_WIDTH = static_cast<int>(d.w);
+        const double halfW = d.w * InitGame::RESCALE_REVERSE / 2, halfH = 320;
+        CreaturePanelData c = levelOne();
+        c.baseRangeDefense = 123;
+        c.baseAgility = 118;
+        c.rangeAttackEffortValue = 499.9;
+        c.talentAgilityEffect = 0.85;
+        CreatureInfoSprite info(&c, engine->root());
+        CreatureStatSprite stats(c, engine->root());
+        auto edges = [](const eng::SpritePtr& b) {
+            return Span{b->y - b->textureHeight() / 2, b->y + b->textureHeight() / 2};
+        };
+        ASSERT_GT(info.box()->textureHeight(), 0) << "the stat box picture is packed";
+        Span a = edges(info.box()), b = edges(stats.box());
+        EXPECT_LE(a.right, b.left) << "the description box ends above the stat box";
+        EXPECT_GE(a.left, -halfH);
+        EXPECT_LE(b.right, halfH);
+        const double boxLeft = stats.box()->x - stats.box()->textureWidth() / 2;
+        const double boxRight = stats.box()->x + stats.box()->textureWidth() / 2;
+        EXPECT_LE(boxRight, halfW);
+        std::vector<std::pair<double, Span>> spans;
+        for (const auto& t : stats.texts()) {
+            if (t->text().empty()) continue;
+            Span sp = drawn(t);
+            EXPECT_GE(sp.left, boxLeft) << t->text();
+            EXPECT_LE(sp.right, boxRight) << t->text();
+            EXPECT_GE(t->y, b.left) << t->text();
+            EXPECT_LE(t->y + t->fieldHeight() * t->scaleY, b.right) << t->text();
+            for (const auto& [y, other] : spans)
+                if (y == t->y) EXPECT_TRUE(sp.left >= other.right || sp.right <= other.left) << t->text();
+            spans.emplace_back(t->y, sp);
+        }
+        stats.cleanUp(true);
+        info.cleanUp();
+    }
+}
+
+}  // namespace
+
+#include "creatureinfo/CreaturePanelSource.h"
+#include "game/creatureinfo/CreatureTestWorld.h"
+
+namespace {
+
+class CreaturePanelSourceTest : public creaturetest::CreatureTest {};
+
+TEST_F(CreaturePanelSourceTest, APanelIsFilledFromTheCreatureRecord) {
+    auto c = make(1, 3, 30);
+    for (int i = 0; i < 123; ++i) c->addEffortValuesForItem(nullptr);  // every stat but agility
+    c->addTalent(1);  // melee attack
+    CreaturePanelData d = CreaturePanelSource::of(*c);
+    EXPECT_EQ(d.description, c->creatureLibraryData()->description);
+    EXPECT_EQ(d.maxHP, c->maxHP());
+    EXPECT_EQ(d.baseMeleeAttack, c->baseMeleeAttack());
+    EXPECT_EQ(d.baseAgility, c->baseAgility());
+    EXPECT_DOUBLE_EQ(d.meleeAttackEffortValue, 12.3) << "effort points / 10";
+    EXPECT_DOUBLE_EQ(d.speedEffortValue, 12.3);
+    EXPECT_DOUBLE_EQ(d.agilityEffortValue, 0);
+    EXPECT_DOUBLE_EQ(d.talentMeleeAttack, c->_talentMeleeAttack);
+    EXPECT_GT(d.talentMeleeAttack, 1);
+    EXPECT_DOUBLE_EQ(d.talentAgilityEffect, 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "inter/PlainButton.h"
 #include "inter/SettingsScreen.h"
 #include "support/LoopbackGateway.h"
+#include "utils/TextureManager.h"
 
 using namespace screenstest;
 using playertest::settle;
@@ -104,6 +105,38 @@ TEST_F(SettingsWindow, ReloadQuestsReplacesTheTableAndTellsHowItWent) {
     ASSERT_TRUE(support::pumpUntil([&] { return gw.callCount() == 3 && status() != "Connecting to Quests Server"; }));
     EXPECT_EQ(status(), "Failed! Check internet connection and retry");
     EXPECT_NE(QuestDB::REF->getQuestByID(999), nullptr);
+}
+
+TEST_F(SettingsWindow, EveryCaptionAndTheFailureLineFitAtBothDeviceSizes) {
+    support::LoopbackGateway gw;
+    gw.setMode("quests.loadquests", support::LoopbackGateway::Mode::Fault);
+    for (double r : {1.0, 1.25}) {  // 960 x 640 and 1280 x 800
+        SCOPED_TRACE(r);
+        InitGame::RESCALE = r;
+        InitGame::RESCALE_REVERSE = 1 / r;
+        settings = std::make_unique<SettingsScreen>(nullptr, nullptr);
+        tapNode(settings->buttons()[3]->node());  // "PWR WHEEL: On" becomes "PWR WHEEL: Off"
+        tapNode(settings->buttons()[3]->node());
+        tapNode(settings->buttons()[2]->node());
+        ASSERT_TRUE(support::pumpUntil([&] { return status() == "Failed! Check internet connection and retry"; }));
+        for (auto& b : settings->buttons()) {
+            // Device pixels of the caption against the pill it sits on.
+            const double pill = b->node()->textureWidth() * PlainButton::PICTURE_SCALE * r;
+            ASSERT_GT(pill, 0);
+            EXPECT_LE(b->caption()->textWidth(), pill * PlainButton::CAPTION_FILL) << b->text();
+            EXPECT_LE(b->caption()->textWidth(), b->caption()->fieldWidth() - 2 * eng::VectorText::GUTTER) << b->text();
+        }
+        EXPECT_EQ(captions()[3], "PWR WHEEL: On");
+        auto line = settings->statusLine();
+        EXPECT_LE(line->textWidth(), line->fieldWidth() - 2 * eng::VectorText::GUTTER) << "the line is not cut";
+        auto panel = TextureManager::registry().get("interface_questlogbg");
+        ASSERT_TRUE(panel);
+        EXPECT_LE(line->textWidth() / r, panel->width() - 40) << "the line stays on the panel";
+        EXPECT_LE(SettingsScreen::STATUS_Y + line->textHeight() / r / 2, panel->height() / 2.0 - 10)
+            << "above the panel's bottom edge";
+        settings->cleanUp();
+        settings.reset();
+    }
 }
 
 TEST_F(SettingsWindow, AnAnswerAfterClosingStillReplacesTheTable) {

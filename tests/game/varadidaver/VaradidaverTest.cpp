@@ -219,6 +219,30 @@ TEST_F(Encyclopedia, OpeningAndClosingCallTheBarsHooks) {
     EXPECT_EQ(calls, (std::vector<std::string>{"show2", "hide", "hideFrom2"}));
 }
 
+TEST_F(Encyclopedia, TheDetailCreatureStandsOnItsOffsetPointInsideTheScreen) {
+    // The species' battle offset is the point of its picture (from the top left) that stands on
+    // the detail view's spot: here the middle of its feet.
+    auto species = CreatureLibrary::ref->getCreature(2);
+    species->battleTextureOffset = {128, 240};
+    record->seenCreature(2);
+    book = std::make_unique<Varadidaver>();
+    tap(60, -40);
+    step(0.6);
+    ASSERT_NE(book->monsterDisplay(), nullptr);
+    auto pic = book->monsterDisplay()->picture();
+    ASSERT_TRUE(pic && pic->texture());
+    const eng::Rect b = pic->localBounds();
+    const eng::Point feet = pic->localToWorld(b.x + 128, b.y + 240);
+    const eng::Point spot = pic->parentPtr()->localToWorld(-320, 160);
+    EXPECT_NEAR(feet.x, spot.x, 1e-6);
+    EXPECT_NEAR(feet.y, spot.y, 1e-6);
+    const eng::Point topLeft = pic->localToWorld(b.x, b.y), bottomRight = pic->localToWorld(b.x + b.w, b.y + b.h);
+    EXPECT_GE(topLeft.x, -480);
+    EXPECT_GE(topLeft.y, -320);
+    EXPECT_LE(bottomRight.x, 480);
+    EXPECT_LE(bottomRight.y, 320);
+}
+
 TEST_F(Encyclopedia, Screenshots) {
     record->seenCreature(2);
     record->addCreature(creature(3, 5));
