@@ -1,8 +1,10 @@
 #include "ranchview/ChangeLineup.h"
 
 #include <algorithm>
+#include <map>
 
 #include "creatureinfo/CreatureData.h"
+#include "inter/GeneralInterface.h"
 #include "inter/KitNodes.h"
 #include "library/CreatureLibrary.h"
 #include "maps/MapBase.h"
@@ -12,8 +14,6 @@
 #include "utils/CleaningUtils.h"
 #include "utils/InitGame.h"
 #include "utils/LastMouseAction.h"
-
-std::function<void(int)> ChangeLineup::hideCloseFrom;
 
 namespace {
 const char* kTag = "changeLineup";
@@ -256,14 +256,28 @@ void ChangeLineup::onCreatureUp() {
         if (t.get() != moving && t->highlighted()) target = t.get();
 
     if (target) {
-        if (PlayerData::ref) PlayerData::ref->reOrderCreatures(moving->index, target->index);
-        std::swap(moving->originalX, target->originalX);
-        std::swap(moving->originalY, target->originalY);
-        std::swap(moving->defaultScale, target->defaultScale);
-        std::swap(moving->index, target->index);
-        moving->reset();
-        target->reset();
         target->unHighlight();
+        if (PlayerData::ref) PlayerData::ref->reOrderCreatures(moving->index, target->index);
+        // The roster may have done more than swap the two slots (it closes gaps in the team and
+        // refuses to empty it): lay the tiles out again from the roster, each creature's tile
+        // gliding from where it stands now, so that every tile names the slot it shows.
+        struct Place {
+            double x, y, sx, sy;
+        };
+        std::map<const CreatureData*, Place> from;
+        for (auto& t : _tiles)
+            if (auto c = t->creatureData()) from[c.get()] = Place{t->x(), t->y(), t->scaleX(), t->scaleY()};
+        showAnimals();
+        for (auto& t : _tiles) {
+            auto c = t->creatureData();
+            auto it = c ? from.find(c.get()) : from.end();
+            if (it == from.end()) continue;
+            t->x(it->second.x);
+            t->y(it->second.y);
+            t->scaleX(it->second.sx);
+            t->scaleY(it->second.sy);
+            t->reset();
+        }
         return;
     }
     auto creature = moving->creatureData();
@@ -309,7 +323,7 @@ void ChangeLineup::cleanUp() {
     if (_instructions) _instructions = CleaningUtils::removeNodeAndDisposeFlashText(_instructions);
     if (_ranchMode) {
         setTappable(_bottomBar, true);
-        if (hideCloseFrom) hideCloseFrom(1);
+        if (GeneralInterface::REF) GeneralInterface::REF->hideCloseFrom(1);
     }
     listenToParent(false);
     _bottomBar.reset();

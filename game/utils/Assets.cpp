@@ -133,6 +133,15 @@ const CatalogueItem kInterfacePictures[] = {
     {"interface_bag", "ui/interface_bag.png"},
     {"interface_itemhold", "ui/interface_itemhold.png"},
     {"healthbar", "ui/healthbar.png"},
+    // The ranch and the lineup screen.
+    {"battlebg", "ui/battlebg.png"},
+    {"battlebottom", "ui/battlebottom.png"},
+    {"interface_bottomwhitebit", "ui/interface_bottomwhitebit.png"},
+    {"icon_rest", "ui/icon_rest.png"},
+    {"icon_stats", "ui/icon_stats.png"},
+    {"icon_swaplineup", "ui/icon_swaplineup.png"},
+    {"interface_rotate", "ui/interface_rotate.png"},
+    {"icon_bin1", "ui/icon_bin1.png"},
 };
 
 // Pictures of the move effects, the catch throw, the status icons and the talent pop-ups
