@@ -62,16 +62,20 @@ ChangeLineup::ChangeLineup(const eng::NodePtr& aParent, const eng::NodePtr& aBot
     auto root = KitNodes::root();
     const double psx = _parent->scaleX != 0 ? _parent->scaleX : 1;
 
-    _strip1 = picture("interface_bottomwhitebit", 960, 80, 0xFFFFFFFF);
-    _strip1->scaleX = -0.4;
-    _strip1->scaleY = 0.4;
-    _strip1->setPosition(0, -180);
-    _parent->addChild(_strip1);
-    _strip2 = picture("interface_bottomwhitebit", 960, 80, 0xFFFFFFFF);
-    _strip2->scaleX = -0.4;
-    _strip2->scaleY = 0.4;
-    _strip2->setPosition(0, 0);
-    _parent->addChild(_strip2);
+    // The strips run from their place to the right, under the left-aligned headings: mirrored,
+    // so they are anchored at their picture's right end, at its top.
+    auto strip = [&](double aY) {
+        auto s = picture("interface_bottomwhitebit", 960, 80, 0xFFFFFFFF);
+        s->pivotX = s->textureWidth();
+        s->pivotY = 0;
+        s->scaleX = -0.4;
+        s->scaleY = 0.4;
+        s->setPosition(-10, aY - 4);
+        _parent->addChild(s);
+        return s;
+    };
+    _strip1 = strip(-180);
+    _strip2 = strip(0);
     auto heading = [&](int aY, const std::string& aText) {
         auto t = AssetCreator::CreateLeftFlashTextWhiteGlowLight(0, aY, 2, _parent,
                                                                  static_cast<int>(400 * InitGame::RESCALE), aText, 32);
@@ -109,6 +113,8 @@ ChangeLineup::ChangeLineup(const eng::NodePtr& aParent, const eng::NodePtr& aBot
             "Creatures Caught: " + std::to_string(caught) + "/" + std::to_string(species) +
                 "\n\n Creatures Seen: " + std::to_string(seen) + "/" + std::to_string(species),
             22);
+        _caughtSeen->setWordWrap(true);
+        _caughtSeen->setFieldSize(_caughtSeen->fieldWidth(), static_cast<int>(100 * InitGame::RESCALE));
         _caughtSeen->setScale(InitGame::RESCALE_REVERSE);
         KitNodes::centre(_caughtSeen);
 

@@ -88,6 +88,13 @@ void RanchviewBase::buildBottomBar() {
     _bottomPanel->setPosition(0, 280);
     _holderSprite->addChild(_bottomPanel);
     const double back = 1 / 1.02;
+    // The swap button first: the name runs over it.
+    _swapButton = picture("interface_rotate");
+    _swapButton->setPosition(-326, -12);
+    _swapButton->setScale(0.75);
+    _swapButton->touchable = true;
+    _bottomPanel->addChild(_swapButton);
+    tapHandler(_swapButton, [this] { onCreatureSwap(); });
     _nameText = label(_bottomPanel, -365, -15, static_cast<int>(200 * InitGame::RESCALE), "NAME", 24, false, back);
     _energyLabel = label(_bottomPanel, -250, -15, static_cast<int>(200 * InitGame::RESCALE), "ENERGY", 24, true, back);
     _levelText = label(_bottomPanel, -95, -15, static_cast<int>(200 * InitGame::RESCALE), "Lvl ", 24, true, back);
@@ -101,12 +108,6 @@ void RanchviewBase::buildBottomBar() {
     _healthBar = bar(1, 1, 1, -390);
     _energyBar = bar(2, 0.21, 0.8, -215);
     _xpBar = bar(0.8, 1, 5, -40);
-    _swapButton = picture("interface_rotate");
-    _swapButton->setPosition(-326, -12);
-    _swapButton->setScale(0.75);
-    _swapButton->touchable = true;
-    _bottomPanel->addChild(_swapButton);
-    tapHandler(_swapButton, [this] { onCreatureSwap(); });
 }
 
 void RanchviewBase::hideBottomBar() {
