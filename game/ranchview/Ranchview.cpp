@@ -39,7 +39,11 @@ Ranchview::Ranchview() {
     MusicManager::mapChanged("Ranch");
 }
 
-Ranchview::~Ranchview() { cleanUp(); }
+Ranchview::~Ranchview() {
+    // Dropped without a close (the game shutting down): no map to reload.
+    _notifyClosed = false;
+    cleanUp();
+}
 
 void Ranchview::onRanchTutorial() {
     _tutorialCall.reset();
@@ -84,6 +88,6 @@ void Ranchview::cleanUp() {
     RanchviewWithCreatures::cleanUp();
     if (first) {
         if (GeneralInterface::REF) GeneralInterface::REF->hideCloseFrom(kRanchIcon);
-        if (auto hook = onClosed) hook();
+        if (auto hook = onClosed; hook && _notifyClosed) hook();
     }
 }

@@ -6,7 +6,7 @@
 // The exploring controller opens it (from the HUD bar's ranch icon and after a total defeat),
 // tears the map down before, and closes it with cleanUp(). cleanUp's first run ends by calling
 // onClosed, which the controller sets to its map reload (closing the ranch puts the avatar on the
-// map's start tile).
+// map's start tile); a ranch destroyed without cleanUp calls no hook.
 #include <functional>
 #include <memory>
 
@@ -39,4 +39,5 @@ private:
     eng::TweenPtr _tutorialCall;
     std::shared_ptr<BattleTutorialDialog> _tutorial;
     bool _topCleaned = false;
+    bool _notifyClosed = true;
 };
