@@ -30,6 +30,7 @@ std::string commandLineHelp(const std::string& program) {
            "  --gateway URL       the server gateway (http or https)\n"
            "  --seed N            seed of the random source\n"
            "  --fixed-step MS     every frame advances the clocks by MS (deterministic runs)\n"
+           "  --clock-offset S    the wall clock runs S seconds ahead (negative: behind)\n"
            "  --frames N          stop after N frames\n"
            "  --script FILE       play an automation script\n"
            "  --shot-dir DIR      where the script's shots go (default: the current directory)\n"
@@ -90,6 +91,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, AppOptions& o
             if (!takeValue(v) || !parseNumber(v, ms) || ms <= 0 || ms > 60000)
                 return fail("--fixed-step: bad step '" + v + "' (milliseconds above 0)");
             out.fixedStepMs = ms;
+        } else if (opt == "--clock-offset") {
+            std::int64_t sec = 0;
+            // Up to about a hundred years either way.
+            if (!takeValue(v) || !parseInt(v, sec) || sec > 3200000000LL || sec < -3200000000LL)
+                return fail("--clock-offset: bad number of seconds '" + v + "'");
+            out.clockOffsetSeconds = sec;
         } else if (opt == "--frames") {
             std::int64_t n = 0;
             if (!takeValue(v) || !parseInt(v, n) || n < 0) return fail("--frames: bad count '" + v + "' (a whole number from 0)");

@@ -15,6 +15,7 @@ struct AppOptions {
     std::string gatewayUrl;  // "" : the stored setting
     std::optional<std::uint64_t> seed;
     double fixedStepMs = 0;  // 0: real frame times
+    std::int64_t clockOffsetSeconds = 0;  // added to the wall clock (runs that need a later date)
     std::int64_t frames = -1;  // -1: no limit
     std::string scriptPath;
     std::string shotDir = ".";

@@ -42,6 +42,10 @@ Engine::Engine(AppOptions options) : _options(std::move(options)) {
     _root = std::make_shared<Node>();
     _root->markAsStageRoot();
     _clock.setFixedStep(_options.fixedStepMs);
+    if (_options.clockOffsetSeconds != 0) {
+        const std::int64_t offsetMs = _options.clockOffsetSeconds * 1000;
+        _clock.setWallSource([offsetMs] { return Clock::systemWallMs() + offsetMs; });
+    }
     if (_options.seed) Random::global().seed(*_options.seed);
     _tweens.setErrorHandler([this](std::exception_ptr e) { reportError(e); });
     _touch.setRoot(_root);

@@ -114,7 +114,10 @@ bool CreatureDataRestable::onSecondPast() {
 }
 
 void CreatureDataRestable::initForRanch() {
-    TickTimer::addSecondTicker(tweenKey(), ONE_SECOND_TAG, [this](std::optional<int>) { onTimer(2); });
+    // A regular pass heals two seconds' worth; the catch-up after the app returns passes the whole
+    // seconds spent away, which count once, as they do off the ranch.
+    TickTimer::addSecondTicker(tweenKey(), ONE_SECOND_TAG,
+                               [this](std::optional<int> s) { onTimer(s ? *s : 2); });
     TickTimer::remove10SecondTicker(tweenKey(), TEN_SECOND_TAG);
 }
 

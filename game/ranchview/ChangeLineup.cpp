@@ -1,8 +1,10 @@
 #include "ranchview/ChangeLineup.h"
 
 #include <algorithm>
+#include <map>
 
 #include "creatureinfo/CreatureData.h"
+#include "inter/GeneralInterface.h"
 #include "inter/KitNodes.h"
 #include "library/CreatureLibrary.h"
 #include "maps/MapBase.h"
@@ -12,8 +14,6 @@
 #include "utils/CleaningUtils.h"
 #include "utils/InitGame.h"
 #include "utils/LastMouseAction.h"
-
-std::function<void(int)> ChangeLineup::hideCloseFrom;
 
 namespace {
 const char* kTag = "changeLineup";
@@ -62,16 +62,20 @@ ChangeLineup::ChangeLineup(const eng::NodePtr& aParent, const eng::NodePtr& aBot
     auto root = KitNodes::root();
     const double psx = _parent->scaleX != 0 ? _parent->scaleX : 1;
 
-    _strip1 = picture("interface_bottomwhitebit", 960, 80, 0xFFFFFFFF);
-    _strip1->scaleX = -0.4;
-    _strip1->scaleY = 0.4;
-    _strip1->setPosition(0, -180);
-    _parent->addChild(_strip1);
-    _strip2 = picture("interface_bottomwhitebit", 960, 80, 0xFFFFFFFF);
-    _strip2->scaleX = -0.4;
-    _strip2->scaleY = 0.4;
-    _strip2->setPosition(0, 0);
-    _parent->addChild(_strip2);
+    // The strips run from their place to the right, under the left-aligned headings: mirrored,
+    // so they are anchored at their picture's right end, at its top.
+    auto strip = [&](double aY) {
+        auto s = picture("interface_bottomwhitebit", 960, 80, 0xFFFFFFFF);
+        s->pivotX = s->textureWidth();
+        s->pivotY = 0;
+        s->scaleX = -0.4;
+        s->scaleY = 0.4;
+        s->setPosition(-10, aY - 4);
+        _parent->addChild(s);
+        return s;
+    };
+    _strip1 = strip(-180);
+    _strip2 = strip(0);
     auto heading = [&](int aY, const std::string& aText) {
         auto t = AssetCreator::CreateLeftFlashTextWhiteGlowLight(0, aY, 2, _parent,
                                                                  static_cast<int>(400 * InitGame::RESCALE), aText, 32);
@@ -109,6 +113,8 @@ ChangeLineup::ChangeLineup(const eng::NodePtr& aParent, const eng::NodePtr& aBot
             "Creatures Caught: " + std::to_string(caught) + "/" + std::to_string(species) +
                 "\n\n Creatures Seen: " + std::to_string(seen) + "/" + std::to_string(species),
             22);
+        _caughtSeen->setWordWrap(true);
+        _caughtSeen->setFieldSize(_caughtSeen->fieldWidth(), static_cast<int>(100 * InitGame::RESCALE));
         _caughtSeen->setScale(InitGame::RESCALE_REVERSE);
         KitNodes::centre(_caughtSeen);
 
@@ -256,14 +262,28 @@ void ChangeLineup::onCreatureUp() {
         if (t.get() != moving && t->highlighted()) target = t.get();
 
     if (target) {
-        if (PlayerData::ref) PlayerData::ref->reOrderCreatures(moving->index, target->index);
-        std::swap(moving->originalX, target->originalX);
-        std::swap(moving->originalY, target->originalY);
-        std::swap(moving->defaultScale, target->defaultScale);
-        std::swap(moving->index, target->index);
-        moving->reset();
-        target->reset();
         target->unHighlight();
+        if (PlayerData::ref) PlayerData::ref->reOrderCreatures(moving->index, target->index);
+        // The roster may have done more than swap the two slots (it closes gaps in the team and
+        // refuses to empty it): lay the tiles out again from the roster, each creature's tile
+        // gliding from where it stands now, so that every tile names the slot it shows.
+        struct Place {
+            double x, y, sx, sy;
+        };
+        std::map<const CreatureData*, Place> from;
+        for (auto& t : _tiles)
+            if (auto c = t->creatureData()) from[c.get()] = Place{t->x(), t->y(), t->scaleX(), t->scaleY()};
+        showAnimals();
+        for (auto& t : _tiles) {
+            auto c = t->creatureData();
+            auto it = c ? from.find(c.get()) : from.end();
+            if (it == from.end()) continue;
+            t->x(it->second.x);
+            t->y(it->second.y);
+            t->scaleX(it->second.sx);
+            t->scaleY(it->second.sy);
+            t->reset();
+        }
         return;
     }
     auto creature = moving->creatureData();
@@ -309,7 +329,7 @@ void ChangeLineup::cleanUp() {
     if (_instructions) _instructions = CleaningUtils::removeNodeAndDisposeFlashText(_instructions);
     if (_ranchMode) {
         setTappable(_bottomBar, true);
-        if (hideCloseFrom) hideCloseFrom(1);
+        if (GeneralInterface::REF) GeneralInterface::REF->hideCloseFrom(1);
     }
     listenToParent(false);
     _bottomBar.reset();

@@ -22,9 +22,6 @@ public:
 
     static constexpr int PAGE_SIZE = 6;
 
-    // Takes the HUD bar's close mark off an icon; filled by the HUD bar when it lands.
-    static std::function<void(int aIconIndex)> hideCloseFrom;
-
     ChangeLineup(const eng::NodePtr& aParent, const eng::NodePtr& aBottomBar = nullptr,
                  NewCreatureCallback aOnNewCreature = nullptr, DisableButtonsCallback aOnDisableButtons = nullptr);
     ~ChangeLineup();

@@ -1,4 +1,3 @@
-#include "library/SpeciesOffset.h"
 #include "ranchview/InTeamClip.h"
 
 #include <algorithm>
@@ -6,6 +5,8 @@
 
 #include "battles/inter/BattleHealthBar.h"
 #include "creatureinfo/CreatureData.h"
+#include "creatureinfo/SideviewCreature.h"
+#include "ranchview/RanchPictures.h"
 #include "inter/KitNodes.h"
 #include "library/CreatureLibraryData.h"
 #include "utils/AssetCreator.h"
@@ -51,6 +52,8 @@ InTeamClip::InTeamClip(const eng::NodePtr& aParent, double aDefaultScale, double
 
 InTeamClip::~InTeamClip() { cleanUp(false); }
 
+eng::SpritePtr InTeamClip::miniature() const { return _miniature ? _miniature->display() : nullptr; }
+
 InTeamClip* InTeamClip::of(const eng::Node* aFrame) {
     auto it = frames().find(aFrame);
     return it == frames().end() ? nullptr : it->second;
@@ -60,12 +63,12 @@ void InTeamClip::creatureData(const std::shared_ptr<CreatureData>& aCreature) {
     if (!_frame) return;
     _creature = aCreature;
     if (!_creature) return;
-    // The miniature: the species' side-view picture (the side-view creature takes its place
-    // once the display work lands).
-    if (_miniature) _miniature = CleaningUtils::removeNodeAndDispose(_miniature, false);
-    auto species = _creature->creatureLibraryData();
-    _miniature = eng::Sprite::create(species ? species->sideViewClass() : nullptr);
-    _backdrop->addChild(_miniature);
+    if (_miniature) {
+        _miniature->cleanUp(true);
+        _miniature.reset();
+    }
+    _miniature = std::make_shared<SideviewCreature>(_backdrop);
+    _miniature->setCreatureData(_creature, true);
 
     if (_bar) _bar->cleanUp();
     if (!_barHolder) {
@@ -78,15 +81,16 @@ void InTeamClip::creatureData(const std::shared_ptr<CreatureData>& aCreature) {
     _bar->parent(_barHolder);
 
     // The picture's size as drawn in the scene.
-    const double w = _miniature->textureWidth() * std::abs(_frame->scaleX * _backdrop->scaleX);
-    const double h = _miniature->textureHeight() * std::abs(_frame->scaleY * _backdrop->scaleY);
+    auto picture = _miniature->display();
+    const double w = picture ? picture->textureWidth() * std::abs(picture->scaleX * _frame->scaleX * _backdrop->scaleX) : 0;
+    const double h = picture ? picture->textureHeight() * std::abs(picture->scaleY * _frame->scaleY * _backdrop->scaleY) : 0;
     if (!(w > 0 && h > 0)) return;
     const double s = std::min({1.0, 30 / w, 25 / h});
-    _miniature->setScale(2 * s);
-    _miniature->setPosition(-100, 150);
-    if (species) {
-        SpeciesOffset::place(*_miniature, species->ranchTextureOffset);
-    }
+    _miniature->scaleX(2 * s);
+    _miniature->scaleY(2 * s);
+    _miniature->x(-100);
+    _miniature->y(150);
+    RanchPictures::useRanchPivot(*_miniature);
 
     const double textScale = InitGame::RESCALE_REVERSE / defaultScale;
     _name = AssetCreator::CreateCenteredFlashTextWhiteGlowLight(0, -30, 2, nullptr,
@@ -179,7 +183,10 @@ void InTeamClip::cleanUp(bool aDestroyTextures) {
         _bar.reset();
     }
     if (_name) _name = CleaningUtils::removeNodeAndDisposeFlashText(_name);
-    if (_miniature) _miniature = CleaningUtils::removeNodeAndDispose(_miniature, false);
+    if (_miniature) {
+        _miniature->cleanUp(true);
+        _miniature.reset();
+    }
     if (_frame) {
         frames().erase(_frame.get());
         _frame->onTouchBegan().remove(this, kPressTag);

@@ -1,6 +1,6 @@
 #pragma once
 // One roster slot on the lineup screen: a frame ("interface_itemhold") that takes presses, a
-// small battle backdrop with the creature's miniature and its health and energy bars, and the
+// small battle backdrop with the creature's side-view miniature (resting look and status icons) and its health and energy bars, and the
 // creature's name and level; an empty slot shows the bare frame. The tile remembers its home
 // (resting place and scale) and glides back to it with reset().
 #include <functional>
@@ -13,6 +13,7 @@
 
 class BattleHealthBar;
 class CreatureData;
+class SideviewCreature;
 
 class InTeamClip {
 public:
@@ -56,7 +57,9 @@ public:
     void parent(const eng::NodePtr& aParent);
     eng::SpritePtr sprite() const { return _frame; }
     eng::NodePtr node() const { return _frame; }
-    eng::SpritePtr miniature() const { return _miniature; }
+    // The miniature's picture, and the side view that shows it.
+    eng::SpritePtr miniature() const;
+    const std::shared_ptr<SideviewCreature>& miniatureView() const { return _miniature; }
     BattleHealthBar* healthBar() const { return _bar.get(); }
     eng::VectorTextPtr nameText() const { return _name; }
     eng::VectorTextPtr levelText() const { return _level; }
@@ -75,7 +78,7 @@ private:
     std::shared_ptr<CreatureData> _creature;
     eng::SpritePtr _frame;
     eng::SpritePtr _backdrop;
-    eng::SpritePtr _miniature;
+    std::shared_ptr<SideviewCreature> _miniature;
     eng::NodePtr _barHolder;
     std::unique_ptr<BattleHealthBar> _bar;
     eng::VectorTextPtr _name;

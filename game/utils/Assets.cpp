@@ -155,6 +155,12 @@ const CatalogueItem kInterfacePictures[] = {
     {"battlebg_fire", "ui/battlebg_fire.png"},
     {"battlebg_cave", "ui/battlebg_cave.png"},
     {"battlebg_greatlawn", "ui/battlebg_greatlawn.png"},
+    // The ranch and the lineup screen.
+    {"battlebottom", "ui/battlebottom.png"},
+    {"icon_rest", "ui/icon_rest.png"},
+    {"icon_stats", "ui/icon_stats.png"},
+    {"icon_swaplineup", "ui/icon_swaplineup.png"},
+    {"interface_rotate", "ui/interface_rotate.png"},
 };
 
 // Pictures of the move effects, the catch throw, the status icons and the talent pop-ups

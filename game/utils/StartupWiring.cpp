@@ -21,6 +21,7 @@
 #include "library/MovesLibrary.h"
 #include "events/PlayerEvent.h"
 #include "player/PlayerData.h"
+#include "ranchview/RanchWiring.h"
 #include "utils/MusicManager.h"
 #include "engine/storage/Storage.h"
 #include "utils/Assets.h"
@@ -152,6 +153,7 @@ void StartupWiring::install(eng::Engine& aEngine) {
     CreatureLibraryData::sideViewSource = creaturePicture;
     // The bag screen's store shortcut opens the world store on the bag's category.
     WorldStoreBagWindow::install();
+    RanchWiring::install();
     kit.setFreezeMouse = [](bool aFreeze) { MapWithUnits::FREEZE_MOUSE = aFreeze; };
 
     // The player record: the save slots build and tear it down through its hooks; the kit reads
@@ -210,6 +212,7 @@ void StartupWiring::reset() {
     MainMenu::resetForTests();
     CreatureLibraryData::sideViewSource = nullptr;
     BagScreenServices::resetForTests();
+    RanchWiring::reset();
     GameCenterHandler::reset();
     GoogleGamesHandler::reset();
     GoogleAnalytics::reset();

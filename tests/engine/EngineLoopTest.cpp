@@ -145,3 +145,13 @@ TEST(EngineLoop, DesignUnitsMapToDevicePixels) {
     EXPECT_DOUBLE_EQ(back.x, -100);
     EXPECT_DOUBLE_EQ(back.y, 40);
 }
+
+TEST(EngineLoop, AClockOffsetMovesTheWallClock) {
+    for (std::int64_t offset : {std::int64_t{7200}, std::int64_t{-86400}}) {
+        AppOptions o = headless(0);
+        o.clockOffsetSeconds = offset;
+        Engine e(o);
+        const std::int64_t diff = e.clock().wallMs() - Clock::systemWallMs();
+        EXPECT_NEAR(static_cast<double>(diff), offset * 1000.0, 5000.0) << offset;
+    }
+}

@@ -135,14 +135,28 @@ TEST_F(Lineup, DraggingARanchTileOntoTheTeamExchangesAndStoresTheRoster) {
     playertest::settle();
     EXPECT_EQ(store(1).getString("creatures"), rec->creaturesToString()) << "stored at once";
 
+    // Laid out again from the roster: each creature's tile glides from where it stood to the
+    // home of the slot it now holds, with that row's scale.
+    auto tileOf = [&](const std::shared_ptr<CreatureData>& c) -> InTeamClip* {
+        for (auto& t : lineup->tiles())
+            if (t->creatureData() == c) return t.get();
+        return nullptr;
+    };
+    auto moved = rec->getCreaturesAndSlots()[static_cast<std::size_t>(to)];
+    auto displaced = rec->getCreaturesAndSlots()[static_cast<std::size_t>(from)];
+    InTeamClip* movedTile = tileOf(moved);
+    InTeamClip* displacedTile = tileOf(displaced);
+    ASSERT_TRUE(movedTile && displacedTile);
+    EXPECT_EQ(movedTile->index, to);
+    EXPECT_EQ(displacedTile->index, from);
+    EXPECT_NE(displacedTile->x(), start.x) << "still on its way";
     step(0.5);
-    EXPECT_EQ(ranchTile->x(), 0);
-    EXPECT_EQ(ranchTile->y(), -90);
-    EXPECT_EQ(ranchTile->scaleY(), 1.5);
-    EXPECT_EQ(teamTile->x(), start.x);
-    EXPECT_EQ(teamTile->scaleY(), 1.25);
-    EXPECT_EQ(ranchTile->index, to);
-    EXPECT_FALSE(teamTile->highlighted());
+    EXPECT_EQ(movedTile->x(), 0);
+    EXPECT_EQ(movedTile->y(), -90);
+    EXPECT_EQ(movedTile->scaleY(), 1.5);
+    EXPECT_EQ(displacedTile->x(), start.x);
+    EXPECT_EQ(displacedTile->scaleY(), 1.25);
+    for (auto& t : lineup->tiles()) EXPECT_FALSE(t->highlighted());
     shoot("lineup");
 
     // Dropped over nothing: home again, the roster as it was.
@@ -150,8 +164,59 @@ TEST_F(Lineup, DraggingARanchTileOntoTheTeamExchangesAndStoresTheRoster) {
     drag(0, -90, 400, -250);
     step(0.5);
     EXPECT_EQ(levels(), now);
-    EXPECT_EQ(ranchTile->x(), 0);
-    EXPECT_EQ(ranchTile->y(), -90);
+    EXPECT_EQ(movedTile->x(), 0);
+    EXPECT_EQ(movedTile->y(), -90);
+}
+
+// Every drop on a tile exchanges through the roster and lays the tiles out again, so each tile
+// names the slot it shows and a later drag exchanges the right slots, also when the roster did
+// more than swap (a gap in the team closed, the only creature kept in the team).
+TEST_F(Lineup, ExchangesFollowTheRosterAndTheNextDragUsesTheNewLayout) {
+    struct Case {
+        const char* what;
+        int creatures;
+        int fromTile, toTile;  // tiles in layout order
+        std::vector<int> afterFirst;
+        int secondFrom, secondTo;
+        std::vector<int> afterSecond;
+    };
+    // Levels 3, 4, 5... in roster order; 0 is an empty slot.
+    const Case cases[] = {
+        {"a plain swap in the team", 3, 0, 2, {5, 4, 3, 0, 0}, 0, 1, {4, 5, 3, 0, 0}},
+        {"a team creature onto an empty ranch slot: the team closes up", 2, 0, 2, {4, 3, 0, 0}, 0, 1, {3, 4, 0, 0}},
+        {"the only creature: kept in front, then moved to the third team slot", 1, 0, 1, {3, 0, 0}, 0, 2, {0, 0, 3}},
+        {"a ranch creature into the team", 4, 3, 1, {3, 6, 5, 4, 0, 0}, 1, 3, {3, 4, 5, 6, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (lineup) lineup->cleanUp();
+        lineup.reset();
+        if (PlayerData::ref) PlayerData::ref->cleanUp();
+        rec = PlayerData::create();
+        PlayerData::ref = rec;
+        rec->loadCreaturesFromString("", true, false, 0);
+        own(c.creatures);
+        openRanchMode();
+        auto dragTiles = [&](int aFrom, int aTo) {
+            auto* a = lineup->tiles()[static_cast<std::size_t>(aFrom)].get();
+            auto* b = lineup->tiles()[static_cast<std::size_t>(aTo)].get();
+            drag(a->originalX, a->originalY, b->originalX, b->originalY);
+            step(0.5);
+        };
+        auto tilesMatchRoster = [&] {
+            auto& slots = rec->getCreaturesAndSlots();
+            for (auto& t : lineup->tiles()) {
+                ASSERT_LT(t->index, static_cast<int>(slots.size()));
+                EXPECT_EQ(t->creatureData(), slots[static_cast<std::size_t>(t->index)]) << "tile of slot " << t->index;
+            }
+        };
+        dragTiles(c.fromTile, c.toTile);
+        EXPECT_EQ(levels(), c.afterFirst);
+        tilesMatchRoster();
+        dragTiles(c.secondFrom, c.secondTo);
+        EXPECT_EQ(levels(), c.afterSecond);
+        tilesMatchRoster();
+    }
 }
 
 TEST_F(Lineup, DropsOnTheBottomBarAndTheBinHandTheCreatureToTheRanch) {

@@ -1,0 +1,72 @@
+#include "ranchview/RanchWiring.h"
+
+#include "creatureinfo/CreatureData.h"
+#include "creatureinfo/SideviewCreature.h"
+#include "engine/core/MainQueue.h"
+#include "inventory/BagScreenServices.h"
+#include "ranchview/RanchviewWithCreatures.h"
+#include "ranchview/TalentScreen.h"
+
+namespace {
+
+// The talent tree as the bag screen holds it.
+class BagTalentScreen : public BagWindow {
+public:
+    BagTalentScreen(const eng::NodePtr& aParent, const std::shared_ptr<CreatureData>& aCreature,
+                    std::function<void()> aOnBack)
+        : _screen(std::make_shared<TalentScreen>(aParent, aCreature, [fn = std::move(aOnBack)](const eng::TouchEvent&) {
+              if (fn) fn();
+          })) {}
+    ~BagTalentScreen() override { cleanUp(); }
+    void cleanUp() override {
+        if (!_screen) return;
+        // The bag cleans the tree up from inside its "BACK" tap: drop it after that tap.
+        std::shared_ptr<TalentScreen> screen = std::move(_screen);
+        screen->cleanUp();
+        eng::MainQueue::instance().post([screen] {});
+    }
+
+private:
+    std::shared_ptr<TalentScreen> _screen;
+};
+
+}  // namespace
+
+void RanchWiring::install() {
+    auto& bag = BagScreenServices::hooks();
+    bag.describeTarget = [](IItemConsumer* aTarget) {
+        BagScreenServices::TargetInfo info;
+        if (auto* view = dynamic_cast<SideviewCreature*>(aTarget)) {
+            info.sideView = true;
+            info.wild = view->isWild || (view->creatureData() && view->creatureData()->isWild);
+            info.creature = view->creatureData();
+        }
+        return info;
+    };
+    bag.ranchSideView = [] { return RanchviewWithCreatures::SIDEVIEWREF; };
+    bag.makeSideView = [](const std::shared_ptr<CreatureData>& aCreature) {
+        auto view = std::make_shared<SideviewCreature>();
+        view->setCreatureData(aCreature);
+        return view;
+    };
+    bag.sideViewDisplay = [](const std::shared_ptr<SideviewCreature>& aView) -> eng::SpritePtr {
+        return aView ? aView->display() : nullptr;
+    };
+    bag.cleanUpSideView = [](const std::shared_ptr<SideviewCreature>& aView, bool aFull) {
+        if (aView) aView->cleanUp(aFull);
+    };
+    bag.openTalentScreen = [](const eng::NodePtr& aParent, const std::shared_ptr<CreatureData>& aCreature,
+                              std::function<void()> aOnBack) -> std::shared_ptr<BagWindow> {
+        return std::make_shared<BagTalentScreen>(aParent, aCreature, std::move(aOnBack));
+    };
+}
+
+void RanchWiring::reset() {
+    auto& bag = BagScreenServices::hooks();
+    bag.describeTarget = nullptr;
+    bag.ranchSideView = nullptr;
+    bag.makeSideView = nullptr;
+    bag.sideViewDisplay = nullptr;
+    bag.cleanUpSideView = nullptr;
+    bag.openTalentScreen = nullptr;
+}
