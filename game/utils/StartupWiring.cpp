@@ -9,6 +9,7 @@
 #include "engine/text/Fonts.h"
 #include "effects/ScreenSmoke.h"
 #include "worldstore/WorldStoreBagWindow.h"
+#include "inter/HudWiring.h"
 #include "inter/KitServices.h"
 #include "inter/MainMenu.h"
 #include "library/CreatureLibraryData.h"
@@ -152,6 +153,7 @@ void StartupWiring::install(eng::Engine& aEngine) {
     CreatureLibraryData::sideViewSource = creaturePicture;
     // The bag screen's store shortcut opens the world store on the bag's category.
     WorldStoreBagWindow::install();
+    HudWiring::install();
     kit.setFreezeMouse = [](bool aFreeze) { MapWithUnits::FREEZE_MOUSE = aFreeze; };
 
     // The player record: the save slots build and tear it down through its hooks; the kit reads
@@ -210,6 +212,7 @@ void StartupWiring::reset() {
     MainMenu::resetForTests();
     CreatureLibraryData::sideViewSource = nullptr;
     BagScreenServices::resetForTests();
+    HudWiring::reset();
     GameCenterHandler::reset();
     GoogleGamesHandler::reset();
     GoogleAnalytics::reset();
