@@ -161,9 +161,11 @@ void GeneralInterface::showCloseBtn(int aIndex) {
     if (!takesMark(aIndex)) return;
     auto on = icon(aIndex);
     if (!on) return;
-    // A tap on the mark bubbles up to the icon's own handler.
+    // A tap on the mark bubbles up to the icon's own handler. The icon comes in front of its
+    // neighbours, which the mark overlaps.
     _closeMark->touchable = true;
     on->addChild(_closeMark);
+    if (auto* bar = on->parent()) bar->setChildIndex(on.get(), bar->numChildren() - 1);
 }
 
 void GeneralInterface::hideCloseBtn() {
@@ -257,6 +259,12 @@ void GeneralInterface::onChangeLineup() {
         if (PlayerData::ref) PlayerData::ref->cleanActiveQuestSprite();
         _changeLineup = hooks().openLineup();
         if (_changeLineup) {
+            // The lineup's backdrop keeps touches off the map; the bar stays above it, so that its
+            // icons (and the mark that closes the lineup) still answer.
+            if (_bar && _bar->parent()) {
+                auto root = KitNodes::root();
+                root->setChildIndex(_bar.get(), root->numChildren() - 1);
+            }
             showCloseBtn(LINEUP);
             return;
         }
