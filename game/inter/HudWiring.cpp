@@ -5,7 +5,6 @@
 #include "inventory/BagScreenServices.h"
 #include "ranchview/ChangeLineup.h"
 #include "ranchview/Ranchview.h"
-#include "worldstore/StoreScreenServices.h"
 
 namespace {
 
@@ -32,23 +31,6 @@ void HudWiring::install() {
         if (bar()) bar()->reAdd();
     };
 
-    auto& store = StoreScreenServices::hooks();
-    store.showCloseBtn = [](int aIndex) {
-        if (bar()) bar()->showCloseBtn(aIndex);
-    };
-    store.hideCloseBtn = [] {
-        if (bar()) bar()->hideCloseBtn();
-    };
-    store.hideCloseFrom = [](int aIndex) {
-        if (bar()) bar()->hideCloseFrom(aIndex);
-    };
-    store.onBattleInterface = [] {
-        if (bar()) bar()->onBattleInterface();
-    };
-    store.cleanBattleInterfaceDisplay = [] {
-        if (bar()) bar()->cleanBattleInterfaceDisplay();
-    };
-
     auto& hud = GeneralInterface::hooks();
     hud.openLineup = []() -> std::shared_ptr<GeneralInterface::Window> { return std::make_shared<LineupWindow>(); };
     hud.ranchOpen = [] { return Ranchview::OPEN; };
@@ -58,6 +40,5 @@ void HudWiring::reset() {
     auto& bag = BagScreenServices::hooks();
     bag.removeWorldBar = nullptr;
     bag.reAddWorldBar = nullptr;
-    StoreScreenServices::resetForTests();
     GeneralInterface::hooks() = GeneralInterface::Hooks{};
 }
