@@ -126,7 +126,7 @@ void GeneralInterface::cleanUp() {
         icon->onTap().remove(this, "GeneralInterface.icon");
         icon = CleaningUtils::removeNodeAndDispose(icon, !keepsTexture(i));
     }
-    if (_bar) cleanBoxes();
+    cleanBoxes();
     _bar = CleaningUtils::removeNodeAndDispose(_bar);
 }
 

@@ -100,8 +100,16 @@ void CreatureSelectScreen::onChoose(int aIndex) {
         auto& view = _creatures[static_cast<std::size_t>(i)];
         const Starter& s = TABLE[static_cast<std::size_t>(i)];
         if (!view || !view->display()) continue;
+        std::weak_ptr<SideviewCreature> weak = view;
         tweens.to(view->display().get(), FADE_SECONDS,
-                  {view->tweenProperty("x", s.x), view->tweenProperty("y", s.y), view->tweenProperty("alpha", 0)});
+                  {view->tweenProperty("x", s.x), view->tweenProperty("y", s.y), view->tweenProperty("alpha", 0)})
+            ->onComplete([weak] {
+                // A side view that had not yet faded into its awake look would do so now.
+                auto v = weak.lock();
+                if (!v || !v->display()) return;
+                KitNodes::tweens().killTweensOf(v->display().get());
+                v->alpha(0);
+            });
     }
     _confirmCreature = std::make_shared<ConfirmCreature>(_creatures[static_cast<std::size_t>(aIndex)],
                                                          [this](int aCode) { onCloseCreatureSelect(aCode); });

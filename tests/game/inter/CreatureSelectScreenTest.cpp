@@ -70,8 +70,6 @@ protected:
             ++closes;
             refDuringClose = CSS::ref;
         });
-        // The side views settle into their awake look first, frame by frame.
-        step(0.75);
     }
     // Tweens in frames of 1/60 s, as the app runs them.
     void step(double aSeconds) {
