@@ -65,6 +65,8 @@ GeneralInterface::GeneralInterface() {
 
 GeneralInterface::~GeneralInterface() {
     if (REF == this) REF = nullptr;
+    // The bag window may outlive the bar for the rest of a dispatch.
+    if (_inventory) _inventory->removeEventListener(DisplayableInventory::CLOSE, this, "GeneralInterface.bag");
     if (!eng::Engine::current()) return;
     cleanUp();
     _closeMark = CleaningUtils::removeNodeAndDispose(_closeMark, false);
