@@ -9,6 +9,7 @@
 #include "engine/text/Fonts.h"
 #include "effects/ScreenSmoke.h"
 #include "worldstore/WorldStoreBagWindow.h"
+#include "inter/HudWiring.h"
 #include "inter/KitServices.h"
 #include "inter/MainMenu.h"
 #include "library/CreatureLibraryData.h"
@@ -154,6 +155,7 @@ void StartupWiring::install(eng::Engine& aEngine) {
     // The bag screen's store shortcut opens the world store on the bag's category.
     WorldStoreBagWindow::install();
     RanchWiring::install();
+    HudWiring::install();
     kit.setFreezeMouse = [](bool aFreeze) { MapWithUnits::FREEZE_MOUSE = aFreeze; };
 
     // The player record: the save slots build and tear it down through its hooks; the kit reads
@@ -213,6 +215,7 @@ void StartupWiring::reset() {
     CreatureLibraryData::sideViewSource = nullptr;
     BagScreenServices::resetForTests();
     RanchWiring::reset();
+    HudWiring::reset();
     GameCenterHandler::reset();
     GoogleGamesHandler::reset();
     GoogleAnalytics::reset();

@@ -35,29 +35,6 @@ std::string drawingOf(const std::string& aName) {
 
 }  // namespace
 
-StoreScreenServices::Hooks& StoreScreenServices::hooks() {
-    static Hooks h;
-    return h;
-}
-
-void StoreScreenServices::resetForTests() { hooks() = Hooks(); }
-
-void StoreScreenServices::showCloseBtn(int aIndex) {
-    if (hooks().showCloseBtn) hooks().showCloseBtn(aIndex);
-}
-void StoreScreenServices::hideCloseBtn() {
-    if (hooks().hideCloseBtn) hooks().hideCloseBtn();
-}
-void StoreScreenServices::hideCloseFrom(int aIndex) {
-    if (hooks().hideCloseFrom) hooks().hideCloseFrom(aIndex);
-}
-void StoreScreenServices::onBattleInterface() {
-    if (hooks().onBattleInterface) hooks().onBattleInterface();
-}
-void StoreScreenServices::cleanBattleInterfaceDisplay() {
-    if (hooks().cleanBattleInterfaceDisplay) hooks().cleanBattleInterfaceDisplay();
-}
-
 eng::TexturePtr StoreScreenServices::picture(const std::string& aName) {
     if (!eng::Engine::current()) return nullptr;
     if (auto t = TextureManager::registry().get(aName)) return t;

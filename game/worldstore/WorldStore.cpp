@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainQueue.h"
 #include "inter/CurrencyHolder.h"
+#include "inter/GeneralInterface.h"
 #include "inter/KitNodes.h"
 #include "inventory/Item.h"
 #include "inventory/ItemsManager.h"
@@ -41,7 +42,7 @@ std::shared_ptr<WorldStore> WorldStore::create(bool aShowCurrency, bool aShowDef
 WorldStore::WorldStore(bool aShowCurrency, bool aShowDefault) {
     WORLD_STORE_OPEN = true;
     if (PlayerData::ref) PlayerData::ref->cleanAllBoosts();
-    StoreScreenServices::showCloseBtn(6);
+    if (GeneralInterface::REF) GeneralInterface::REF->showCloseBtn(GeneralInterface::STORE);
     if (aShowCurrency) {
         auto root = KitNodes::root();
         _softCurrencyBox = std::make_unique<CurrencyHolder>(false);
@@ -67,7 +68,7 @@ WorldStore::WorldStore(bool aShowCurrency, bool aShowDefault) {
     _rightButton->onTap().add(this, kRightTag, [this](const eng::TouchEvent&) { onGoRightPage(); });
     _pageIndex = 0;
     if (aShowDefault) onCrystalClick();
-    if (BattleEngineBase::BATTLE_ACTIVE) StoreScreenServices::onBattleInterface();
+    if (BattleEngineBase::BATTLE_ACTIVE && GeneralInterface::REF) GeneralInterface::REF->onBattleInterface();
 }
 
 WorldStore::~WorldStore() { WorldStore::cleanUp(); }
@@ -208,10 +209,10 @@ void WorldStore::cleanUp(bool aCleanUpBG) {
     if (_cleaned) return;
     _cleaned = true;
     const bool engine = eng::Engine::current() != nullptr;
-    if (BattleEngineBase::BATTLE_ACTIVE) StoreScreenServices::cleanBattleInterfaceDisplay();
+    if (BattleEngineBase::BATTLE_ACTIVE && GeneralInterface::REF) GeneralInterface::REF->cleanBattleInterfaceDisplay();
     if (_itemDisplay || _doingReviveOnly) onCloseBigItem(true);
     WORLD_STORE_OPEN = false;
-    StoreScreenServices::hideCloseBtn();
+    if (GeneralInterface::REF) GeneralInterface::REF->hideCloseBtn();
     if (engine) cleanBoxes();
     _boxes.clear();
     if (_close) _close->cleanUp(), _close.reset();

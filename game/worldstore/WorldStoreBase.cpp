@@ -1,5 +1,6 @@
 #include "worldstore/WorldStoreBase.h"
 
+#include "inter/GeneralInterface.h"
 #include "inter/KitNodes.h"
 #include "maps/MapBase.h"
 #include "utils/CleaningUtils.h"
@@ -62,7 +63,7 @@ void WorldStoreBase::cleanUp(bool) {
     }
     for (auto& b : _leftBtns)
         if (b) b->cleanUp(), b.reset();
-    StoreScreenServices::hideCloseFrom(6);
+    if (GeneralInterface::REF) GeneralInterface::REF->hideCloseFrom(GeneralInterface::STORE);
     _bg = CleaningUtils::removeNodeAndDispose(_bg, false);
     _leftButton = CleaningUtils::removeNodeAndDispose(_leftButton);
     _rightButton = CleaningUtils::removeNodeAndDispose(_rightButton);

@@ -1,6 +1,7 @@
 #include "inter/varadidaver/Varadidaver.h"
 
 #include "engine/app/Engine.h"
+#include "inter/GeneralInterface.h"
 #include "inter/KitNodes.h"
 #include "library/CreatureLibrary.h"
 #include "player/PlayerData.h"
@@ -13,7 +14,7 @@ const char* kRightTag = "varadidaver_right";
 
 Varadidaver::Varadidaver() {
     if (PlayerData::ref) PlayerData::ref->hideBoosts();
-    StoreScreenServices::showCloseBtn(2);
+    if (GeneralInterface::REF) GeneralInterface::REF->showCloseBtn(GeneralInterface::ENCYCLOPEDIA);
     _leftButton->onTap().add(this, kLeftTag, [this](const eng::TouchEvent&) { onGoLeftPage(); });
     _rightButton->onTap().add(this, kRightTag, [this](const eng::TouchEvent&) { onGoRightPage(); });
     onAllCreatures();
@@ -149,7 +150,7 @@ void Varadidaver::cleanUp() {
     if (_cleaned) return;
     _cleaned = true;
     if (PlayerData::ref) PlayerData::ref->unhideBoosts();
-    StoreScreenServices::hideCloseBtn();
+    if (GeneralInterface::REF) GeneralInterface::REF->hideCloseBtn();
     _creatures.clear();
     removeBoxes();
     if (_monsterDisplay) _monsterDisplay->cleanUp(), _monsterDisplay.reset();

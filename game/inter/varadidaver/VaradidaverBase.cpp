@@ -1,6 +1,7 @@
 #include "inter/varadidaver/VaradidaverBase.h"
 
 #include "engine/app/Engine.h"
+#include "inter/GeneralInterface.h"
 #include "inter/KitNodes.h"
 #include "maps/MapBase.h"
 #include "utils/CleaningUtils.h"
@@ -67,5 +68,5 @@ void VaradidaverBase::cleanUpFrame() {
         _bg.reset();
     _leftButton = CleaningUtils::removeNodeAndDispose(_leftButton);
     _rightButton = CleaningUtils::removeNodeAndDispose(_rightButton);
-    StoreScreenServices::hideCloseFrom(2);
+    if (GeneralInterface::REF) GeneralInterface::REF->hideCloseFrom(GeneralInterface::ENCYCLOPEDIA);
 }

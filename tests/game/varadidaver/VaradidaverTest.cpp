@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/worldstore/StoreTestWorld.h"
+#include "inter/GeneralInterface.h"
 #include "inter/varadidaver/Varadidaver.h"
 #include "library/CreatureLibrary.h"
 #include "worldstore/WorldStore.h"
@@ -208,15 +209,15 @@ TEST_F(Encyclopedia, PlaceholdersAreDroppedFromTheSelection) {
     EXPECT_TRUE(book->boxes().empty());
 }
 
-TEST_F(Encyclopedia, OpeningAndClosingCallTheBarsHooks) {
-    std::vector<std::string> calls;
-    auto& h = StoreScreenServices::hooks();
-    h.showCloseBtn = [&](int i) { calls.push_back("show" + std::to_string(i)); };
-    h.hideCloseBtn = [&] { calls.push_back("hide"); };
-    h.hideCloseFrom = [&](int i) { calls.push_back("hideFrom" + std::to_string(i)); };
+TEST_F(Encyclopedia, OpeningHangsTheCloseMarkOnItsIconAndClosingTakesItOff) {
+    GeneralInterface bar;
     book = std::make_unique<Varadidaver>();
+    EXPECT_EQ(bar.closeButtonIndex(), GeneralInterface::ENCYCLOPEDIA);
+    ASSERT_NE(bar.closeMark(), nullptr);
+    EXPECT_EQ(bar.closeMark()->parent(), bar.icon(GeneralInterface::ENCYCLOPEDIA).get());
     book->cleanUp();
-    EXPECT_EQ(calls, (std::vector<std::string>{"show2", "hide", "hideFrom2"}));
+    EXPECT_EQ(bar.closeButtonIndex(), -1);
+    EXPECT_EQ(bar.closeMark(), nullptr);
 }
 
 TEST_F(Encyclopedia, TheDetailCreatureStandsOnItsOffsetPointInsideTheScreen) {

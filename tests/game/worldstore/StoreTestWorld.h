@@ -53,7 +53,6 @@ protected:
         setenv("SDL_RENDER_DRIVER", "software", 0);
         playertest::PlayerTest::SetUp();
         KitServices::resetForTests();
-        StoreScreenServices::resetForTests();
         InitGame::resetForTests();
         MapBase::STAGE_WIDTH = 960;
         MapBase::STAGE_HEIGHT = 640;
@@ -90,7 +89,6 @@ protected:
         engine.reset();
         eng::Fonts::closeAll();
         KitServices::resetForTests();
-        StoreScreenServices::resetForTests();
         InitGame::resetForTests();
         MapBase::STAGE_WIDTH = 0;
         MapBase::STAGE_HEIGHT = 0;

@@ -3,6 +3,7 @@
 #include "battles/BattleEngineBase.h"
 #include "game/worldstore/StoreTestWorld.h"
 #include "inter/CurrencyHolder.h"
+#include "inter/GeneralInterface.h"
 #include "worldstore/WorldStore.h"
 #include "worldstore/WorldStoreBagWindow.h"
 
@@ -285,19 +286,21 @@ TEST_F(Store, ReviveOnlyGoesStraightToTheReviveAndBackClosesTheStore) {
     EXPECT_EQ(engine->root()->numChildren(), 1u);
 }
 
-TEST_F(Store, OpeningAndClosingCallTheBarsHooks) {
-    std::vector<std::string> calls;
-    auto& h = StoreScreenServices::hooks();
-    h.showCloseBtn = [&](int i) { calls.push_back("show" + std::to_string(i)); };
-    h.hideCloseBtn = [&] { calls.push_back("hide"); };
-    h.hideCloseFrom = [&](int i) { calls.push_back("hideFrom" + std::to_string(i)); };
-    h.onBattleInterface = [&] { calls.push_back("battle"); };
-    h.cleanBattleInterfaceDisplay = [&] { calls.push_back("cleanBattle"); };
+TEST_F(Store, FromABattleItMarksTheStoreIconAndShowsTheBarsBoxesUntilItCloses) {
+    GeneralInterface bar;
+    bar.cleanUp();  // the bar is off the screen during a battle
     BattleEngineBase::BATTLE_ACTIVE = true;
     store = WorldStore::create();
+    EXPECT_EQ(bar.closeButtonIndex(), GeneralInterface::STORE);
+    ASSERT_NE(bar.softBox(), nullptr);
+    EXPECT_DOUBLE_EQ(bar.softBox()->node()->y, GeneralInterface::BATTLE_BOX_Y);
+    EXPECT_TRUE(bar.softBox()->node()->onStage());
     store->cleanUp();
     store->cleanUp();
-    EXPECT_EQ(calls, (std::vector<std::string>{"show6", "battle", "cleanBattle", "hide", "hideFrom6"}));
+    EXPECT_EQ(bar.closeButtonIndex(), -1);
+    EXPECT_EQ(bar.softBox(), nullptr);
+    EXPECT_EQ(bar.premiumBox(), nullptr);
+    BattleEngineBase::BATTLE_ACTIVE = false;
 }
 
 TEST_F(Store, TheBagsStoreSlotOpensTheStoreOnItsFilter) {
