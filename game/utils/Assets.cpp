@@ -14,6 +14,8 @@
 #include "engine/app/Engine.h"
 #include "engine/text/Fonts.h"
 #include "engine/text/GlyphAtlas.h"
+#include "utils/DecorationDefinitionRecord.h"
+#include "utils/NPCLibraryRecord.h"
 
 namespace fs = std::filesystem;
 
@@ -183,6 +185,17 @@ const std::vector<Assets::Entry>& Assets::mainTable() {
     return table;
 }
 
+const std::vector<Assets::Entry>& Assets::worldPictures() {
+    static const std::vector<Entry> table = [] {
+        std::vector<Entry> t;
+        for (const auto& n : NPCLibraryRecord::pictureNames()) t.push_back({n, Kind::WorldPicture, "npcs/" + n + ".svg"});
+        for (const auto& n : DecorationDefinitionRecord::pictureNames())
+            t.push_back({n, Kind::WorldPicture, "decorations/" + n + ".svg"});
+        return t;
+    }();
+    return table;
+}
+
 const std::vector<Assets::Entry>& Assets::catalogue() {
     static const std::vector<Entry> table = [] {
         std::vector<Entry> t;
@@ -206,6 +219,15 @@ const std::map<std::string, const Assets::Entry*>& mainIndex() {
     static const auto index = [] {
         std::map<std::string, const Assets::Entry*> m;
         for (const auto& e : Assets::mainTable()) m.emplace(e.key, &e);
+        return m;
+    }();
+    return index;
+}
+
+const std::map<std::string, const Assets::Entry*>& worldIndex() {
+    static const auto index = [] {
+        std::map<std::string, const Assets::Entry*> m;
+        for (const auto& e : Assets::worldPictures()) m.emplace(e.key, &e);
         return m;
     }();
     return index;
@@ -252,6 +274,7 @@ bool isAssetsDir(const fs::path& p) {
 std::optional<std::string> Assets::pathOf(const std::string& key) {
     if (auto it = mainIndex().find(key); it != mainIndex().end()) return it->second->path;
     if (auto it = catalogueIndex().find(key); it != catalogueIndex().end()) return it->second->path;
+    if (auto it = worldIndex().find(key); it != worldIndex().end()) return it->second->path;
     return std::nullopt;
 }
 
@@ -387,9 +410,15 @@ AssetClass Assets::getBitmapClass(const std::string& name) {
 
 AssetClass Assets::getPicture(const std::string& name) {
     auto it = catalogueIndex().find(name);
-    if (it == catalogueIndex().end()) return {};
+    if (it == catalogueIndex().end()) {
+        // A world picture that has not been drawn yet is not in the assets folder: no picture.
+        auto w = worldIndex().find(name);
+        if (w == worldIndex().end() || !std::filesystem::exists(root() / w->second->path)) return {};
+        return classOf(*w->second);
+    }
     Kind k = it->second->kind;
-    if (k != Kind::InterfacePicture && k != Kind::TileSet && k != Kind::EffectPicture) return {};
+    if (k != Kind::InterfacePicture && k != Kind::TileSet && k != Kind::EffectPicture && k != Kind::WorldPicture)
+        return {};
     return classOf(*it->second);
 }
 
