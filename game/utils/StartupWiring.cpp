@@ -13,6 +13,7 @@
 #include "inter/MainMenu.h"
 #include "library/CreatureLibraryData.h"
 #include "maps/MapWithUnits.h"
+#include "maps/npcs/PeopleWiring.h"
 #include "inventory/BagScreenServices.h"
 #include "inventory/ItemsManager.h"
 #include "library/CreatureLibrary.h"
@@ -179,6 +180,7 @@ void StartupWiring::install(eng::Engine& aEngine) {
         if (PlayerData::ref) PlayerData::ref->cleanActiveQuestSprite();
     };
     kit.createAnalytics = [] { GoogleAnalytics::create(); };
+    PeopleWiring::install();
 
     // The screens go before the engine does.
     aEngine.onQuit().add(&libraries(), "StartupWiring.quit", [] { shutdown(); });
@@ -213,4 +215,5 @@ void StartupWiring::reset() {
     GameCenterHandler::reset();
     GoogleGamesHandler::reset();
     GoogleAnalytics::reset();
+    PeopleWiring::reset();
 }
