@@ -135,6 +135,22 @@ const CatalogueItem kInterfacePictures[] = {
     {"interface_bag", "ui/interface_bag.png"},
     {"interface_itemhold", "ui/interface_itemhold.png"},
     {"healthbar", "ui/healthbar.png"},
+    {"interface_livequest", "ui/interface_livequest.png"},
+    {"npcicon_quest", "ui/npcicon_quest.png"},
+    {"npcicon_sidequest1", "ui/npcicon_sidequest1.png"},
+    {"interface_accept", "ui/interface_accept.png"},
+    {"interface_bottomwhitebit", "ui/interface_bottomwhitebit.png"},
+    {"map_worldmap", "ui/map_worldmap.png"},
+    {"map_maleicon", "ui/map_maleicon.png"},
+    {"map_flyto", "ui/map_flyto.png"},
+    {"map_questionmark", "ui/map_questionmark.png"},
+    {"map_bowden", "ui/map_bowden.png"},
+    {"map_salcombe", "ui/map_salcombe.png"},
+    {"map_ashburton", "ui/map_ashburton.png"},
+    {"map_kingsbridge", "ui/map_kingsbridge.png"},
+    {"map_alvington", "ui/map_alvington.png"},
+    {"map_blackhawton", "ui/map_blackhawton.png"},
+    {"map_longreach", "ui/map_longreach.png"},
 };
 
 // Pictures of the move effects, the catch throw, the status icons and the talent pop-ups
