@@ -56,7 +56,7 @@ public:
     static bool DIALOG_OPEN;
     static NPCDialogHooks& hooks();
 
-    static constexpr double ARROW_LEFT_X = 150, ARROW_RIGHT_X = 210, ARROW_Y = 140;
+    static constexpr double ARROW_LEFT_X = 60, ARROW_RIGHT_X = 120, ARROW_Y = 140;
     static constexpr double REWARD_Y = 265;
 
     NPCDialog(std::shared_ptr<NPC> aNPC, OnComplete aOnComplete, bool aDoBattle = false, bool aBattleComplete = false);
@@ -84,6 +84,7 @@ public:
     // The taps (the buttons call them).
     void onCloseTapped();
     void onAcceptTapped();
+    void onRewardTapped(std::size_t aIndex);
     void showPage(int aIndex);
 
     // The text with every name token replaced by the name.
@@ -93,7 +94,6 @@ private:
     std::string chooseText(bool aDoBattle);
     std::string handIn(const std::shared_ptr<Quest>& aQuest);
     void showRewards(const std::shared_ptr<Quest>& aQuest);
-    void onRewardTapped(std::size_t aIndex);
     void setTitle(const std::string& aTitle);
     void finish(int aCode, std::shared_ptr<BattleCreationData> aBattle);
     void onWatchBattle();

@@ -36,7 +36,7 @@ namespace peopletest {
 //   21  "Hurry"         10 minutes, defeat 2 wild of species 3 at tile (7, 7) of "Dittisham", no banner
 //   22  "Three Foes"    defeat NPCs 4, 5 and 6 of "Greenway"
 //   23  "Find and Catch" hold item 1, catch species 3 at (5, 5) of "Dittisham"
-//   999, 1000, 1014     the story's opening, as the dialog knows them
+//   999, 1000, 1014     the story's opening, as the dialog knows them (1000 needs 999 handed in)
 inline eng::Value questTable() {
     using questtest::RecordSpec;
     std::vector<RecordSpec> r;
@@ -59,6 +59,7 @@ inline eng::Value questTable() {
     add(23, "Find and Catch", "Dittisham", 8, "Dittisham", 8, "4,1,1|1,3,1,,,0,5,5,Dittisham");
     add(999, "Wake Up", "Dittisham", 1, "Dittisham", 3, "");
     add(1000, "Meet Jaclyn", "Dittisham", 3, "Dittisham", 4, "");
+    r.back().requirements = "3,999,0,0,0";
     add(1014, "Catch Lesson", "Dittisham", 2, "Dittisham", 2, "");
     eng::ValueList rows;
     for (auto& s : r) rows.emplace_back(questtest::record(s));
