@@ -79,7 +79,10 @@ WorldMapIcon::WorldMapIcon(int aRow, const eng::NodePtr& aParent, std::function<
             _text->setPosition(lx, -65);
             _icon->addChild(_text);
             _quickMove->touchable = true;
-            _quickMove->onTap().add(this, kTapTag, [this](const eng::TouchEvent&) { onFlyToTapped(); });
+            // The travel buttons hang on the fly-to picture: their taps pass through it and are not its own.
+            _quickMove->onTap().add(this, kTapTag, [this](const eng::TouchEvent& e) {
+                if (!e.target || e.target == _quickMove) onFlyToTapped();
+            });
         }
     }
 }
