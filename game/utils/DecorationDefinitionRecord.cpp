@@ -1,5 +1,7 @@
 #include "utils/DecorationDefinitionRecord.h"
 
+#include <set>
+
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/TextureRegistry.h"
@@ -157,7 +159,8 @@ eng::SpritePtr DecorationTextureManager::createSpriteWithTexture(const std::stri
     if (!t) {
         AssetClass c = Assets::getPicture(def->cl);
         if (c) t = TextureManager::getTextureFromSprite(aName, c);
-        if (!t) eng::trace("decoration: no picture " + def->cl);
+        static std::set<std::string> told;
+        if (!t && told.insert(def->cl).second) eng::trace("decoration: no picture " + def->cl);
     }
     auto s = eng::Sprite::create(t);
     // The pivot point of the picture stands on the node's position.

@@ -1,5 +1,7 @@
 #include "utils/NPCLibraryRecord.h"
 
+#include <set>
+
 #include "engine/core/Log.h"
 #include "engine/gfx/TextureRegistry.h"
 #include "utils/Assets.h"
@@ -174,7 +176,9 @@ eng::TexturePtr NPCLibraryRecord::createTexture() const {
         if (auto t = registry.get(name)) return t;
         AssetClass c = Assets::getPicture(picture);
         if (!c) {
-            eng::trace("NPC look: no picture " + picture);
+            // Told once per look, not at every NPC of every map.
+            static std::set<std::string> told;
+            if (told.insert(picture).second) eng::trace("NPC look: no picture " + picture);
             return nullptr;
         }
         return TextureManager::getTextureFromSprite(name, c);
