@@ -41,6 +41,7 @@ public:
     // The story flag, 0 or 1.
     std::int32_t ruvuroriDone = 0;
     void setRuvuroriDone(std::int32_t aDone) override { ruvuroriDone = aDone; }
+    std::int32_t ruvuroriFlag() const override { return ruvuroriDone; }
 
     // Carried, not used.
     std::int32_t userXP = 0;

@@ -18,10 +18,12 @@
 #include "utils/GameStateUtility.h"
 #include "utils/TickTimer.h"
 #include "engine/core/Text.h"
+#include "engine/app/Engine.h"
+#include "quests/QuestObjective.h"
+#include "utils/AssetCreator.h"
+#include "utils/CleaningUtils.h"
+#include "utils/TextureManager.h"
 
-std::function<void(PlayerDataWithQuests&)> PlayerDataWithQuests::showPanel;
-std::function<void(PlayerDataWithQuests&)> PlayerDataWithQuests::refreshPanel;
-std::function<void(PlayerDataWithQuests&)> PlayerDataWithQuests::removePanel;
 std::function<bool()> PlayerDataWithQuests::mapShown;
 std::function<bool()> PlayerDataWithQuests::questLogOpen;
 
@@ -389,6 +391,49 @@ void PlayerDataWithQuests::setActiveQuestToMostRecent() {
     updateActiveQuestSprite();
 }
 
+PlayerDataWithQuests::ArrowHooks& PlayerDataWithQuests::arrowHooks() {
+    static ArrowHooks hooks;
+    return hooks;
+}
+
+namespace {
+constexpr const char* kPanelTag = "PlayerDataWithQuests.panel";
+constexpr const char* kPanelPicture = "interface_livequest";
+// The panel's place is this point of its picture, measured from the picture's centre.
+constexpr double kPanelPivotX = 130;
+constexpr double kPanelPivotY = -15;
+constexpr std::int32_t kBanishmentQuest = 17;
+
+eng::NodePtr sceneRoot() {
+    if (PlayerDataWithCreatures::screenRoot) return PlayerDataWithCreatures::screenRoot();
+    if (eng::Engine* e = eng::Engine::current()) return e->root();
+    return nullptr;
+}
+
+std::string timeLeft(std::int64_t aSeconds) {
+    if (aSeconds < 0) aSeconds = 0;
+    const std::int64_t m = aSeconds / 60, sec = aSeconds % 60;
+    if (m <= 0) return std::to_string(sec);
+    return std::to_string(m) + ":" + (sec < 10 ? "0" : "") + std::to_string(sec);
+}
+}  // namespace
+
+std::string PlayerDataWithQuests::liveQuestLine(const Quest& aQuest) const {
+    const std::vector<std::string> texts = aQuest.objectiveCompletionAsArray(this, false, true);
+    static const std::string done = "(Complete)";
+    std::string line;
+    if (texts.size() > 1) {
+        const auto open = std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t != done; });
+        line = open == 0 ? aQuest.shortDescriptionText() + " (Complete)"
+                         : aQuest.shortDescriptionText() + " x " + std::to_string(open);
+    } else if (!texts.empty()) {
+        line = texts.front() == done ? aQuest.shortDescriptionText() + " (Complete)" : texts.front();
+    }
+    if (aQuest.questID == kBanishmentQuest && ruvuroriFlag() == 1) line = "Leave Greenway...";
+    if (aQuest.timeToComplete > 0) line += " (" + timeLeft(aQuest.timeRemaining(now())) + ")";
+    return line;
+}
+
 void PlayerDataWithQuests::createActiveQuestSprite() {
     if (questLogOpen && questLogOpen()) return;
     if (BattleEngineBase::BATTLE_ACTIVE) {
@@ -396,15 +441,118 @@ void PlayerDataWithQuests::createActiveQuestSprite() {
         return;
     }
     if (_activeQuests.empty()) return;
-    if (showPanel) showPanel(*this);
+    eng::NodePtr root = sceneRoot();
+    if (!root || !eng::Engine::current()) return;
+    if (!_arrowsSprite) {
+        _arrowsSprite = eng::Node::create();
+        _arrowsSprite->cameraGroup = 2;
+    }
+    if (!activeQuestSprite) {
+        auto panel = eng::Sprite::create(TextureManager::getPictureTexture(kPanelPicture));
+        panel->cameraGroup = 2;
+        panel->pivotX = kPanelPivotX;
+        panel->pivotY = kPanelPivotY;
+        panel->setPosition(PANEL_X, PANEL_Y);
+        panel->touchable = true;
+        _panelText = AssetCreator::CreateTextureTextLargeBlue(static_cast<int>(-310 + kPanelPivotX),
+                                                              static_cast<int>(-25 + kPanelPivotY), 2, false, "Text", 0.7);
+        panel->addChild(_panelText);
+        panel->onTap().add(this, kPanelTag, [this](const eng::TouchEvent& e) {
+            onPanelTapped(e.localX - kPanelPivotX, e.localY - kPanelPivotY);
+        });
+        activeQuestSprite = panel;
+        root->addChild(activeQuestSprite);
+        root->addChild(_arrowsSprite);
+    }
+    root->addChild(activeQuestSprite);
+    root->addChild(_arrowsSprite);
+    updateActiveQuestSpriteQuestArrows();
+    updateActiveQuestSprite();
+}
+
+void PlayerDataWithQuests::onPanelTapped(double aX, double aY) {
+    if (!(aX > 0 && aX < SWITCH_WIDTH)) return;
+    if (aY > 0 && aY < SWITCH_HEIGHT && !_activeQuests.empty()) {
+        liveQuestIndex = (liveQuestIndex + 1) % static_cast<std::int32_t>(_activeQuests.size());
+        GameStateUtility::liveQuest(_activeQuests[static_cast<std::size_t>(liveQuestIndex)]->questID);
+    }
+    updateActiveQuestSpriteQuestArrows();
+    updateActiveQuestSprite();
 }
 
 void PlayerDataWithQuests::cleanActiveQuestSprite() {
-    if (removePanel) removePanel(*this);
+    std::vector<std::shared_ptr<LiveQuestArrow>> arrows;
+    arrows.swap(_arrows);
+    for (auto& a : arrows)
+        if (a) a->cleanUp();
+    if (_arrowsSprite) {
+        _arrowsSprite->removeAllChildren();
+        _arrowsSprite = CleaningUtils::removeNodeAndDispose(_arrowsSprite, false);
+    }
+    if (_panelText) _panelText = CleaningUtils::removeNodeAndDisposeText(_panelText);
+    if (activeQuestSprite) activeQuestSprite = CleaningUtils::removeNodeAndDispose(activeQuestSprite, false);
 }
 
 void PlayerDataWithQuests::updateActiveQuestSprite() {
-    if (refreshPanel) refreshPanel(*this);
+    std::shared_ptr<Quest> live;
+    if (liveQuestIndex >= 0 && liveQuestIndex < static_cast<std::int32_t>(_activeQuests.size()))
+        live = _activeQuests[static_cast<std::size_t>(liveQuestIndex)];
+    if (!live) {
+        cleanActiveQuestSprite();
+        return;
+    }
+    if (!activeQuestSprite) {
+        createActiveQuestSprite();
+        return;
+    }
+    if (_panelText) _panelText->setText(liveQuestLine(*live));
+    updateQuestArrows(nullptr, nullptr);
+}
+
+void PlayerDataWithQuests::updateActiveQuestSpriteQuestArrows() {
+    std::vector<std::shared_ptr<LiveQuestArrow>> old;
+    old.swap(_arrows);
+    for (auto& a : old)
+        if (a) a->cleanUp();
+    auto& hooks = arrowHooks();
+    if (!hooks.shownMap || !hooks.makeArrow) return;
+    auto [avatar, map] = hooks.shownMap();
+    if (!avatar || !map) return;
+    if (liveQuestIndex < 0 || liveQuestIndex >= static_cast<std::int32_t>(_activeQuests.size())) {
+        liveQuestIndex = 0;
+        if (!_activeQuests.empty()) GameStateUtility::liveQuest(_activeQuests.front()->questID);
+        return;
+    }
+    if (!_arrowsSprite) return;
+    std::shared_ptr<Quest> live = _activeQuests[static_cast<std::size_t>(liveQuestIndex)];
+    auto add = [&](const QuestObjective* aObjective) {
+        std::shared_ptr<LiveQuestArrow> arrow = hooks.makeArrow(aObjective, live);
+        if (!arrow) return;
+        if (auto n = arrow->arrowNode()) _arrowsSprite->addChild(n);
+        arrow->updateArrow(avatar, map);
+        _arrows.push_back(arrow);
+    };
+    if (live->objectivesComplete(this)) {
+        add(nullptr);
+    } else {
+        for (const QuestObjective& o : live->uncompletedObjectivesAsArray(this))
+            if (o.type != 4) add(&o);
+    }
+}
+
+void PlayerDataWithQuests::updateQuestArrows(MapUnit* aAvatar, MapWithNPCs* aMap) {
+    if (aAvatar && aMap) {
+        _avatarRef = aAvatar;
+        _mapRef = aMap;
+    } else if (auto& shown = arrowHooks().shownMap) {
+        // The pair remembered is only good while that map is the one shown.
+        auto [avatar, map] = shown();
+        if (map != _mapRef || avatar != _avatarRef) _avatarRef = nullptr;
+    }
+    if (!_avatarRef || !_mapRef) return;
+    auto arrows = _arrows;
+    for (auto& a : arrows)
+        if (a) a->updateArrow(_avatarRef, _mapRef);
 }
 
 // ------------------------------------------------------------------------------------ chain

@@ -14,21 +14,43 @@
 #include "player/PlayerDataWithCreatures.h"
 
 class Item;
+class MapUnit;
+class MapWithNPCs;
 class Quest;
+struct QuestObjective;
+
+// What the quest layer asks of a quest arrow; the world's arrows (QuestArrow) answer it.
+class LiveQuestArrow {
+public:
+    virtual ~LiveQuestArrow() = default;
+    virtual eng::NodePtr arrowNode() const = 0;
+    // Re-aims the arrow for the map shown, from the avatar.
+    virtual void updateArrow(MapUnit* aAvatar, MapWithNPCs* aMap) = 0;
+    virtual void cleanUp() = 0;
+};
 
 class PlayerDataWithQuests : public PlayerDataWithCreatures {
 public:
     // Key items given back on load for a completed quest when the bag holds none.
     static const std::vector<std::pair<std::int32_t, std::int32_t>>& KEY_ITEMS();
 
-    // The live-quest panel and its arrows belong to later work: these are called where the panel
-    // is to be shown, refreshed and removed, and do what they do only while set. Each gets the
-    // record. Left empty, there is no panel.
-    static std::function<void(PlayerDataWithQuests&)> showPanel;
-    static std::function<void(PlayerDataWithQuests&)> refreshPanel;
-    static std::function<void(PlayerDataWithQuests&)> removePanel;
     // Whether a map is shown (the world fills it); the panel is refreshed on acceptance only then.
     static std::function<bool()> mapShown;
+    // The arrows are the world's: it makes them and tells which map and avatar are shown.
+    struct ArrowHooks {
+        // An arrow for the objective of the quest (no objective: the hand-in arrow).
+        std::function<std::shared_ptr<LiveQuestArrow>(const QuestObjective* aObjective, const std::shared_ptr<Quest>& aQuest)>
+            makeArrow;
+        // The shown map and its avatar; either is null when there is none.
+        std::function<std::pair<MapUnit*, MapWithNPCs*>()> shownMap;
+    };
+    static ArrowHooks& arrowHooks();
+    // The live-quest panel's place (design units, from the screen centre) and its switch area,
+    // measured from that place.
+    static constexpr double PANEL_X = 170;
+    static constexpr double PANEL_Y = -170;
+    static constexpr double SWITCH_WIDTH = 55;
+    static constexpr double SWITCH_HEIGHT = 65;
     // Whether the quest log is open (the quest log fills it).
     static std::function<bool()> questLogOpen;
 
@@ -74,10 +96,26 @@ public:
     // first active quest's id is stored as the live quest).
     std::shared_ptr<Quest> getActiveQuest();
     void setActiveQuestToMostRecent();
-    // Shows, refreshes and removes the live-quest panel (see the hooks above).
+    // The live-quest panel ("interface_livequest" on the interface camera) and the arrows of the
+    // live quest: shown in front of the scene, refreshed, removed.
     void createActiveQuestSprite();
     void cleanActiveQuestSprite();
     void updateActiveQuestSprite();
+    // Rebuilds the arrows for the live quest and aims them.
+    void updateActiveQuestSpriteQuestArrows();
+    // Re-aims every arrow; a missing avatar or map takes the last pair given.
+    void updateQuestArrows(MapUnit* aAvatar, MapWithNPCs* aMap);
+    // The panel's line for a quest (its progress, the story line, the time left).
+    std::string liveQuestLine(const Quest& aQuest) const;
+    // The tap on the panel, at a point measured from the panel's place.
+    void onPanelTapped(double aX, double aY);
+    eng::TextureFontTextPtr activeQuestText() const { return _panelText; }
+    eng::NodePtr arrowsSprite() const { return _arrowsSprite; }
+    const std::vector<std::shared_ptr<LiveQuestArrow>>& questArrows() const { return _arrows; }
+    MapWithNPCs* _mapRef = nullptr;
+
+    // The story flag (the record's top class holds it).
+    virtual std::int32_t ruvuroriFlag() const { return 0; }
 
     // The one-second ticker.
     void onTimer(std::int32_t aSeconds = 1);
@@ -105,4 +143,8 @@ private:
     std::vector<std::shared_ptr<Quest>> _completedQuests;
     std::vector<std::int32_t> _definateCompleted;
     std::vector<std::pair<std::int32_t, std::int64_t>> _completionTimes;
+    eng::TextureFontTextPtr _panelText;
+    eng::NodePtr _arrowsSprite;
+    std::vector<std::shared_ptr<LiveQuestArrow>> _arrows;
+    MapUnit* _avatarRef = nullptr;
 };

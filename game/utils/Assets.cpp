@@ -14,6 +14,8 @@
 #include "engine/app/Engine.h"
 #include "engine/text/Fonts.h"
 #include "engine/text/GlyphAtlas.h"
+#include "utils/DecorationDefinitionRecord.h"
+#include "utils/NPCLibraryRecord.h"
 
 namespace fs = std::filesystem;
 
@@ -161,6 +163,21 @@ const CatalogueItem kInterfacePictures[] = {
     {"icon_stats", "ui/icon_stats.png"},
     {"icon_swaplineup", "ui/icon_swaplineup.png"},
     {"interface_rotate", "ui/interface_rotate.png"},
+    {"interface_livequest", "ui/interface_livequest.png"},
+    {"npcicon_quest", "ui/npcicon_quest.png"},
+    {"npcicon_sidequest1", "ui/npcicon_sidequest1.png"},
+    {"interface_accept", "ui/interface_accept.png"},
+    {"map_worldmap", "ui/map_worldmap.png"},
+    {"map_maleicon", "ui/map_maleicon.png"},
+    {"map_flyto", "ui/map_flyto.png"},
+    {"map_questionmark", "ui/map_questionmark.png"},
+    {"map_bowden", "ui/map_bowden.png"},
+    {"map_salcombe", "ui/map_salcombe.png"},
+    {"map_ashburton", "ui/map_ashburton.png"},
+    {"map_kingsbridge", "ui/map_kingsbridge.png"},
+    {"map_alvington", "ui/map_alvington.png"},
+    {"map_blackhawton", "ui/map_blackhawton.png"},
+    {"map_longreach", "ui/map_longreach.png"},
 };
 
 // Pictures of the move effects, the catch throw, the status icons and the talent pop-ups
@@ -213,6 +230,17 @@ const std::vector<Assets::Entry>& Assets::mainTable() {
     return table;
 }
 
+const std::vector<Assets::Entry>& Assets::worldPictures() {
+    static const std::vector<Entry> table = [] {
+        std::vector<Entry> t;
+        for (const auto& n : NPCLibraryRecord::pictureNames()) t.push_back({n, Kind::WorldPicture, "npcs/" + n + ".svg"});
+        for (const auto& n : DecorationDefinitionRecord::pictureNames())
+            t.push_back({n, Kind::WorldPicture, "decorations/" + n + ".svg"});
+        return t;
+    }();
+    return table;
+}
+
 const std::vector<Assets::Entry>& Assets::catalogue() {
     static const std::vector<Entry> table = [] {
         std::vector<Entry> t;
@@ -236,6 +264,15 @@ const std::map<std::string, const Assets::Entry*>& mainIndex() {
     static const auto index = [] {
         std::map<std::string, const Assets::Entry*> m;
         for (const auto& e : Assets::mainTable()) m.emplace(e.key, &e);
+        return m;
+    }();
+    return index;
+}
+
+const std::map<std::string, const Assets::Entry*>& worldIndex() {
+    static const auto index = [] {
+        std::map<std::string, const Assets::Entry*> m;
+        for (const auto& e : Assets::worldPictures()) m.emplace(e.key, &e);
         return m;
     }();
     return index;
@@ -282,6 +319,7 @@ bool isAssetsDir(const fs::path& p) {
 std::optional<std::string> Assets::pathOf(const std::string& key) {
     if (auto it = mainIndex().find(key); it != mainIndex().end()) return it->second->path;
     if (auto it = catalogueIndex().find(key); it != catalogueIndex().end()) return it->second->path;
+    if (auto it = worldIndex().find(key); it != worldIndex().end()) return it->second->path;
     return std::nullopt;
 }
 
@@ -417,9 +455,15 @@ AssetClass Assets::getBitmapClass(const std::string& name) {
 
 AssetClass Assets::getPicture(const std::string& name) {
     auto it = catalogueIndex().find(name);
-    if (it == catalogueIndex().end()) return {};
+    if (it == catalogueIndex().end()) {
+        // A world picture that has not been drawn yet is not in the assets folder: no picture.
+        auto w = worldIndex().find(name);
+        if (w == worldIndex().end() || !std::filesystem::exists(root() / w->second->path)) return {};
+        return classOf(*w->second);
+    }
     Kind k = it->second->kind;
-    if (k != Kind::InterfacePicture && k != Kind::TileSet && k != Kind::EffectPicture) return {};
+    if (k != Kind::InterfacePicture && k != Kind::TileSet && k != Kind::EffectPicture && k != Kind::WorldPicture)
+        return {};
     return classOf(*it->second);
 }
 

@@ -92,7 +92,9 @@ public:
     enum class Kind { AtlasPicture, AtlasDescription, Font, ItemPicture, Archive, ItemsFile, MapText,
                       InterfacePicture, TileSet, Sound, Music,
                       // effects/<name>.png: move effects, status icons and talent pop-ups (effectsc)
-                      EffectPicture };
+                      EffectPicture,
+                      // npcs/<name>.svg and decorations/<name>.svg: the NPC looks and decorations
+                      WorldPicture };
     struct Entry {
         std::string key;
         Kind kind;
@@ -102,6 +104,9 @@ public:
     static const std::vector<Entry>& mainTable();
     // The second catalogue (interface pictures, tile sets, sounds, music).
     static const std::vector<Entry>& catalogue();
+    // The NPC looks and decorations (npcs/<name>.svg, decorations/<name>.svg), each drawn when it
+    // is first shown; a picture not in the assets folder yet is simply not there.
+    static const std::vector<Entry>& worldPictures();
     // The relative path of a key of either table, or nothing.
     static std::optional<std::string> pathOf(const std::string& key);
     // The assets root in use. Search order: setRoot, $ZV_ASSETS_DIR, <program dir>/assets,

@@ -14,6 +14,7 @@
 #include "inter/MainMenu.h"
 #include "library/CreatureLibraryData.h"
 #include "maps/MapWithUnits.h"
+#include "maps/npcs/PeopleWiring.h"
 #include "inventory/BagScreenServices.h"
 #include "inventory/ItemsManager.h"
 #include "library/CreatureLibrary.h"
@@ -183,6 +184,7 @@ void StartupWiring::install(eng::Engine& aEngine) {
         if (PlayerData::ref) PlayerData::ref->cleanActiveQuestSprite();
     };
     kit.createAnalytics = [] { GoogleAnalytics::create(); };
+    PeopleWiring::install();
 
     // The screens go before the engine does.
     aEngine.onQuit().add(&libraries(), "StartupWiring.quit", [] { shutdown(); });
@@ -219,4 +221,5 @@ void StartupWiring::reset() {
     GameCenterHandler::reset();
     GoogleGamesHandler::reset();
     GoogleAnalytics::reset();
+    PeopleWiring::reset();
 }

@@ -143,4 +143,21 @@ TEST_F(MapsCompiler, BrokenSourcesFailNamingTheFileAndTheRecord) {
     }
 }
 
+TEST_F(MapsCompiler, ABareTownOrRouteFails) {
+    for (const char* file : {"AlvingtonMaze.map", "Jamestown.map"}) {
+        SCOPED_TRACE(file);
+        fs::remove_all(dir / "maps");
+        fs::copy(fs::path(ZV_SOURCE_DIR) / "content/maps", dir / "maps", fs::copy_options::recursive);
+        std::string s = slurp(dir / "maps" / file);
+        std::string kept;
+        std::istringstream in(s);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("deco ", 0) != 0) kept += line + "\n";
+        std::ofstream(dir / "maps" / file, std::ios::binary) << kept;
+        EXPECT_NE(run(), 0);
+        EXPECT_NE(errors.find("needs at least 12 decorations"), std::string::npos) << errors;
+        EXPECT_NE(errors.find(file), std::string::npos) << errors;
+    }
+}
+
 }  // namespace

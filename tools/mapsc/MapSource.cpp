@@ -16,6 +16,9 @@ namespace mapsc {
 
 namespace {
 
+// The fewest decorations a town or a route may have.
+constexpr std::size_t MIN_DECORATIONS_OUTDOORS = 12;
+
 // The decorations the game knows by name.
 const std::set<std::string>& decorationNames() {
     static const std::set<std::string> names = {
@@ -472,6 +475,7 @@ World readWorld(const fs::path& aFile) {
     for (const auto& m : j.value("maps", nlohmann::json::array())) {
         WorldMapInfo info;
         info.name = m.value("name", "");
+        info.role = m.value("role", "");
         for (const auto& c : m.value("connects", nlohmann::json::array())) info.connects.push_back(c.get<std::string>());
         for (const auto& n : m.value("npcs", nlohmann::json::array())) info.npcs[n.value("id", 0)] = n.value("name", "");
         w.maps.push_back(info);
@@ -639,6 +643,10 @@ void checkMaps(const std::vector<MapSource>& aMaps, const World& aWorld, const Q
             check(decorationNames().count(d.name) == 1, f, rec, "no decoration of that name");
             check(d.x >= 0 && d.y >= 0 && d.x < m.w * 80 && d.y < m.h * 80, f, rec, "the decoration stands off the map");
         }
+        // The open maps are dressed: no town or route is bare.
+        if (info.role == "town" || info.role == "route")
+            check(m.decos.size() >= MIN_DECORATIONS_OUTDOORS, f, "map \"" + m.name + "\"",
+                  "a " + info.role + " needs at least " + std::to_string(MIN_DECORATIONS_OUTDOORS) + " decorations");
     }
 
     for (const auto& t : aQuests.targets) {

@@ -93,6 +93,7 @@ struct MapSource {
 // The world outline's part that the maps must match.
 struct WorldMapInfo {
     std::string name;
+    std::string role;  // "town", "route", "cave", "building", "arena"
     std::vector<std::string> connects;
     std::map<int, std::string> npcs;  // id -> name
 };

@@ -1,35 +1,20 @@
 #pragma once
-// A person on the map, the last class of the NPC chain. The fields and calls below are what the
-// map loop and the controller use; the record parsing, quests, markers and hiding fill in the rest.
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <string>
+// A person on the map, the last class of the NPC chain NPCBase > NPCWithQuests > NPC: the record
+// and sight (NPCBase), quests and markers (NPCWithQuests), and hiding by the current text here.
+#include "maps/npcs/NPCWithQuests.h"
 
-#include "maps/TilePoint.h"
-
-class BattleCreationData;
-
-class NPC {
+class NPC : public NPCWithQuests {
 public:
     NPC() = default;
-    virtual ~NPC() = default;
+    ~NPC() override = default;
 
-    std::int32_t npcID = 0;
-    std::string myName;
-    // The text shown when nothing else applies; "d" (either case) means the NPC never talks.
-    std::string defaultText;
+    // Whether a current text hides the NPC ("d" in either case).
+    static bool hidesByText(const std::string& aText);
+    // Hides the NPC when its current text is "d" (it is cleaned up but stays on its map's list);
+    // otherwise makes its look node again when it has none. True when the NPC is shown.
+    bool showNPCByPlayerData();
+    bool hidden() const { return _hidden; }
 
-    // The tile the avatar walks to for a talk (the tile below the NPC).
-    virtual TilePoint talkSpot() const { return {}; }
-    // Where the avatar is walked after a dialog; both coordinates above 0 when set.
-    virtual TilePoint dumpOut() const { return {}; }
-    // The NPC's battle, or none.
-    virtual std::shared_ptr<BattleCreationData> battleData() const { return nullptr; }
-    // Shows the battle icon over the NPC for aSeconds, then calls aOnEnd.
-    virtual void showNPCBattlePopup(double aSeconds, std::function<void()> aOnEnd) {
-        (void)aSeconds;
-        if (aOnEnd) aOnEnd();
-    }
-    virtual void cleanUp() {}
+private:
+    bool _hidden = false;
 };

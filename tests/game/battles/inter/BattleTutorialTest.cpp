@@ -81,7 +81,9 @@ TEST_F(BattleTutorialTest, ArrowsPointAtTheirControls) {
         auto s = d->arrow()->sprite();
         EXPECT_DOUBLE_EQ(s->x, c.x);
         EXPECT_DOUBLE_EQ(s->y, c.y);
-        EXPECT_NEAR(s->rotation, std::atan2(c.y, c.x), 1e-12);
+        // The arrow picture points toward negative x: turned by the angle of the point's opposite,
+        // it points away from the centre, through the point.
+        EXPECT_NEAR(s->rotation, std::atan2(-c.y, -c.x), 1e-12);
         EXPECT_EQ(s->cameraGroup, 2u);
         d->cleanUp();
         EXPECT_FALSE(s->parent());

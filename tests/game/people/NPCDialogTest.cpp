@@ -1,0 +1,290 @@
+// The NPC talk dialog, driven by taps: what it shows, its titles and tokens, pages, offers and
+// hand-ins, the story cases and the result codes it passes.
+#include "game/people/PeopleTestWorld.h"
+#include "inter/PlainButton.h"
+#include "maps/assets/BattleEntityCreation.h"
+#include "quests/Quest.h"
+
+using namespace peopletest;
+
+namespace {
+
+class Dialog : public PeopleTest {
+protected:
+    struct Result {
+        int calls = 0;
+        int code = -1;
+        std::shared_ptr<BattleCreationData> battle;
+    };
+    void TearDown() override {
+        if (dialog) dialog->cleanUp();
+        dialog.reset();
+        PeopleTest::TearDown();
+    }
+    // Dittisham with the given NPCs, quests assigned.
+    void buildWith(const std::vector<NPCSpec>& aNPCs, const std::string& aMap = "Dittisham") {
+        std::vector<std::string> records;
+        for (auto& s : aNPCs) records.push_back(npcRecord(s));
+        buildMap(aMap, npcField(records));
+        map->loadQuests();
+    }
+    static NPCSpec npc(int aID, const std::string& aName = "Tom", const std::string& aText = "Hello") {
+        NPCSpec s;
+        s.id = aID, s.name = aName, s.text = aText, s.x = 5 + aID * 3;
+        return s;
+    }
+    void open(int aID, bool aBattle = false, bool aAfterBattle = false) {
+        dialog = std::make_unique<NPCDialog>(
+            map->npcById(aID),
+            [this](int aCode, std::shared_ptr<BattleCreationData> aSetup) {
+                ++result.calls;
+                result.code = aCode;
+                result.battle = std::move(aSetup);
+                dialog->cleanUp();
+            },
+            aBattle, aAfterBattle);
+    }
+    void tapClose() { tap(DialogBase::CLOSE_X, DialogBase::CLOSE_Y); }
+    void tapAccept() { tapNode(dialog->acceptButton()->sprite); }
+
+    std::unique_ptr<NPCDialog> dialog;
+    Result result;
+};
+
+}  // namespace
+
+TEST_F(Dialog, TheCurrentTextWithNameTokensThenCodeZero) {
+    buildWith({npc(9, "Mum <PlayerName>", "Hi <PlayerName>, <PlayersName> and <PlayerName>!")});
+    open(9);
+    EXPECT_TRUE(NPCDialog::DIALOG_OPEN);
+    EXPECT_TRUE(DialogBase::DIALOG_OPEN);
+    EXPECT_FALSE(MapBase::ALLOW_INPUT);
+    EXPECT_EQ(dialog->title(), "Mum <PlayerName>");
+    EXPECT_EQ(dialog->bodyText(), "Hi Robin, Robin and Robin!");
+    EXPECT_FALSE(dialog->acceptButton());
+    EXPECT_FALSE(dialog->leftArrow());
+    tapClose();
+    EXPECT_EQ(result.calls, 1);
+    EXPECT_EQ(result.code, 0);
+    EXPECT_FALSE(result.battle);
+    EXPECT_FALSE(NPCDialog::DIALOG_OPEN);
+    EXPECT_FALSE(DialogBase::DIALOG_OPEN);
+    EXPECT_TRUE(MapBase::ALLOW_INPUT);
+    EXPECT_FALSE(dialog->npc());
+}
+
+TEST_F(Dialog, AnOfferAcceptedBecomesTheLiveQuest) {
+    player->addQuest(q(20));
+    buildWith({npc(6)});
+    open(6);
+    EXPECT_EQ(dialog->title(), "Tom - \"Pick Flowers\" ");
+    EXPECT_EQ(dialog->bodyText(), "Offer of Pick Flowers");
+    ASSERT_TRUE(dialog->acceptButton());
+    EXPECT_EQ(dialog->acceptButton()->text->text(), "Accept Quest");
+    tapAccept();
+    EXPECT_EQ(result.code, 1);
+    EXPECT_TRUE(player->questIsActive(12));
+    EXPECT_EQ(player->getActiveQuest()->questID, 12);
+}
+
+TEST_F(Dialog, AnOfferNotTakenClosesWithZero) {
+    buildWith({npc(6)});
+    open(6);
+    tapClose();
+    EXPECT_EQ(result.code, 0);
+    EXPECT_FALSE(player->questIsActive(12));
+}
+
+TEST_F(Dialog, PagesHideTheCloseAndAcceptButtonsUntilTheLast) {
+    storedQuestTable = questTable();
+    buildWith({npc(6, "Tom", "One^Two^Three")});
+    // Nothing offered once every quest of NPC 6 is handed in: its own text, in three pages.
+    complete(12), complete(14), complete(15);
+    map->loadQuests();
+    open(6);
+    ASSERT_EQ(dialog->pages().size(), 3u);
+    EXPECT_EQ(dialog->bodyText(), "One");
+    EXPECT_DOUBLE_EQ(dialog->closeButton()->alpha, 0);
+    EXPECT_DOUBLE_EQ(dialog->leftArrow()->alpha, 0.5);
+    tapClose();
+    EXPECT_EQ(result.calls, 0);
+    tapNode(dialog->rightArrow());
+    EXPECT_EQ(dialog->bodyText(), "Two");
+    EXPECT_DOUBLE_EQ(dialog->closeButton()->alpha, 0);
+    tapNode(dialog->rightArrow());
+    EXPECT_EQ(dialog->bodyText(), "Three");
+    EXPECT_DOUBLE_EQ(dialog->closeButton()->alpha, 1);
+    EXPECT_DOUBLE_EQ(dialog->rightArrow()->alpha, 0.5);
+    tapNode(dialog->leftArrow());
+    EXPECT_EQ(dialog->bodyText(), "Two");
+    tapNode(dialog->rightArrow());
+    tapClose();
+    EXPECT_EQ(result.code, 0);
+}
+
+TEST_F(Dialog, AThreePageOfferShowsAcceptOnTheLastPageOnly) {
+    buildWith({npc(6)});
+    // An offer text in pages: the quest's own offer text.
+    q(12)->setPreText("A^B^C");
+    open(6);
+    ASSERT_TRUE(dialog->acceptButton());
+    EXPECT_FALSE(dialog->acceptButton()->sprite->parent());
+    tapNode(dialog->rightArrow());
+    EXPECT_FALSE(dialog->acceptButton()->sprite->parent());
+    tapNode(dialog->rightArrow());
+    EXPECT_TRUE(dialog->acceptButton()->sprite->parent());
+    tapAccept();
+    EXPECT_EQ(result.code, 1);
+}
+
+TEST_F(Dialog, AHandInGivesTheRewardsAtOnceAndClosesWithNine) {
+    buildWith({npc(6)});
+    complete(12);
+    complete(15);
+    player->addQuest(q(14));
+    map->loadQuests();
+    const int coins = player->softCurrency(), potions = player->hasItem(1);
+    open(6);
+    EXPECT_TRUE(player->questIsComplete(14));
+    EXPECT_EQ(player->completionTimeOf(14), now());
+    EXPECT_EQ(player->softCurrency(), coins + 50);
+    EXPECT_EQ(player->hasItem(1), potions + 2);
+    EXPECT_EQ(player->hasItem(80), 1);
+    EXPECT_EQ(dialog->title(), "Tom - \"Errand\" ");
+    EXPECT_EQ(dialog->bodyText(), "Thanks for Errand");
+    ASSERT_EQ(dialog->rewardIcons().size(), 3u);
+    EXPECT_EQ(dialog->rewardIcons()[0]->texture()->id(), "icon_coin");
+    EXPECT_DOUBLE_EQ(dialog->rewardIcons()[1]->x - dialog->rewardIcons()[0]->x, 80);
+    // The item name: shown, hidden, shown.
+    dialog->onRewardTapped(1);
+    ASSERT_TRUE(dialog->itemNameText());
+    dialog->onRewardTapped(1);
+    EXPECT_FALSE(dialog->itemNameText());
+    dialog->onRewardTapped(1);
+    EXPECT_TRUE(dialog->itemNameText());
+    // The coin takes no tap.
+    dialog->onRewardTapped(0);
+    EXPECT_EQ(dialog->resultCode(), 9);
+    tapClose();
+    EXPECT_EQ(result.code, 9);
+}
+
+TEST_F(Dialog, AQuestFollowedComesBeforeAHandIn) {
+    buildWith({npc(6)});
+    player->addQuest(q(12));
+    player->addQuest(q(14));
+    map->loadQuests();
+    open(6);
+    EXPECT_EQ(dialog->bodyText(), "Still busy with Pick Flowers");
+    EXPECT_EQ(dialog->title(), "Tom \"Pick Flowers\"");
+    EXPECT_FALSE(player->questIsComplete(14));
+}
+
+TEST_F(Dialog, TheCatchLessonOffer) {
+    buildWith({npc(2, "Serena")});
+    open(2);
+    EXPECT_EQ(dialog->resultCode(), 10);
+    tapClose();
+    EXPECT_EQ(result.code, 10);
+    EXPECT_FALSE(result.battle);
+    result = {};
+    open(2);
+    tapAccept();
+    EXPECT_EQ(result.calls, 1);
+    EXPECT_EQ(result.code, 10);
+    ASSERT_TRUE(result.battle);
+    EXPECT_EQ(result.battle->tutorial, 2);
+    EXPECT_EQ(result.battle->wild, 1);
+    EXPECT_EQ(result.battle->entities.size(), 1u);
+    EXPECT_FALSE(player->questIsActive(1014));
+}
+
+TEST_F(Dialog, TheDemonstrationBattleOrNoThanks) {
+    buildWith({npc(3, "Ricky")});
+    player->addQuest(q(999));
+    map->loadQuests();
+    open(3);
+    EXPECT_FALSE(dialog->closeButton());
+    ASSERT_TRUE(dialog->watchBattleButton());
+    tapNode(dialog->watchBattleButton()->hitArea());
+    EXPECT_EQ(result.code, 9);
+    ASSERT_TRUE(result.battle);
+    EXPECT_EQ(result.battle->tutorial, 1);
+    EXPECT_EQ(result.battle->wild, 0);
+    EXPECT_EQ(result.battle->entities.size(), 2u);
+
+    // Again, declining: quest 1000 is taken on and a new close mark passes 9.
+    player->cleanUp();
+    player.reset();
+    player = PlayerData::create();
+    player->loadCreaturesFromString("", true, false, 0);
+    player->addCreature(creature(1, 5));
+    player->addQuest(q(999));
+    map->loadQuests();
+    result = {};
+    open(3);
+    tapNode(dialog->noThanksButton()->hitArea());
+    step(0.05);
+    EXPECT_EQ(result.calls, 0);
+    EXPECT_EQ(dialog->bodyText(),
+              "Oh ok, it looks like the battle is over now anyways! Jaclyn doesn't look too happy! Lets go and talk to her now");
+    EXPECT_TRUE(player->questIsActive(1000));
+    ASSERT_TRUE(dialog->closeButton());
+    tapClose();
+    EXPECT_EQ(result.code, 9);
+}
+
+TEST_F(Dialog, TheStarterHandInClearsTheMapAndOpensTheStarterChoice) {
+    std::vector<std::string> calls;
+    NPCDialog::hooks().clearMap = [&calls] { calls.push_back("clearMap"); };
+    NPCDialog::hooks().reInitGame = [&calls] { calls.push_back("reInitGame"); };
+    NPCDialog::hooks().openStarterChoice = [&calls](std::function<void()> aOnClose) {
+        calls.push_back("starter");
+        if (aOnClose) aOnClose();
+    };
+    buildWith({npc(4, "Jaclyn")});
+    player->addQuest(q(1000), true, true);
+    map->loadQuests();
+    open(4);
+    EXPECT_TRUE(player->questIsComplete(1000));
+    tapClose();
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"clearMap", "starter", "reInitGame"}));
+}
+
+TEST_F(Dialog, TheBanishmentHandInLeavesQuestSeventeenActive) {
+    buildWith({npc(4, "Elder")}, "Greenway");
+    player->addQuest(q(17), true, true);
+    player->ruvuroriDone = 1;
+    map->loadQuests();
+    open(4);
+    EXPECT_EQ(dialog->bodyText(), "Thanks for Banish");
+    tapClose();
+    EXPECT_EQ(result.code, 11);
+    EXPECT_TRUE(player->questIsActive(17));
+}
+
+TEST_F(Dialog, AfterABattleAndTheChallenge) {
+    NPCSpec fighter = npc(5, "Brawler");
+    fighter.battle = battleString(BattleCreationData::FLAG_FORCED, 0, 0, "Fight me, <PlayerName>!", "You win");
+    buildWith({npc(3, "Ricky"), fighter});
+    complete(999);
+    open(3, false, true);
+    EXPECT_TRUE(player->questIsActive(1000));
+    tapClose();
+    EXPECT_EQ(result.code, 1);
+    result = {};
+    open(5, false, true);
+    EXPECT_EQ(dialog->bodyText(), "You win");
+    tapClose();
+    EXPECT_EQ(result.code, 9);
+    EXPECT_FALSE(result.battle);
+    result = {};
+    open(5, true);
+    EXPECT_EQ(dialog->bodyText(), "Fight me, Robin!");
+    EXPECT_EQ(dialog->closeButton()->texture()->id(), "npcicon_battle");
+    tapClose();
+    EXPECT_EQ(result.code, 0);
+    ASSERT_TRUE(result.battle);
+    EXPECT_EQ(result.battle, map->npcById(5)->battleData());
+}
