@@ -41,10 +41,8 @@ const void* messageKey() { return &messages(); }
 
 }  // namespace
 
-CreatureDataRestable::~CreatureDataRestable() {
-    TickTimer::remove10SecondTicker(tweenKey(), TEN_SECOND_TAG);
-    TickTimer::removeSecondTicker(tweenKey(), ONE_SECOND_TAG);
-}
+// The tickers carry the record's lifetime token and drop themselves once it is gone.
+CreatureDataRestable::~CreatureDataRestable() = default;
 
 double CreatureDataRestable::healAmountFor(double aSeconds) const {
     const int l = level();
@@ -89,7 +87,7 @@ void CreatureDataRestable::listenToClock(double aTimeAwayMs) {
         if (any) send(CreatureEvent::CREATURE_CHANGE);
     }
     TickTimer::add10SecondTicker(tweenKey(), TEN_SECOND_TAG,
-                                 [this](std::optional<int> s) { onTenSecondTick(s.value_or(10)); });
+                                 [this](std::optional<int> s) { onTenSecondTick(s.value_or(10)); }, aliveToken());
 }
 
 bool CreatureDataRestable::onSecondPast() {
@@ -114,14 +112,14 @@ bool CreatureDataRestable::onSecondPast() {
 }
 
 void CreatureDataRestable::initForRanch() {
-    TickTimer::addSecondTicker(tweenKey(), ONE_SECOND_TAG, [this](std::optional<int>) { onTimer(2); });
+    TickTimer::addSecondTicker(tweenKey(), ONE_SECOND_TAG, [this](std::optional<int>) { onTimer(2); }, aliveToken());
     TickTimer::remove10SecondTicker(tweenKey(), TEN_SECOND_TAG);
 }
 
 void CreatureDataRestable::cleanRanch() {
     TickTimer::removeSecondTicker(tweenKey(), ONE_SECOND_TAG);
     TickTimer::add10SecondTicker(tweenKey(), TEN_SECOND_TAG,
-                                 [this](std::optional<int> s) { onTenSecondTick(s.value_or(10)); });
+                                 [this](std::optional<int> s) { onTenSecondTick(s.value_or(10)); }, aliveToken());
 }
 
 int CreatureDataRestable::getTimeTillRested() const {

@@ -54,13 +54,12 @@ eng::NodePtr rootNode() {
 }  // namespace
 
 PlayerDataWithCreatures::PlayerDataWithCreatures() {
-    TickTimer::addSecondTicker(tickerOwner(), kTickerTag, [this](std::optional<int> aTime) {
-        onTimerCreatures(aTime.value_or(1));
-    });
+    TickTimer::addSecondTicker(
+        tickerOwner(), kTickerTag, [this](std::optional<int> aTime) { onTimerCreatures(aTime.value_or(1)); },
+        aliveToken());
 }
 
 PlayerDataWithCreatures::~PlayerDataWithCreatures() {
-    TickTimer::removeSecondTicker(tickerOwner(), kTickerTag);
     for (auto& c : _myPets)
         if (c) c->removeListenersOf(tickerOwner());
 }

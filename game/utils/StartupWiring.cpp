@@ -32,6 +32,7 @@
 #include "utils/Remoting.h"
 #include "utils/SoundManager.h"
 #include "utils/InitGame.h"
+#include "utils/TickTimer.h"
 #include "utils/ZorodevezuvedeMobile.h"
 
 namespace {
@@ -185,9 +186,18 @@ void StartupWiring::install(eng::Engine& aEngine) {
 }
 
 void StartupWiring::shutdown() {
+    // In order, while the engine and every static still stand: the screens, the player record
+    // (its creatures, tickers and messages), the data libraries, then the database and the fonts.
     if (title()) title()->cleanUp();
     title().reset();
     MainMenu::resetForTests();
+    if (PlayerData::ref) PlayerData::ref->cleanUp();
+    PlayerData::ref.reset();
+    TickTimer::cleanUp();
+    // The catalogue and the quests first: they may read the libraries.
+    libraries().items.reset();
+    libraries().quests.reset();
+    libraries() = Libraries{};
     MusicManager::reset();
     GameStateUtility::closeDB();
     eng::Fonts::closeAll();
@@ -195,12 +205,6 @@ void StartupWiring::shutdown() {
 
 void StartupWiring::reset() {
     shutdown();
-    if (PlayerData::ref) PlayerData::ref->cleanUp();
-    PlayerData::ref.reset();
-    // The catalogue and the quests first: they may read the libraries.
-    libraries().items.reset();
-    libraries().quests.reset();
-    libraries() = Libraries{};
     InitGame::resetForTests();
     ZorodevezuvedeMobile::hooks() = ZorodevezuvedeMobile::Hooks{};
     GameStateHooks::clear();
