@@ -14,6 +14,7 @@
 #include "utils/InitGame.h"
 #include "utils/LastMouseAction.h"
 #include "utils/MusicManager.h"
+#include "utils/RatingPrompt.h"
 #include "utils/TextureManager.h"
 
 eng::CameraPtr MainMenu::_interfaceCamera;
@@ -122,6 +123,10 @@ void MainMenu::listenForFocus() {
     if (!e) return;
     e->onDeactivate().add(this, kFocusTag, [] { MusicManager::stopMusic(); });
     e->onActivate().add(this, kFocusTag, [] {
+        try {
+            if (RatingPrompt::isSupported()) RatingPrompt::appLaunched();
+        } catch (...) {
+        }
         try {
             MusicManager::mapChanged(MusicManager::lastMapUsed);
         } catch (...) {

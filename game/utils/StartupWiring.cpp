@@ -23,6 +23,7 @@
 #include "player/PlayerData.h"
 #include "utils/MusicManager.h"
 #include "engine/storage/Storage.h"
+#include "utils/AppActivation.h"
 #include "utils/Assets.h"
 #include "utils/GameCenterHandler.h"
 #include "utils/GameStateHooks.h"
@@ -181,6 +182,9 @@ void StartupWiring::install(eng::Engine& aEngine) {
     };
     kit.createAnalytics = [] { GoogleAnalytics::create(); };
 
+    // The app's trips to the background: no frames while away, one catch-up on the return.
+    AppActivation::install(aEngine);
+
     // The screens go before the engine does.
     aEngine.onQuit().add(&libraries(), "StartupWiring.quit", [] { shutdown(); });
 }
@@ -206,6 +210,7 @@ void StartupWiring::shutdown() {
 void StartupWiring::reset() {
     shutdown();
     InitGame::resetForTests();
+    AppActivation::uninstall();
     ZorodevezuvedeMobile::hooks() = ZorodevezuvedeMobile::Hooks{};
     GameStateHooks::clear();
     MusicManager::readMusicSetting = nullptr;
