@@ -123,9 +123,10 @@ void LoadGameWindow::onSQLResult(const eng::SqlResult& aResult) {
         if (!isNull(r["creatures"])) rec->loadCreaturesFromString(text(r, "creatures"), true, false, timeAway);
         rec->setRuvuroriDone(whole(r, "ruvuroriDone"));
         if (!isNull(r["playerStats"])) rec->unpackStatsFromString(text(r, "playerStats"));
+        // Quests are read for every slot with a row, with or without creatures.
+        rec->loadQuestsFromString(text(r, "quests"));
         if (rec->creatureCount() > 0) {
             rec->loadInventoryFromString(text(r, "inventory"));
-            rec->loadQuestsFromString(text(r, "quests"));
             rec->loadNPCVictories(text(r, "npcvictories"));
             const std::string money = text(r, "currency");
             if (!money.empty()) {

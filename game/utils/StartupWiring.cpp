@@ -31,6 +31,7 @@
 #include "utils/GoogleAnalytics.h"
 #include "utils/GoogleGamesHandler.h"
 #include "utils/Remoting.h"
+#include "utils/SavingWarning.h"
 #include "utils/SoundManager.h"
 #include "utils/InitGame.h"
 #include "utils/TickTimer.h"
@@ -102,7 +103,11 @@ void StartupWiring::install(eng::Engine& aEngine) {
     init.creatureLibraryPercentLoaded = [] { return CreatureLibrary::ref ? CreatureLibrary::ref->percentLoaded : 0.0; };
     init.movesLibraryPercentLoaded = [] { return MovesLibrary::ref ? MovesLibrary::ref->percentLoaded : 0.0; };
     init.initAssets = [] { Assets::init(); };
-    init.openMainMenu = [] { title() = std::make_shared<MainMenu>(); };
+    init.openMainMenu = [] {
+        title() = std::make_shared<MainMenu>();
+        // Over the title: the player hears at once when nothing can be saved.
+        SavingWarning::showIfSavingImpossible();
+    };
     // The story dialogs' smoke.
     KitServices::hooks().startSmoke = ScreenSmoke::start;
 
@@ -192,6 +197,7 @@ void StartupWiring::install(eng::Engine& aEngine) {
 void StartupWiring::shutdown() {
     // In order, while the engine and every static still stand: the screens, the player record
     // (its creatures, tickers and messages), the data libraries, then the database and the fonts.
+    SavingWarning::reset();
     if (title()) title()->cleanUp();
     title().reset();
     MainMenu::resetForTests();
