@@ -5,7 +5,6 @@ std::function<double()> CreatureServices::defenceBoost;
 std::function<double()> CreatureServices::xpBoost;
 std::function<bool(int)> CreatureServices::ownsCreature;
 std::function<bool()> CreatureServices::moveQueueActive;
-std::function<std::shared_ptr<CreatureData>(const std::shared_ptr<SideviewCreature>&)> CreatureServices::recordOfView;
 
 void CreatureServices::reset() {
     attackBoost = nullptr;
@@ -13,5 +12,4 @@ void CreatureServices::reset() {
     xpBoost = nullptr;
     ownsCreature = nullptr;
     moveQueueActive = nullptr;
-    recordOfView = nullptr;
 }

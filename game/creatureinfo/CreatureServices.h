@@ -31,8 +31,6 @@ struct CreatureServices {
     static std::function<bool(int aBreed)> ownsCreature;
     // True while a battle's move queue runs.
     static std::function<bool()> moveQueueActive;
-    // The creature record a side-view creature shows.
-    static std::function<std::shared_ptr<CreatureData>(const std::shared_ptr<SideviewCreature>&)> recordOfView;
 
     // Calls with the fallbacks above.
     static double getAttackBoost() { return attackBoost ? attackBoost() : 0; }

@@ -185,7 +185,6 @@ void StartupWiring::install(eng::Engine& aEngine) {
     kit.cleanActiveQuestSprite = [] {
         if (PlayerData::ref) PlayerData::ref->cleanActiveQuestSprite();
     };
-    kit.createAnalytics = [] { GoogleAnalytics::create(); };
 
     // The app's trips to the background: no frames while away, one catch-up on the return.
     AppActivation::install(aEngine);
