@@ -123,10 +123,11 @@ void LoadGameWindow::onSQLResult(const eng::SqlResult& aResult) {
         if (!isNull(r["creatures"])) rec->loadCreaturesFromString(text(r, "creatures"), true, false, timeAway);
         rec->setRuvuroriDone(whole(r, "ruvuroriDone"));
         if (!isNull(r["playerStats"])) rec->unpackStatsFromString(text(r, "playerStats"));
+        const bool hasCreatures = rec->creatureCount() > 0;
+        if (hasCreatures) rec->loadInventoryFromString(text(r, "inventory"));
         // Quests are read for every slot with a row, with or without creatures.
         rec->loadQuestsFromString(text(r, "quests"));
-        if (rec->creatureCount() > 0) {
-            rec->loadInventoryFromString(text(r, "inventory"));
+        if (hasCreatures) {
             rec->loadNPCVictories(text(r, "npcvictories"));
             const std::string money = text(r, "currency");
             if (!money.empty()) {

@@ -405,11 +405,11 @@ void GameStateUtility::loadGameState(std::int32_t aIndex, SqlCallback aOnLoaded)
     rec->unpackStatsFromString(store->getString("playerStats"));
 
     const bool hasCreatures = rec->creatureCount() > 0;
+    if (hasCreatures) rec->loadInventoryFromString(store->getString("inventory"));
     // The quests of every slot with a row, so that a game saved during the opening story keeps
     // its quest state.
     if (hasCreatures || !hadNoRow) rec->loadQuestsFromString(store->getString("quests"));
     if (hasCreatures) {
-        rec->loadInventoryFromString(store->getString("inventory"));
         rec->loadNPCVictories(store->getString("npcDefeats"));
         const std::string money = store->getString("money");
         if (!money.empty()) {

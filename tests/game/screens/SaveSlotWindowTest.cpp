@@ -105,6 +105,28 @@ TEST_F(SaveSlotWindow, ASlotWithOnlyItsRowShowsTheRowAndIsRestoredFromIt) {
     EXPECT_EQ(store(1).getString("lastMap"), "Bowden");
 }
 
+TEST_F(SaveSlotWindow, AGameSavedBeforeItsFirstCreatureKeepsItsQuests) {
+    GameStateUtility::loadGameState(2);
+    auto rec = PlayerData::ref;
+    ASSERT_TRUE(rec);
+    rec->setName("Ana");
+    rec->setLastMap("Bowden");
+    EXPECT_TRUE(rec->addQuest(quests->getQuestByID(12)));
+    settle();
+    rec->cleanUp();
+    PlayerData::ref.reset();
+    store(2).clear();  // only the row is left
+    settle();
+    open();
+    settle();
+    tapSlot(2);
+    settle();
+    ASSERT_EQ(codes, std::vector<int>{0});
+    ASSERT_TRUE(PlayerData::ref);
+    EXPECT_EQ(PlayerData::ref->creatureCount(), 0);
+    EXPECT_TRUE(PlayerData::ref->questIsActive(12));
+}
+
 TEST_F(SaveSlotWindow, ANewGameOverASavedSlotLeavesTheSaveUntilTheNameIsConfirmed) {
     saveGame(3, "Ana", "Bowden");
     store(3).clear();
