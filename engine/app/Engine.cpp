@@ -219,9 +219,12 @@ void Engine::handleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: _quit = true; break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) dispatchGuarded(_activate);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) dispatchGuarded(_deactivate);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setActive(true);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setActive(false);
             break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: setActive(false); break;
+        case SDL_APP_DIDENTERFOREGROUND: setActive(true); break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || _fingerDown) break;
             _mouseDown = true;
@@ -256,6 +259,12 @@ void Engine::handleEvent(const SDL_Event& e) {
         case SDL_KEYUP: _keyUp.dispatchCatching([this](std::exception_ptr ex) { reportError(ex); }, e.key.keysym.sym); break;
         default: break;
     }
+}
+
+void Engine::setActive(bool aActive) {
+    if (_active == aActive) return;
+    _active = aActive;
+    dispatchGuarded(aActive ? _activate : _deactivate);
 }
 
 void Engine::injectTouch(TouchPhase phase, double dx, double dy) {

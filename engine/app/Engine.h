@@ -69,8 +69,14 @@ public:
     Signal<>& onPostRender() { return _postRender; }
     // Raised once, when the renderer is up (listeners added later are not called).
     Signal<>& onInitialised() { return _initialisedSig; }
+    // The app goes to the background or loses the focus (deactivate) and comes back (activate):
+    // SDL's window focus and app background/foreground events. Each change is raised once, however
+    // many of those events bring it.
     Signal<>& onActivate() { return _activate; }
     Signal<>& onDeactivate() { return _deactivate; }
+    bool active() const { return _active; }
+    // Raises the change as the events would (tests).
+    void setActive(bool aActive);
     // Raised once when the loop ends (quit, window closed, frame limit) or, failing that, when
     // the engine is destroyed: the last chance to flush what must be kept.
     Signal<>& onQuit() { return _quitSig; }
@@ -126,6 +132,7 @@ private:
     bool _quit = false;
     bool _autoUpdate = true;
     bool _paused = false;
+    bool _active = true;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     NodePtr _root;

@@ -99,6 +99,9 @@ ScriptParse parseScript(const std::string& text) {
         } else if (verb == "quit") {
             a.kind = ScriptAction::Kind::Quit;
             if (!args.empty()) return fail("quit takes nothing");
+        } else if (verb == "close") {
+            a.kind = ScriptAction::Kind::Close;
+            if (!args.empty()) return fail("close takes nothing");
         } else {
             return fail("unknown action '" + verb + "'");
         }
@@ -193,6 +196,14 @@ void ScriptRunner::frame(double ms) {
                 _engine.quit();
                 ++_index;
                 return;
+            case ScriptAction::Kind::Close: {
+                // Handled by the engine's event loop like a click on the window's close box.
+                SDL_Event e{};
+                e.type = SDL_QUIT;
+                if (SDL_WasInit(SDL_INIT_EVENTS) == 0 || SDL_PushEvent(&e) < 0) _engine.quit();
+                ++_index;
+                return;
+            }
         }
     }
 }

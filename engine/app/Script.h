@@ -1,6 +1,7 @@
 #pragma once
 // Automation scripts: one action a line, coordinates in design units (origin at the screen centre).
-//   wait MS | tap X Y | drag X1 Y1 X2 Y2 MS | text STRING | key NAME | shot NAME | quit
+//   wait MS | tap X Y | drag X1 Y1 X2 Y2 MS | text STRING | key NAME | shot NAME | quit | close
+// `close` closes the window as the user would (an SDL quit event), where `quit` ends the loop.
 // Blank lines and lines starting with # are skipped.
 #include <cstdint>
 #include <functional>
@@ -13,7 +14,7 @@ namespace eng {
 class Engine;
 
 struct ScriptAction {
-    enum class Kind { Wait, Tap, Drag, Text, Key, Shot, Quit };
+    enum class Kind { Wait, Tap, Drag, Text, Key, Shot, Quit, Close };
     Kind kind = Kind::Wait;
     double ms = 0;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;

@@ -18,6 +18,10 @@ TextField::TextField(bool multiline) : _multiline(multiline) {
     _label = VectorText::create();
     _label->setWordWrap(multiline);
     addChild(_label);
+    touchable = true;
+    onTap().add(this, "textfield.focus", [this](const TouchEvent&) {
+        if (_editable && !disposed()) assignFocus();
+    });
     refresh();
 }
 
@@ -82,6 +86,13 @@ void TextField::connect() {
     e->onTextInput().add(this, "textfield", [this](const std::string& s) { typeText(s); });
     e->onKeyDown().add(this, "textfield", [this](SDL_Keycode k) { pressKey(k); });
     e->onKeyUp().add(this, "textfield", [this](SDL_Keycode) { dispatchEvent(Event("keyUp")); });
+    // A touch that begins off the field ends the entry.
+    e->onStageTouch().add(this, "textfield", [this](const TouchEvent& t) {
+        if (t.phase != TouchPhase::Began) return;
+        for (const Node* n = t.target.get(); n; n = n->parent())
+            if (n == this) return;
+        releaseFocus();
+    });
 }
 
 void TextField::disconnect() {
@@ -91,6 +102,7 @@ void TextField::disconnect() {
         e->onTextInput().remove(this, "textfield");
         e->onKeyDown().remove(this, "textfield");
         e->onKeyUp().remove(this, "textfield");
+        e->onStageTouch().remove(this, "textfield");
     }
 }
 

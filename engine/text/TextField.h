@@ -1,6 +1,7 @@
 #pragma once
 // A single-line (or few-line) text input on SDL's text input: while focused it takes typed text
-// (the engine's text-input notices), Backspace deletes, Return ends the entry. It draws its text
+// (the engine's text-input notices), Backspace deletes, Return ends the entry. A tap on the field
+// focuses it; a touch that begins anywhere else ends the entry. It draws its text
 // with a vector text child inside its view port. Events ("change", "focusIn", "focusOut",
 // "keyDown", "keyUp") go to its dispatcher.
 #include <cstdint>

@@ -394,7 +394,8 @@ bool CreatureDataBase::restoreMovesPP(int aAmount, bool aAnnounce) {
 
 int CreatureDataBase::level() const {
     const auto& t = XPFORLEVELS_NORMAL();
-    for (int l = 0; l < 100; ++l)
+    // Level 1 at least, also for the negative experience of a damaged save.
+    for (int l = 1; l < 100; ++l)
         if (t[l] > _xp) return l;
     return 100;
 }
@@ -413,7 +414,7 @@ double CreatureDataBase::percentageToNext() const {
     int l = level();
     if (l >= 100) return 0;
     const auto& t = XPFORLEVELS_NORMAL();
-    return static_cast<double>(_xp - t[l - 1]) / (t[l] - t[l - 1]);
+    return std::max(0.0, static_cast<double>(_xp - t[l - 1]) / (t[l] - t[l - 1]));
 }
 
 void CreatureDataBase::setXp(int aXp) {
@@ -609,7 +610,7 @@ void CreatureDataBase::fromString(const std::string& aText) {
     _name = Compressor::UnCompress(field(2));
     setBreed(num(3));
     _ownerID = num(4);
-    _xp = num(5);
+    _xp = std::max<std::int64_t>(0, num(5));  // a damaged save gives no experience below 0
     _hp = num(6);
     _meleeAttack = num(7);
     _meleeDefense = num(8);

@@ -210,6 +210,9 @@ protected:
     eng::Value selfValue();
     // The key under which this record's tweens run.
     const void* tweenKey() const { return static_cast<const CreatureDataBase*>(this); }
+    // Expires with the record: its tickers and tweens check it, so that no destructor of the
+    // record has to reach the ticker lists or the tween manager.
+    std::weak_ptr<const void> aliveToken() const { return _aliveToken; }
     // The end of a health change that ran in a slot (heal: health slot; hit: status slot).
     void onHealthChangeEnd(CreatureTweens::Handle* aSlot);
     // Tweens the health to a target in a slot, with FLAG_HEALTH_CHANGING held until it ends.
@@ -242,6 +245,7 @@ protected:
     double _leechAmount = 0;
     int _leechTurnsRemaining = 0;
     CreatureTweens::Handle _statusTween, _healthTween, _resistanceTween, _energyTween, _faintTween;
+    std::shared_ptr<const int> _aliveToken = std::make_shared<const int>(0);
     int _statusFlags = 0;
     std::string _colourName;
     bool _inBattle = false;

@@ -6,6 +6,7 @@
 #include "battles/BattleEngineBase.h"
 #include "creatureinfo/CreatureData.h"
 #include "creatureinfo/CreatureServices.h"
+#include "creatureinfo/SideviewCreature.h"
 #include "engine/core/Log.h"
 #include "engine/core/Num.h"
 #include "engine/core/Random.h"
@@ -137,7 +138,7 @@ bool CreatureDataBattle::performFromSlot(int aIndex, const std::shared_ptr<Sidev
     _movePerformed = move;
     send(CreatureEvent::CREATURE_CHANGE);
     std::shared_ptr<CreatureData> defender;
-    if (aTarget && CreatureServices::recordOfView) defender = CreatureServices::recordOfView(aTarget);
+    if (aTarget) defender = aTarget->creatureData();
     const bool hits = aAttackShouldHit ? aAttackShouldHit(self(), defender.get(), move.get()) : true;
     send(CreatureEvent::PERFORM_MOVE, {{"counter", aCounter},
                                        {"move", eng::Value::object(move)},

@@ -6,6 +6,12 @@
 #include <optional>
 
 #include "creatureinfo/CreatureServices.h"
+#include "engine/app/Engine.h"
+#include "utils/AssetCreator.h"
+#include "utils/CleaningUtils.h"
+#include "utils/Constants.h"
+#include "utils/InitGame.h"
+#include "utils/LastMouseAction.h"
 #include "engine/core/Num.h"
 #include "events/CreatureEvent.h"
 #include "utils/TickTimer.h"
@@ -16,6 +22,34 @@ namespace {
 
 const std::string TEN_SECOND_TAG = "creature.rest";
 const std::string ONE_SECOND_TAG = "creature.ranchrest";
+
+// A message on screen: a centred text with a light white glow on the scene's root node, in the
+// interface camera's group, made at device resolution and scaled back.
+class TextToast : public ToastDisplay {
+public:
+    explicit TextToast(const std::string& aText) {
+        auto* engine = eng::Engine::current();
+        if (!engine) return;
+        const double r = InitGame::RESCALE > 0 ? InitGame::RESCALE : 1;
+        text = AssetCreator::CreateCenteredFlashTextWhiteGlowLight(0, -320, Constants::CAMERA_INTERFACE, engine->root(),
+                                                                   static_cast<int>(940 * r), aText, 34);
+        if (!text) return;
+        text->cameraGroup = Constants::CAMERA_INTERFACE;
+        text->scaleX = text->scaleY = InitGame::RESCALE_REVERSE;
+        text->pivotX = text->fieldWidth() / 2.0;
+        text->pivotY = text->fieldHeight() / 2.0;
+        text->setPosition(0, -320);
+    }
+    void setY(double aY) override {
+        if (text) text->y = aY;
+    }
+    void setAlpha(double aAlpha) override {
+        if (text) text->alpha = aAlpha;
+    }
+    bool hasNode() const override { return text && !text->disposed(); }
+    void dispose() override { text = CleaningUtils::removeNodeAndDisposeFlashText(text); }
+    eng::VectorTextPtr text;
+};
 
 // A message text when nothing on screen can show it: keeps only its place in the queue.
 class UnshownToast : public ToastDisplay {
@@ -41,10 +75,8 @@ const void* messageKey() { return &messages(); }
 
 }  // namespace
 
-CreatureDataRestable::~CreatureDataRestable() {
-    TickTimer::remove10SecondTicker(tweenKey(), TEN_SECOND_TAG);
-    TickTimer::removeSecondTicker(tweenKey(), ONE_SECOND_TAG);
-}
+// The tickers carry the record's lifetime token and drop themselves once it is gone.
+CreatureDataRestable::~CreatureDataRestable() = default;
 
 double CreatureDataRestable::healAmountFor(double aSeconds) const {
     const int l = level();
@@ -89,7 +121,7 @@ void CreatureDataRestable::listenToClock(double aTimeAwayMs) {
         if (any) send(CreatureEvent::CREATURE_CHANGE);
     }
     TickTimer::add10SecondTicker(tweenKey(), TEN_SECOND_TAG,
-                                 [this](std::optional<int> s) { onTenSecondTick(s.value_or(10)); });
+                                 [this](std::optional<int> s) { onTenSecondTick(s.value_or(10)); }, aliveToken());
 }
 
 bool CreatureDataRestable::onSecondPast() {
@@ -116,15 +148,15 @@ bool CreatureDataRestable::onSecondPast() {
 void CreatureDataRestable::initForRanch() {
     // A regular pass heals two seconds' worth; the catch-up after the app returns passes the whole
     // seconds spent away, which count once, as they do off the ranch.
-    TickTimer::addSecondTicker(tweenKey(), ONE_SECOND_TAG,
-                               [this](std::optional<int> s) { onTimer(s ? *s : 2); });
+    TickTimer::addSecondTicker(
+        tweenKey(), ONE_SECOND_TAG, [this](std::optional<int> s) { onTimer(s ? *s : 2); }, aliveToken());
     TickTimer::remove10SecondTicker(tweenKey(), TEN_SECOND_TAG);
 }
 
 void CreatureDataRestable::cleanRanch() {
     TickTimer::removeSecondTicker(tweenKey(), ONE_SECOND_TAG);
     TickTimer::add10SecondTicker(tweenKey(), TEN_SECOND_TAG,
-                                 [this](std::optional<int> s) { onTenSecondTick(s.value_or(10)); });
+                                 [this](std::optional<int> s) { onTenSecondTick(s.value_or(10)); }, aliveToken());
 }
 
 int CreatureDataRestable::getTimeTillRested() const {
@@ -136,7 +168,7 @@ int CreatureDataRestable::getTimeTillRested() const {
 // ---- floating messages ----
 
 void CreatureDataRestable::PostMessage(const std::string& aText) {
-    if (CreatureServices::userActivity) CreatureServices::userActivity();
+    LastMouseAction::update();
     auto& q = messages();
     if (!q.waiting) q.waiting.emplace();
     q.waiting->push_back(aText);
@@ -149,8 +181,11 @@ void CreatureDataRestable::showNextMessage() {
     if (!q.waiting || q.waiting->empty()) return;
     q.shownText = q.waiting->front();
     q.waiting->pop_front();
-    q.shown = CreatureServices::createToast ? CreatureServices::createToast(q.shownText) : nullptr;
-    if (!q.shown) q.shown = std::make_shared<UnshownToast>();
+    if (eng::Engine::current()) {
+        q.shown = std::make_shared<TextToast>(q.shownText);
+    } else {
+        q.shown = std::make_shared<UnshownToast>();
+    }
     q.shown->setY(-320);
     auto shown = q.shown;
     q.animation = CreatureTweens::to(
@@ -196,6 +231,11 @@ std::size_t CreatureDataRestable::waitingMessages() {
 }
 
 std::string CreatureDataRestable::shownMessage() { return messages().shownText; }
+
+eng::NodePtr CreatureDataRestable::shownMessageNode() {
+    auto* t = dynamic_cast<TextToast*>(messages().shown.get());
+    return t ? t->text : nullptr;
+}
 
 void CreatureDataRestable::cleanUp() {
     dropMessages();

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/scene/Node.h"
 // Rest layer: resting creatures recover on the ten-second tickers (the one-second ones while the
 // ranch or the bag shows them), catch up for the time the game was closed, and the game-wide queue
 // of floating messages.
@@ -28,6 +29,8 @@ public:
     // The queue as it stands: waiting texts and the text on screen ("" when none).
     static std::size_t waitingMessages();
     static std::string shownMessage();
+    // The text node of the message on screen (null when none, or nothing can show it).
+    static eng::NodePtr shownMessageNode();
 
     void cleanUp() override;
 

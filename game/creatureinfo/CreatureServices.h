@@ -29,15 +29,8 @@ struct CreatureServices {
     static std::function<double()> xpBoost;
     // Whether the player's roster holds a creature of the species.
     static std::function<bool(int aBreed)> ownsCreature;
-    // User activity for the idle tracker.
-    static std::function<void()> userActivity;
     // True while a battle's move queue runs.
     static std::function<bool()> moveQueueActive;
-    // The creature record a side-view creature shows.
-    static std::function<std::shared_ptr<CreatureData>(const std::shared_ptr<SideviewCreature>&)> recordOfView;
-    // Makes the on-screen text of a floating message at the top of the interface (design
-    // position (0, -320), 940 x RESCALE wide, font size 34, white glow, scaled back by RESCALE_REVERSE).
-    static std::function<std::shared_ptr<ToastDisplay>(const std::string& aText)> createToast;
 
     // Calls with the fallbacks above.
     static double getAttackBoost() { return attackBoost ? attackBoost() : 0; }

@@ -4,8 +4,9 @@
 
 eng::TweenManager& CreatureTweens::manager() {
     if (auto* engine = eng::Engine::current()) return engine->tweens();
-    static eng::TweenManager standalone;
-    return standalone;
+    // Never destroyed: a record's destructor may stop its tweens at any time, also at exit.
+    static eng::TweenManager* standalone = new eng::TweenManager;
+    return *standalone;
 }
 
 CreatureTweens::Handle CreatureTweens::to(const void* aOwner, const std::string& aKey, std::function<double()> aFrom,

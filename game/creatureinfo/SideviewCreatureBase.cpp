@@ -34,11 +34,6 @@ bool isStarter(int aBreed) { return aBreed == 1 || aBreed == 4 || aBreed == 7 ||
 }  // namespace
 
 SideviewCreatureBase::SideviewCreatureBase(const eng::NodePtr& aParent) {
-    // The battle asks records for the record of a side view; side views answer.
-    if (!CreatureServices::recordOfView)
-        CreatureServices::recordOfView = [](const std::shared_ptr<SideviewCreature>& aView) {
-            return aView ? aView->creatureData() : nullptr;
-        };
     _myDisplay = PivotSprite::create();
     if (aParent) aParent->addChild(_myDisplay);
 }

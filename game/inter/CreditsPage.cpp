@@ -28,6 +28,8 @@ CreditsPage::CreditsPage() {
     MapBase::MAP_ACTIVE = false;
 
     auto root = KitNodes::root();
+    // While the window is up, only it takes taps.
+    _shield = KitNodes::modalShield();
     _panel = ScreenKit::picture("interface_questlogbg", 760, 500, 0xFFDDEFF8);
     _panel->cameraGroup = 2;
     root->addChild(_panel);
@@ -73,4 +75,5 @@ void CreditsPage::cleanUp() {
     if (_close) _close->onTap().remove(this, "CreditsPage.close");
     _close = CleaningUtils::removeNodeAndDispose(_close, false);
     _panel = KitNodes::removeAndDisposeUnshared(_panel);
+    _shield = KitNodes::removeShield(_shield);
 }

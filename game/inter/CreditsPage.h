@@ -31,6 +31,7 @@ public:
 private:
     bool _built = false;
     eng::SpritePtr _panel;
+    eng::NodePtr _shield;
     eng::SpritePtr _close;
     std::vector<eng::VectorTextPtr> _headings;
     std::vector<eng::VectorTextPtr> _roles;

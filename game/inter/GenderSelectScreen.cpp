@@ -52,7 +52,7 @@ void GenderSelectScreen::choose(const char* aGender) {
     if (!_male) return;
     if (GameStatePlayer* rec = GameStateHooks::record()) {
         rec->setGender(aGender);
-        GameStateUtility::saveGender();
+        if (!_holdOnly) GameStateUtility::saveGender();
     } else {
         eng::trace("GenderSelectScreen: no player record to take the gender");
     }

@@ -20,6 +20,9 @@ public:
 
     void parent(const eng::NodePtr& aParent);
     void cleanUp();
+    // The choice is only held on the player record, not stored (a new game started over a saved
+    // slot stores it once the player has confirmed the name).
+    void holdOnly(bool aHold) { _holdOnly = aHold; }
 
     eng::SpritePtr maleBox() const { return _male; }
     eng::SpritePtr femaleBox() const { return _female; }
@@ -29,6 +32,7 @@ private:
     void choose(const char* aGender);
 
     Callback _onGenderSelected;
+    bool _holdOnly = false;
     eng::SpritePtr _titleBox;
     eng::VectorTextPtr _title;
     eng::SpritePtr _male, _female;

@@ -43,3 +43,24 @@ eng::SpritePtr KitNodes::removeAndDisposeUnshared(const eng::SpritePtr& aSprite)
     bool shared = t && t->useCount() > 1;
     return CleaningUtils::removeNodeAndDispose(aSprite, !shared);
 }
+
+namespace {
+// Catches every touch that reaches it and draws nothing.
+class ShieldNode : public eng::Node {
+public:
+    eng::Rect localBounds() const override { return {-100000, -100000, 200000, 200000}; }
+};
+}  // namespace
+
+eng::NodePtr KitNodes::modalShield() {
+    auto shield = std::make_shared<ShieldNode>();
+    shield->touchable = true;
+    shield->cameraGroup = 2;
+    root()->addChild(shield);
+    return shield;
+}
+
+eng::NodePtr KitNodes::removeShield(const eng::NodePtr& aShield) {
+    if (aShield) aShield->removeFromParent();
+    return nullptr;
+}

@@ -24,4 +24,9 @@ public:
     // Removes and disposes the sprite; its texture is disposed too, unless another node still
     // shows it (then the next texture sweep frees it when it is no longer used).
     static eng::SpritePtr removeAndDisposeUnshared(const eng::SpritePtr& aSprite);
+    // An invisible node over the whole screen, in the interface camera's group and in front of
+    // everything on the root: a window hangs it behind its own nodes so that, while it is up, only
+    // the window takes taps. Take it down with removeShield.
+    static eng::NodePtr modalShield();
+    static eng::NodePtr removeShield(const eng::NodePtr& aShield);
 };

@@ -43,8 +43,6 @@ public:
         std::function<void(bool)> setFreezeMouse;
         // ScreenSmoke over a parent in a camera group; the answer stops it (onCleanUp).
         std::function<std::function<void()>(const eng::NodePtr& aParent, int aDirection, int aCamera)> startSmoke;
-        // GoogleAnalytics: made by the title screen (only the first one counts).
-        std::function<void()> createAnalytics;
     };
     static Hooks& hooks();
 

@@ -107,10 +107,10 @@ void LoadGameWindow::onSQLResult(const eng::SqlResult& aResult) {
             return;
         }
         if (!restorable) {
+            // A new game begins in the slot; the slot keeps what it holds until the player has
+            // chosen a gender and confirmed a name (commitRestart).
             rec->setName("");
-            rec->setLastMap("Tutorial");
-            rec->setRuvuroriDone(0);
-            rec->unpackStatsFromString("");
+            _restartPending = true;
             openGenderScreen();
             return;
         }
@@ -123,9 +123,11 @@ void LoadGameWindow::onSQLResult(const eng::SqlResult& aResult) {
         if (!isNull(r["creatures"])) rec->loadCreaturesFromString(text(r, "creatures"), true, false, timeAway);
         rec->setRuvuroriDone(whole(r, "ruvuroriDone"));
         if (!isNull(r["playerStats"])) rec->unpackStatsFromString(text(r, "playerStats"));
-        if (rec->creatureCount() > 0) {
-            rec->loadInventoryFromString(text(r, "inventory"));
-            rec->loadQuestsFromString(text(r, "quests"));
+        const bool hasCreatures = rec->creatureCount() > 0;
+        if (hasCreatures) rec->loadInventoryFromString(text(r, "inventory"));
+        // Quests are read for every slot with a row, with or without creatures.
+        rec->loadQuestsFromString(text(r, "quests"));
+        if (hasCreatures) {
             rec->loadNPCVictories(text(r, "npcvictories"));
             const std::string money = text(r, "currency");
             if (!money.empty()) {
@@ -149,6 +151,7 @@ void LoadGameWindow::openGenderScreen() {
     takeDown();
     if (!parent) parent = KitNodes::root();
     _genderScreen = std::make_unique<GenderSelectScreen>([this] { onGenderSelected(); });
+    _genderScreen->holdOnly(_restartPending);
     _genderScreen->parent(parent);
 }
 
@@ -161,10 +164,24 @@ void LoadGameWindow::onGenderSelected() {
 
 void LoadGameWindow::onNameSelected() {
     if (_nameScreen) _nameScreen->cleanUp();
-    if (GameStatePlayer* rec = GameStateHooks::record()) rec->setLastMap(NEW_GAME_MAP);
+    if (GameStatePlayer* rec = GameStateHooks::record()) {
+        if (_restartPending) commitRestart(*rec);
+        rec->setLastMap(NEW_GAME_MAP);
+    }
     passCode(CODE_ENTERED);
     // The opener may have taken this window down; only the static seam is reached from here.
     if (GameStateHooks::enterWorld) GameStateHooks::enterWorld();
+}
+
+void LoadGameWindow::commitRestart(GameStatePlayer& aRecord) {
+    _restartPending = false;
+    const std::string name = aRecord.name();
+    // What a new game writes: the map "Tutorial" replaces the slot's row, then the choices.
+    aRecord.setLastMap("Tutorial");
+    aRecord.setRuvuroriDone(0);
+    aRecord.unpackStatsFromString("");
+    GameStateUtility::saveGender();
+    if (!name.empty()) aRecord.setName(name);
 }
 
 void LoadGameWindow::takeDown() {

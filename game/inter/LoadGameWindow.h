@@ -14,6 +14,7 @@
 
 class EnterName;
 class GameSaveButton;
+class GameStatePlayer;
 class GenderSelectScreen;
 class PlainButton;
 
@@ -47,6 +48,8 @@ private:
     // Takes the window's own nodes down; the close callback stays.
     void takeDown();
     void openGenderScreen();
+    // A new game over a slot that holds a save: what a new game writes waits for the name.
+    void commitRestart(GameStatePlayer& aRecord);
     void onGenderSelected();
     void onNameSelected();
     void passCode(int aCode);
@@ -60,6 +63,7 @@ private:
     // The new-game screens stay alive (taken down) until the window goes: their callbacks run
     // from inside their own handlers.
     std::unique_ptr<GenderSelectScreen> _genderScreen;
+    bool _restartPending = false;
     std::unique_ptr<EnterName> _nameScreen;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -13,7 +13,9 @@
 #include "utils/CleaningUtils.h"
 #include "utils/InitGame.h"
 #include "utils/LastMouseAction.h"
+#include "utils/GoogleAnalytics.h"
 #include "utils/MusicManager.h"
+#include "utils/RatingPrompt.h"
 #include "utils/TextureManager.h"
 
 eng::CameraPtr MainMenu::_interfaceCamera;
@@ -40,7 +42,7 @@ void MainMenu::releaseLater(std::shared_ptr<T> aScreen) {
 MainMenu::MainMenu() {
     // 1. The analytics link; only the first one counts.
     if (gAnalytics++ == 0)
-        if (auto& make = KitServices::hooks().createAnalytics) make();
+        GoogleAnalytics::create();
     // 2. The shared interface camera.
     if (!_interfaceCamera) {
         _interfaceCamera = eng::Camera::create(2, InitGame::RESCALE);
@@ -122,6 +124,10 @@ void MainMenu::listenForFocus() {
     if (!e) return;
     e->onDeactivate().add(this, kFocusTag, [] { MusicManager::stopMusic(); });
     e->onActivate().add(this, kFocusTag, [] {
+        try {
+            if (RatingPrompt::isSupported()) RatingPrompt::appLaunched();
+        } catch (...) {
+        }
         try {
             MusicManager::mapChanged(MusicManager::lastMapUsed);
         } catch (...) {

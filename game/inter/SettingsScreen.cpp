@@ -22,6 +22,8 @@ SettingsScreen::SettingsScreen(MainMenuCallback aMainMenu, Callback aOnClose) {
     MapBase::MAP_ACTIVE = false;
 
     auto root = KitNodes::root();
+    // While the window is up, only it takes taps.
+    _shield = KitNodes::modalShield();
     _panel = ScreenKit::picture("interface_questlogbg", 760, 500, 0xFFDDEFF8);
     _panel->cameraGroup = 2;
     root->addChild(_panel);
@@ -112,4 +114,5 @@ void SettingsScreen::cleanUp() {
     if (_close) _close->onTap().remove(this, "SettingsScreen.close");
     _close = CleaningUtils::removeNodeAndDispose(_close, false);
     _panel = KitNodes::removeAndDisposeUnshared(_panel);
+    _shield = KitNodes::removeShield(_shield);
 }

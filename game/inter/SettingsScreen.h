@@ -48,6 +48,7 @@ private:
     MainMenuCallback _mainMenu;
     Callback _onClose;
     eng::SpritePtr _panel;
+    eng::NodePtr _shield;
     eng::SpritePtr _close;
     eng::VectorTextPtr _title;
     eng::VectorTextPtr _status;

@@ -63,8 +63,15 @@ std::string MovesAnimLibrary::getMoveAnim(const std::string& aCategory, const st
         eng::trace("Error getting move  cannot read entry " + *slot.entry);
         return "";
     }
-    slot.anim = "unc" + Compressor::LegacyUnCompress(*bytes);
+    const std::string text = Compressor::LegacyUnCompress(*bytes);
     slot.entry.reset();
+    if (text.empty()) {
+        // The move then plays the default hit.
+        eng::trace("Error getting move  cannot unpack entry " + key);
+        slot.anim = "";
+        return "";
+    }
+    slot.anim = "unc" + text;
     return slot.anim;
 }
 

@@ -29,15 +29,15 @@ PlayerData::PlayerData() {
     myInventory()->addEventListener(InventoryEvent::INVENTORY_CHANGED, tickerOwner(), kInventoryTag,
                                     [this](const eng::Event& e) { onInventoryChanged(e); });
     TickTimer::setReactivationSkips({{tickerOwner(), "onTimerCreatures"}, {tickerOwner(), "onTimer"}});
-    PlayerInventory::addCreatureToRoster = [this](std::shared_ptr<CreatureData> aCreature) { addCreature(aCreature); };
+    std::weak_ptr<const void> alive = aliveToken();
+    PlayerInventory::addCreatureToRoster = [this, alive](std::shared_ptr<CreatureData> aCreature) {
+        if (!alive.expired()) addCreature(aCreature);
+    };
 }
 
-PlayerData::~PlayerData() {
-    if (!_cleanedUp) {
-        PlayerInventory::addCreatureToRoster = nullptr;
-        TickTimer::setReactivationSkips({});
-    }
-}
+// Whatever the record hung on statics checks its lifetime token; the explicit clean-up (the
+// app's shutdown among others) takes it down.
+PlayerData::~PlayerData() = default;
 
 const std::array<std::int32_t, 100>& PlayerData::XPFORLEVELS_PLAYER() {
     static const std::array<std::int32_t, 100> table = [] {

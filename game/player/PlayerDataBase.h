@@ -80,6 +80,9 @@ public:
 
 protected:
     PlayerDataBase();
+    // Expires with the record: what the record hangs on the tickers and on other statics checks it,
+    // so that no destructor of the record has to reach them.
+    std::weak_ptr<const void> aliveToken() const { return _aliveToken; }
     // The bag store that the concrete record hangs on the bag's "inv_changed".
     void onInventoryChanged(const eng::Event& aEvent);
     // Raises a player event on the record.
@@ -91,4 +94,7 @@ private:
     std::int32_t _hardCurrency = 0;
     std::vector<NPCDefeat> _npcDefeats;
     std::shared_ptr<PlayerInventory> _myInventory;
+
+private:
+    std::shared_ptr<const int> _aliveToken = std::make_shared<const int>(0);
 };

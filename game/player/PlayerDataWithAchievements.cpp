@@ -7,6 +7,7 @@
 #include "utils/GoogleGamesHandler.h"
 
 std::vector<std::shared_ptr<AchievementItem>> PlayerDataWithAchievements::_achievementsList;
+std::weak_ptr<const void> PlayerDataWithAchievements::_tableFiller;
 std::array<std::string, 46> PlayerDataWithAchievements::GOOGLE_IDS = [] {
     std::array<std::string, 46> ids;
     for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = "achievement_" + std::to_string(i + 1);
@@ -130,9 +131,10 @@ void PlayerDataWithAchievements::initPlayerDataAchievements() {
 }
 
 PlayerDataWithAchievements::PlayerDataWithAchievements() {
-    if (!_achievementsList.empty()) return;
+    if (!_achievementsList.empty() && !_tableFiller.expired()) return;
     initPlayerDataAchievements();
     _filledTable = true;
+    _tableFiller = aliveToken();
     auto on = [this](const char* aType, void (PlayerDataWithAchievements::*aHandler)(const eng::Event&)) {
         addEventListener(aType, tickerOwner(), kTag, [this, aHandler](const eng::Event& e) { (this->*aHandler)(e); });
     };
@@ -153,10 +155,7 @@ PlayerDataWithAchievements::PlayerDataWithAchievements() {
                          [this, element](const eng::Event&) { checkCreatureCaughtAchievement(element); });
 }
 
-PlayerDataWithAchievements::~PlayerDataWithAchievements() {
-    // A record dropped without its clean-up must not leave the next one without a table.
-    if (_filledTable) _achievementsList.clear();
-}
+PlayerDataWithAchievements::~PlayerDataWithAchievements() = default;
 
 // ------------------------------------------------------------------------------------ questions
 

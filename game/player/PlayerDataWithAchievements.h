@@ -74,5 +74,8 @@ private:
     std::int32_t& awardMask(std::int32_t aElement);
 
     static std::vector<std::shared_ptr<AchievementItem>> _achievementsList;
+    // The record that filled the table: one dropped without its clean-up leaves a table that the
+    // next record fills again.
+    static std::weak_ptr<const void> _tableFiller;
     bool _filledTable = false;
 };

@@ -54,13 +54,12 @@ eng::NodePtr rootNode() {
 }  // namespace
 
 PlayerDataWithCreatures::PlayerDataWithCreatures() {
-    TickTimer::addSecondTicker(tickerOwner(), kTickerTag, [this](std::optional<int> aTime) {
-        onTimerCreatures(aTime.value_or(1));
-    });
+    TickTimer::addSecondTicker(
+        tickerOwner(), kTickerTag, [this](std::optional<int> aTime) { onTimerCreatures(aTime.value_or(1)); },
+        aliveToken());
 }
 
 PlayerDataWithCreatures::~PlayerDataWithCreatures() {
-    TickTimer::removeSecondTicker(tickerOwner(), kTickerTag);
     for (auto& c : _myPets)
         if (c) c->removeListenersOf(tickerOwner());
 }
@@ -233,7 +232,8 @@ PlayerDataWithCreatures::CreaturePtr PlayerDataWithCreatures::getPreviousCreatur
     const auto n = static_cast<std::ptrdiff_t>(_myPets.size());
     if (n == 0) return nullptr;
     auto at = std::find(_myPets.begin(), _myPets.end(), aCurrent);
-    std::ptrdiff_t index = (aCurrent && at != _myPets.end()) ? at - _myPets.begin() : -1;
+    // A creature not in the roster stands just before slot 0: the one before it is the last.
+    std::ptrdiff_t index = (aCurrent && at != _myPets.end()) ? at - _myPets.begin() : 0;
     for (std::ptrdiff_t step = 1; step <= n; ++step) {
         const auto& c = _myPets[static_cast<std::size_t>(((index - step) % n + n) % n)];
         if (c) return c;

@@ -53,13 +53,12 @@ const std::vector<std::pair<std::int32_t, std::int32_t>>& PlayerDataWithQuests::
 }
 
 PlayerDataWithQuests::PlayerDataWithQuests() {
-    TickTimer::addSecondTicker(tickerOwner(), kTickerTag, [this](std::optional<int> aSeconds) {
-        onTimer(aSeconds.value_or(1));
-    });
+    TickTimer::addSecondTicker(
+        tickerOwner(), kTickerTag, [this](std::optional<int> aSeconds) { onTimer(aSeconds.value_or(1)); },
+        aliveToken());
 }
 
 PlayerDataWithQuests::~PlayerDataWithQuests() {
-    TickTimer::removeSecondTicker(tickerOwner(), kTickerTag);
     for (auto& q : _activeQuests) stopListening(q);
     for (auto& q : _completedQuests) stopListening(q);
 }

@@ -9,14 +9,10 @@
 #include "engine/core/Num.h"
 #include "quests/Quest.h"
 #include "quests/QuestServices.h"
+#include "utils/Assets.h"
 
 QuestDB* QuestDB::REF = nullptr;
 
-#ifdef ZV_BUILD_ASSETS_DIR
-std::string QuestDB::BUILT_IN_TABLE_PATH = std::string(ZV_BUILD_ASSETS_DIR) + "/quests.txt";
-#else
-std::string QuestDB::BUILT_IN_TABLE_PATH = "assets/quests.txt";
-#endif
 
 namespace {
 
@@ -55,18 +51,11 @@ bool idMatches(const eng::Value& aID, std::int32_t aRecordID) {
 
 }  // namespace
 
-const std::string& QuestDB::builtInQuestTable() {
-    static const std::string table = [] {
-        std::ifstream in(BUILT_IN_TABLE_PATH, std::ios::binary);
-        if (!in) {
-            eng::trace("Built-in quest table could not be read: " + BUILT_IN_TABLE_PATH);
-            return std::string();
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }();
-    return table;
+std::string QuestDB::builtInQuestTable() {
+    // Through the resource registry, from the assets folder the game runs with.
+    std::string text = Assets::getQuestsText();
+    if (text.empty()) eng::trace("Built-in quest table could not be read");
+    return text;
 }
 
 QuestDB::QuestDB() {
@@ -81,7 +70,7 @@ QuestDB::QuestDB() {
     }
     if (!stored.isNull()) eng::trace("Stored quest table is not a list; using the built-in table");
 
-    const std::string& table = builtInQuestTable();
+    const std::string table = builtInQuestTable();
     std::size_t start = 0;
     while (start < table.size()) {
         std::size_t at = table.find('|', start);

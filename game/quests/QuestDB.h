@@ -25,11 +25,9 @@ public:
     // The quest database, set by the first construction, cleared when that one is destroyed.
     static QuestDB* REF;
 
-    // Where the built-in quest table is read from (the compiled content).
-    static std::string BUILT_IN_TABLE_PATH;
-    // The built-in quest table text: records of 15 comma fields, each followed by "|". Read once;
-    // "" (traced) when it cannot be read.
-    static const std::string& builtInQuestTable();
+    // The built-in quest table text from the resource registry: records of 15 comma fields, each
+    // followed by "|"; "" (traced) when it cannot be read.
+    static std::string builtInQuestTable();
 
     // Start-up: takes the stored table, or the built-in one and asks the server. A second database
     // made while one exists stays empty and is not the quest database.

@@ -404,6 +404,15 @@ std::string Assets::getItemsText() {
     return bytes ? *bytes : std::string();
 }
 
+std::string Assets::getQuestsText() {
+    auto bytes = readRelative(QUESTS_FILE_PATH);
+    if (!bytes) {
+        eng::trace(std::string("Assets: no ") + QUESTS_FILE_PATH + " in " + root().string());
+        return std::string();
+    }
+    return *bytes;
+}
+
 static std::shared_ptr<ZipArchiveReader> archive(const char* key) {
     return std::make_shared<ZipArchiveReader>(Assets::bytesOf(key), key);
 }

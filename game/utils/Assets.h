@@ -11,6 +11,7 @@
 //   data/moves.zip                 move archive                                   (MovesZip)
 //   data/moveanims.zip             move-animation archive                         (MoveAnimsZip)
 //   data/items.txt                 items file, UTF-8                              (ItemsFile)
+//   quests.txt                     the built-in quest table                       (getQuestsText)
 //   maps/<Key>.txt                 map texts, key = map name without blanks       (Dittisham ...)
 //   atlases/<PictureKey>.png       atlas pictures, power-of-two                   (VenomDrainPNG, Flame ...)
 //   atlases/<DescriptionKey>.xml   their frame descriptions                       (VenomDrainXML ...)
@@ -46,6 +47,7 @@ public:
     static constexpr const char* MOVES_ZIP_PATH = "data/moves.zip";
     static constexpr const char* MOVEANIMS_ZIP_PATH = "data/moveanims.zip";
     static constexpr const char* ITEMS_FILE_PATH = "data/items.txt";
+    static constexpr const char* QUESTS_FILE_PATH = "quests.txt";
     static constexpr const char* FONT_FAMILY = "delicious-heavy";
 
     static constexpr std::int32_t FONTSIZE = 52;
@@ -70,6 +72,8 @@ public:
     static std::shared_ptr<pugi::xml_document> getXML(const std::string& aName);
     // The items file as text ("" when it is missing, traced).
     static std::string getItemsText();
+    // The built-in quest table as text ("" when it is missing, traced).
+    static std::string getQuestsText();
     // New readers over the three archives (an invalid reader when the archive is missing).
     static std::shared_ptr<ZipArchiveReader> getCreaturesZipFile();
     static std::shared_ptr<ZipArchiveReader> getMovesZipFile();

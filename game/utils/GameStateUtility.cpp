@@ -343,7 +343,13 @@ std::string GameStateUtility::moneyString(std::int32_t aSoft, std::int32_t aHard
 std::optional<std::pair<std::int32_t, std::int32_t>> GameStateUtility::readMoneyString(const std::string& aText) {
     auto bar = aText.find('|');
     if (bar == std::string::npos || aText.find('|', bar + 1) != std::string::npos) return std::nullopt;
-    auto part = [](const std::string& s) { return eng::num::toInt32(eng::num::numberFromText(s)); };
+    // A damaged string gives no balance below 0 or past the 32-bit maximum.
+    auto part = [](const std::string& s) {
+        const double n = eng::num::numberFromText(s);
+        if (!(n > 0)) return std::int32_t{0};
+        if (n >= 2147483647.0) return std::int32_t{2147483647};
+        return static_cast<std::int32_t>(n);
+    };
     return std::make_pair(part(aText.substr(0, bar)), part(aText.substr(bar + 1)));
 }
 
@@ -399,9 +405,11 @@ void GameStateUtility::loadGameState(std::int32_t aIndex, SqlCallback aOnLoaded)
     rec->unpackStatsFromString(store->getString("playerStats"));
 
     const bool hasCreatures = rec->creatureCount() > 0;
+    if (hasCreatures) rec->loadInventoryFromString(store->getString("inventory"));
+    // The quests of every slot with a row, so that a game saved during the opening story keeps
+    // its quest state.
+    if (hasCreatures || !hadNoRow) rec->loadQuestsFromString(store->getString("quests"));
     if (hasCreatures) {
-        rec->loadInventoryFromString(store->getString("inventory"));
-        rec->loadQuestsFromString(store->getString("quests"));
         rec->loadNPCVictories(store->getString("npcDefeats"));
         const std::string money = store->getString("money");
         if (!money.empty()) {

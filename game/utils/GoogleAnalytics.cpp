@@ -27,3 +27,12 @@ void GoogleAnalytics::trackEvent(const std::string& category, const std::string&
     ++_sent;
     eng::trace("Analytics event: " + category + " / " + action + " / " + label + " / " + eng::num::toShortest(value));
 }
+
+void GoogleAnalytics::track(const std::string& category, const std::string& action, const std::string& label) {
+    if (!ref) return;
+    try {
+        ref->trackEvent(category, action, label, -1);
+    } catch (...) {
+        // Analytics never stops the game.
+    }
+}

@@ -18,6 +18,8 @@ public:
 
     void trackEvent(const std::string& category, const std::string& action, const std::string& label = "",
                     double value = -1);
+    // The game's senders: one event of value -1 through the link when it exists, else nothing.
+    static void track(const std::string& category, const std::string& action, const std::string& label = "");
 
     bool hasTracker() const { return _hasTracker; }
     bool trackerReady() const { return _ready; }

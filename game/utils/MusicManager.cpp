@@ -59,7 +59,7 @@ MusicManager::Choice MusicManager::chooseTrack(const std::string& aName) {
         m["Battle"] = {6, true};
         m["Menu"] = {7, true};
         for (const char* n : {"Bowden Colosseum", "Salcombe Colosseum", "Ashburton Colosseum", "Kingsbridge Colosseum",
-                              "Alvington Colosseum", "Long Reach Colosseum", "Blackhawton Colosseum"})
+                              "Alvington Colosseum", "Reach Colosseum", "Blackhawton Colosseum"})
             m[n] = {7, false};
         return m;
     }();

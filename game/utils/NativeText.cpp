@@ -8,6 +8,8 @@
 #include "engine/gfx/RenderContext.h"
 #include "engine/text/Fonts.h"
 #include "utils/Assets.h"
+#include "utils/Constants.h"
+#include "utils/InitGame.h"
 
 namespace {
 
@@ -87,9 +89,17 @@ void NativeText::addTo(const eng::NodePtr& aParent) {
     if (!aParent || !_wrapper) return;
     aParent->addChild(_wrapper);
     if (!onStage()) return;
-    // Added to the stage: the input joins the stage (over the scene, in stage coordinates).
+    // Added to the stage: the input joins the stage over the scene, in stage pixels.
     if (_input && !_input->parent()) {
-        if (auto* e = eng::Engine::current()) e->root()->addChild(_input);
+        if (auto* e = eng::Engine::current()) {
+            const double back = InitGame::RESCALE_REVERSE;
+            _layer = eng::Node::create();
+            _layer->cameraGroup = Constants::CAMERA_INTERFACE;
+            _layer->setPosition(-e->deviceWidth() / 2.0 * back, -e->deviceHeight() / 2.0 * back);
+            _layer->scaleX = _layer->scaleY = back;
+            _layer->addChild(_input);
+            e->root()->addChild(_layer);
+        }
     }
     render();
 }
@@ -100,12 +110,20 @@ void NativeText::removeFromStage() {
         _input->dispose();
         _input = nullptr;
     }
+    if (_layer) {
+        _layer->removeFromParent();
+        _layer = nullptr;
+    }
 }
 
 void NativeText::cleanUp() {
     if (_input) {
         _input->dispose();
         _input = nullptr;
+    }
+    if (_layer) {
+        _layer->removeFromParent();
+        _layer = nullptr;
     }
     if (_wrapper && _wrapper->parent()) _wrapper->removeFromParent();
 }

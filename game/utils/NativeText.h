@@ -4,6 +4,10 @@
 // F x lines + 2 x border + 4 and the input's view port sits inside the border, F being the ascent
 // plus descent of "QQQ" in the input's font. The input is made in the constructor and disposed
 // when the wrapper leaves the stage, so a NativeText is shown once.
+//
+// Its geometry is in device pixels with the origin at the top left of the screen, as a phone's
+// native field is placed. The input is drawn through the interface camera (camera group 2) on a
+// layer that turns those pixels back into design units, so it shows at its place at every size.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +30,8 @@ public:
 
     // The wrapper node (attach it to show the field) and the input (null once disposed).
     const eng::NodePtr& node() const { return _wrapper; }
+    // The layer that holds the input on the stage (null until the field is on the stage).
+    const eng::NodePtr& inputLayer() const { return _layer; }
     const eng::TextFieldPtr& input() const { return _input; }
 
     // Attaches the wrapper to a parent; on the stage it gives the input the stage and renders.
@@ -122,6 +128,8 @@ private:
     eng::NodePtr _border;
     eng::NodePtr _snapshot;
     eng::TextFieldPtr _input;
+    // Device pixels (top left) to design units (centre), for the interface camera.
+    eng::NodePtr _layer;
     eng::EventDispatcher _events;
     bool _visible = true;
 };

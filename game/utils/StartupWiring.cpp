@@ -26,6 +26,7 @@
 #include "ranchview/RanchWiring.h"
 #include "utils/MusicManager.h"
 #include "engine/storage/Storage.h"
+#include "utils/AppActivation.h"
 #include "utils/Assets.h"
 #include "utils/GameCenterHandler.h"
 #include "utils/GameStateHooks.h"
@@ -33,8 +34,10 @@
 #include "utils/GoogleAnalytics.h"
 #include "utils/GoogleGamesHandler.h"
 #include "utils/Remoting.h"
+#include "utils/SavingWarning.h"
 #include "utils/SoundManager.h"
 #include "utils/InitGame.h"
+#include "utils/TickTimer.h"
 #include "utils/ZorodevezuvedeMobile.h"
 
 namespace {
@@ -103,7 +106,11 @@ void StartupWiring::install(eng::Engine& aEngine) {
     init.creatureLibraryPercentLoaded = [] { return CreatureLibrary::ref ? CreatureLibrary::ref->percentLoaded : 0.0; };
     init.movesLibraryPercentLoaded = [] { return MovesLibrary::ref ? MovesLibrary::ref->percentLoaded : 0.0; };
     init.initAssets = [] { Assets::init(); };
-    init.openMainMenu = [] { title() = std::make_shared<MainMenu>(); };
+    init.openMainMenu = [] {
+        title() = std::make_shared<MainMenu>();
+        // Over the title: the player hears at once when nothing can be saved.
+        SavingWarning::showIfSavingImpossible();
+    };
     // The story dialogs' smoke.
     KitServices::hooks().startSmoke = ScreenSmoke::start;
 
@@ -183,17 +190,29 @@ void StartupWiring::install(eng::Engine& aEngine) {
     kit.cleanActiveQuestSprite = [] {
         if (PlayerData::ref) PlayerData::ref->cleanActiveQuestSprite();
     };
-    kit.createAnalytics = [] { GoogleAnalytics::create(); };
     PeopleWiring::install();
+
+    // The app's trips to the background: no frames while away, one catch-up on the return.
+    AppActivation::install(aEngine);
 
     // The screens go before the engine does.
     aEngine.onQuit().add(&libraries(), "StartupWiring.quit", [] { shutdown(); });
 }
 
 void StartupWiring::shutdown() {
+    // In order, while the engine and every static still stand: the screens, the player record
+    // (its creatures, tickers and messages), the data libraries, then the database and the fonts.
+    SavingWarning::reset();
     if (title()) title()->cleanUp();
     title().reset();
     MainMenu::resetForTests();
+    if (PlayerData::ref) PlayerData::ref->cleanUp();
+    PlayerData::ref.reset();
+    TickTimer::cleanUp();
+    // The catalogue and the quests first: they may read the libraries.
+    libraries().items.reset();
+    libraries().quests.reset();
+    libraries() = Libraries{};
     MusicManager::reset();
     GameStateUtility::closeDB();
     eng::Fonts::closeAll();
@@ -201,13 +220,8 @@ void StartupWiring::shutdown() {
 
 void StartupWiring::reset() {
     shutdown();
-    if (PlayerData::ref) PlayerData::ref->cleanUp();
-    PlayerData::ref.reset();
-    // The catalogue and the quests first: they may read the libraries.
-    libraries().items.reset();
-    libraries().quests.reset();
-    libraries() = Libraries{};
     InitGame::resetForTests();
+    AppActivation::uninstall();
     ZorodevezuvedeMobile::hooks() = ZorodevezuvedeMobile::Hooks{};
     GameStateHooks::clear();
     MusicManager::readMusicSetting = nullptr;

@@ -16,6 +16,9 @@ namespace {
 struct Ticker {
     TickerKey key;
     TickerFunction fn;
+    std::weak_ptr<const void> alive;
+    bool guarded = false;  // has a lifetime token
+    bool dead() const { return guarded && alive.expired(); }
 };
 using TickerList = std::vector<std::shared_ptr<Ticker>>;
 
@@ -63,14 +66,23 @@ void report(std::exception_ptr e) {
     eng::trace("Ticker Error! " + describe(e));
 }
 
-void add(TickerList& list, const void* owner, std::string tag, TickerFunction fn) {
+void prune(TickerList& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](auto& t) { return t->dead(); }), list.end());
+}
+
+void add(TickerList& list, const void* owner, std::string tag, TickerFunction fn, std::weak_ptr<const void> alive) {
+    prune(list);
     TickerKey key{owner, std::move(tag)};
     for (auto& t : list)
         if (t->key == key) return;
-    list.push_back(std::make_shared<Ticker>(Ticker{std::move(key), std::move(fn)}));
+    // A token that was never set shares no owner with an empty one.
+    const std::weak_ptr<const void> none;
+    const bool guarded = alive.owner_before(none) || none.owner_before(alive);
+    list.push_back(std::make_shared<Ticker>(Ticker{std::move(key), std::move(fn), std::move(alive), guarded}));
 }
 
 void remove(TickerList& list, const void* owner, const std::string& tag) {
+    prune(list);
     TickerKey key{owner, tag};
     auto it = std::find_if(list.begin(), list.end(), [&](auto& t) { return t->key == key; });
     if (it != list.end()) list.erase(it);
@@ -78,14 +90,16 @@ void remove(TickerList& list, const void* owner, const std::string& tag) {
 
 bool has(const TickerList& list, const void* owner, const std::string& tag) {
     TickerKey key{owner, tag};
-    return std::any_of(list.begin(), list.end(), [&](auto& t) { return t->key == key; });
+    return std::any_of(list.begin(), list.end(), [&](auto& t) { return t->key == key && !t->dead(); });
 }
 
 // One regular pass: by index, reading the length at every step, so a ticker added during the pass
 // is called in it. A ticker that throws is reported and the pass goes on.
 void regularPass(TickerList& list) {
+    prune(list);
     for (std::size_t i = 0; i < list.size(); ++i) {
         std::shared_ptr<Ticker> t = list[i];  // keeps the callable alive if it removes itself
+        if (t->dead()) continue;
         try {
             t->fn(std::nullopt);
         } catch (...) {
@@ -109,11 +123,13 @@ void TickTimer::StartTicking(eng::Signal<double>& aPostUpdate) {
 
 void TickTimer::StartTicking(eng::Engine& aEngine) { StartTicking(aEngine.onPostUpdate()); }
 
-void TickTimer::addSecondTicker(const void* aOwner, std::string aTag, TickerFunction aFunction) {
-    add(state().secondTickers, aOwner, std::move(aTag), std::move(aFunction));
+void TickTimer::addSecondTicker(const void* aOwner, std::string aTag, TickerFunction aFunction,
+                                std::weak_ptr<const void> aAlive) {
+    add(state().secondTickers, aOwner, std::move(aTag), std::move(aFunction), std::move(aAlive));
 }
-void TickTimer::add10SecondTicker(const void* aOwner, std::string aTag, TickerFunction aFunction) {
-    add(state().tenSecondTickers, aOwner, std::move(aTag), std::move(aFunction));
+void TickTimer::add10SecondTicker(const void* aOwner, std::string aTag, TickerFunction aFunction,
+                                  std::weak_ptr<const void> aAlive) {
+    add(state().tenSecondTickers, aOwner, std::move(aTag), std::move(aFunction), std::move(aAlive));
 }
 void TickTimer::removeSecondTicker(const void* aOwner, const std::string& aTag) {
     remove(state().secondTickers, aOwner, aTag);
@@ -127,8 +143,14 @@ bool TickTimer::hasSecondTicker(const void* aOwner, const std::string& aTag) {
 bool TickTimer::has10SecondTicker(const void* aOwner, const std::string& aTag) {
     return has(state().tenSecondTickers, aOwner, aTag);
 }
-std::size_t TickTimer::secondTickerCount() { return state().secondTickers.size(); }
-std::size_t TickTimer::tenSecondTickerCount() { return state().tenSecondTickers.size(); }
+std::size_t TickTimer::secondTickerCount() {
+    prune(state().secondTickers);
+    return state().secondTickers.size();
+}
+std::size_t TickTimer::tenSecondTickerCount() {
+    prune(state().tenSecondTickers);
+    return state().tenSecondTickers.size();
+}
 
 std::int32_t TickTimer::time() {
     std::int64_t ms;
@@ -168,8 +190,11 @@ void TickTimer::handleReactivation(std::int32_t aTimeDiff) {
     State& s = state();
     int seconds = aTimeDiff / 1000;
     if (aTimeDiff > 0) s.alreadyCounted = aTimeDiff;
+    prune(s.tenSecondTickers);
+    prune(s.secondTickers);
     for (std::size_t i = 0; i < s.tenSecondTickers.size(); ++i) {
         std::shared_ptr<Ticker> t = s.tenSecondTickers[i];
+        if (t->dead()) continue;
         try {
             t->fn(seconds);
         } catch (...) {
@@ -180,7 +205,7 @@ void TickTimer::handleReactivation(std::int32_t aTimeDiff) {
     std::vector<TickerKey> skips = s.reactivationSkips;
     for (std::size_t i = 0; i < s.secondTickers.size(); ++i) {
         std::shared_ptr<Ticker> t = s.secondTickers[i];
-        if (std::find(skips.begin(), skips.end(), t->key) != skips.end()) continue;
+        if (t->dead() || std::find(skips.begin(), skips.end(), t->key) != skips.end()) continue;
         try {
             t->fn(seconds);
         } catch (...) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,8 +35,12 @@ public:
     static void StartTicking(eng::Signal<double>& aPostUpdate);
     static void StartTicking(eng::Engine& aEngine);
 
-    static void addSecondTicker(const void* aOwner, std::string aTag, TickerFunction aFunction);
-    static void add10SecondTicker(const void* aOwner, std::string aTag, TickerFunction aFunction);
+    // aAlive, when given, is the owner's lifetime token: once it has expired the ticker is never
+    // called again and is dropped, so an owner's destructor need not reach the lists.
+    static void addSecondTicker(const void* aOwner, std::string aTag, TickerFunction aFunction,
+                                std::weak_ptr<const void> aAlive = {});
+    static void add10SecondTicker(const void* aOwner, std::string aTag, TickerFunction aFunction,
+                                  std::weak_ptr<const void> aAlive = {});
     static void removeSecondTicker(const void* aOwner, const std::string& aTag);
     static void remove10SecondTicker(const void* aOwner, const std::string& aTag);
     static bool hasSecondTicker(const void* aOwner, const std::string& aTag);
@@ -61,7 +66,8 @@ public:
 
     // --- seams -----------------------------------------------------------------------------------
     // Keys the catch-up skips. The player record sets its two one-second tickers (onTimerCreatures
-    // and onTimer) when it is built and clears them (an empty list) in its clean-up.
+    // and onTimer) when it is built and clears them (an empty list) in its clean-up. A ticker whose
+    // lifetime token has expired is dropped before the skips are compared.
     static void setReactivationSkips(std::vector<TickerKey> aKeys);
     // Milliseconds since the epoch. Unless replaced (tests), the live engine's clock, which follows
     // the fixed step of deterministic runs, else the system clock.

@@ -16,10 +16,7 @@ ZorodevezuvedeMobile::ZorodevezuvedeMobile(const InitGame::Stage& aStage) {
     ErrorHandler handler = [](std::exception_ptr e) { uncaughtErrorHandler(e); };
     TickTimer::setErrorReporter(handler);
     if (h.listenForUncaughtErrors) h.listenForUncaughtErrors(handler);
-    // 2. Audio.
-    if (h.setAudioAmbient) h.setAudioAmbient();
-    // 3. The root display surface.
-    if (h.alignStageTopLeftNoScale) h.alignStageTopLeftNoScale();
+    // 2. and 3. The audio mode and the root display surface are as the engine sets them up.
     // 4. Phone game services; the game runs without them when they cannot be set up.
     try {
         if (h.isGameCenterSupported && h.isGameCenterSupported()) {

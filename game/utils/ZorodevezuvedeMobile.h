@@ -2,9 +2,11 @@
 // The app's entry class: made once, its construction runs the entry steps and hands over to
 // InitGame. It also reports uncaught errors to the server.
 //
-// Steps that belong to classes built later (the runtime's error notice, audio mode, stage
-// alignment, the phone game services, the saves database and the server link) are called through
-// hooks(), filled by the code that owns each of them; a hook left empty is skipped.
+// Steps that belong to classes built later (the runtime's error notice, the phone game services,
+// the saves database and the server link) are called through hooks(), filled by the code that owns
+// each of them; a hook left empty is skipped. The audio mode and the stage alignment need nothing
+// here: the mixer plays along with other sound, and the engine draws from the top left unscaled
+// and scales through RESCALE itself.
 #include <exception>
 #include <functional>
 #include <optional>
@@ -24,10 +26,6 @@ public:
     struct Hooks {
         // Step 1: hang the handler on the runtime's uncaught-error notifications (the main loop).
         std::function<void(ErrorHandler aHandler)> listenForUncaughtErrors;
-        // Step 2: the audio playback mode to ambient.
-        std::function<void()> setAudioAmbient;
-        // Step 3: the root display surface to top-left alignment, without the runtime's scaling.
-        std::function<void()> alignStageTopLeftNoScale;
         // Step 4: the phone game-services link (GameCenterHandler, else GoogleGamesHandler).
         std::function<bool()> isGameCenterSupported;
         std::function<void()> createGameCenterHandler;

@@ -164,3 +164,56 @@ TEST(AppMain, BadOptionsAndBadScriptsExitWithTwo) {
     EXPECT_EQ(runApp({"--help"}), 0);
     EXPECT_EQ(runApp({"--headless", "--frames", "2", "--fixed-step", "16"}), 0);
 }
+
+TEST(Script, CloseEndsTheRunThroughTheWindowsQuitEvent) {
+    auto p = parseScript("close\n");
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.actions[0].kind, ScriptAction::Kind::Close);
+    EXPECT_FALSE(parseScript("close now\n").ok);
+
+    AppOptions o;
+    o.headless = true;
+    o.fixedStepMs = 16;
+    o.frames = 100;
+    Engine e(o);
+    ASSERT_TRUE(e.init());
+    int quits = 0;
+    e.onQuit().add(nullptr, "close", [&] { ++quits; });
+    ScriptRunner runner(e, parseScript("wait 32\nclose\n").actions, "");
+    runner.attach();
+    e.run();
+    EXPECT_LT(e.frameNumber(), 10u) << "closed long before the frame limit";
+    EXPECT_EQ(quits, 1);
+}
+
+TEST(EngineActivation, BackgroundAndFocusEventsRaiseEachChangeOnce) {
+    AppOptions o;
+    o.headless = true;
+    o.fixedStepMs = 16;
+    Engine e(o);
+    ASSERT_TRUE(e.init());
+    std::vector<std::string> log;
+    e.onDeactivate().add(nullptr, "t", [&] { log.push_back("off"); });
+    e.onActivate().add(nullptr, "t", [&] { log.push_back("on"); });
+    auto push = [](Uint32 type) {
+        SDL_Event ev{};
+        ev.type = type;
+        SDL_PushEvent(&ev);
+    };
+    auto focus = [](Uint8 what) {
+        SDL_Event ev{};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.event = what;
+        SDL_PushEvent(&ev);
+    };
+    push(SDL_APP_WILLENTERBACKGROUND);
+    focus(SDL_WINDOWEVENT_FOCUS_LOST);
+    push(SDL_APP_DIDENTERBACKGROUND);
+    e.runFrame();
+    EXPECT_FALSE(e.active());
+    push(SDL_APP_DIDENTERFOREGROUND);
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    e.runFrame();
+    EXPECT_TRUE(e.active());
+    EXPECT_EQ(log, (std::vector<std::string>{"off", "on"}));
+}

@@ -8,6 +8,8 @@ bool DialogBase::DIALOG_OPEN = false;
 DialogBase::DialogBase() {
     DIALOG_OPEN = true;
     auto root = KitNodes::root();
+    // While a box is up, only it takes taps.
+    _shield = KitNodes::modalShield();
     _sprite = KitNodes::pictureSprite("inter_dialogbox");
     _sprite->cameraGroup = static_cast<std::uint32_t>(_cameraRef);
     _sprite->setPosition(0, 0);
@@ -31,6 +33,7 @@ void DialogBase::recreateCloseButton() {
 
 void DialogBase::cleanUp() {
     DIALOG_OPEN = false;
+    _shield = KitNodes::removeShield(_shield);
     _close = CleaningUtils::removeNodeAndDispose(_close, false);
     // The box picture is shared by every open dialog.
     _sprite = KitNodes::removeAndDisposeUnshared(_sprite);

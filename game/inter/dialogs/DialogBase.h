@@ -30,6 +30,7 @@ protected:
     // before), touchable and without a callback.
     void recreateCloseButton();
 
+    eng::NodePtr _shield;
     eng::SpritePtr _sprite;
     eng::SpritePtr _close;
     std::function<void()> _onClose;

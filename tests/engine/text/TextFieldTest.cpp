@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/app/Engine.h"
+#include "engine/scene/Camera.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/TextField.h"
 #include "engine/text/VectorText.h"
@@ -64,4 +66,32 @@ TEST(VectorTextTest, EmptyFieldsAndCaps) {
     EXPECT_EQ(t.renderSurface(), nullptr);
     EXPECT_EQ(t.textWidth(), 0);
     EXPECT_EQ(t.numLines(), 0);
+}
+
+TEST(TextFieldTest, ATapFocusesTheFieldAndATouchElsewhereEndsTheEntry) {
+    eng::AppOptions o;
+    o.width = 200;
+    o.height = 100;
+    eng::Engine e(o);
+    e.root()->addChild(eng::Camera::create(1, 1));
+    auto field = eng::TextField::create();
+    field->setViewPort(-50, -10, 100, 20);  // root coordinates: the screen's centre
+    e.root()->addChild(field);
+    auto touch = [&](double x, double y) {
+        e.injectTouch(eng::TouchPhase::Began, x, y);
+        e.injectTouch(eng::TouchPhase::Ended, x, y);
+    };
+    e.injectText("a");
+    EXPECT_EQ(field->text(), "") << "typing goes nowhere before the tap";
+    touch(100, 50);
+    EXPECT_TRUE(field->focused());
+    e.injectText("ab");
+    EXPECT_EQ(field->text(), "ab");
+    touch(10, 90);  // off the field
+    EXPECT_FALSE(field->focused());
+    e.injectText("c");
+    EXPECT_EQ(field->text(), "ab");
+    touch(100, 50);
+    e.injectKey(SDLK_RETURN);
+    EXPECT_FALSE(field->focused());
 }

@@ -37,11 +37,13 @@ TEST_F(CreatureGrowth, ExperienceTableAndLevels) {
     EXPECT_EQ(t[99], 12067941);
 
     CreatureData c;
-    struct Case { int xp, level; } cases[] = {{0, 1}, {13, 2}, {14, 3}, {12067940, 99}, {12067941, 100}, {20000000, 100}};
+    struct Case { int xp, level; } cases[] = {{-50, 1}, {0, 1}, {13, 2}, {14, 3}, {12067940, 99}, {12067941, 100}, {20000000, 100}};
     for (auto& k : cases) {
         c.setXp(k.xp);
         EXPECT_EQ(c.level(), k.level) << k.xp;
     }
+    c.setXp(-50);  // a damaged value: level 1, nothing towards the next
+    EXPECT_EQ(c.percentageToNext(), 0);
     c.setLevel(5);
     EXPECT_EQ(c.xp(), 160);
     EXPECT_EQ(c.xpToNext(), 349 - 160);

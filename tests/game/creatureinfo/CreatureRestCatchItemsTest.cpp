@@ -1,5 +1,6 @@
 // Rest on the tickers and for time away, floating messages, the catch test, bait, item use, the
 // element chart and the move abilities.
+#include "engine/app/Engine.h"
 #include "game/creatureinfo/CreatureTestWorld.h"
 
 #include "inventory/Item.h"
@@ -33,16 +34,6 @@ void tenSeconds() {
     runTweens(0.6);
 }
 
-class FakeToast : public ToastDisplay {
-public:
-    void setY(double y) override { lastY = y; }
-    void setAlpha(double a) override { alpha = a; }
-    bool hasNode() const override { return node; }
-    void dispose() override { ++disposed; }
-    double lastY = 0, alpha = 1;
-    bool node = true;
-    int disposed = 0;
-};
 }  // namespace
 
 TEST_F(CreatureRest, HealRatesByLevel) {
@@ -133,31 +124,32 @@ TEST_F(CreatureRest, CatchUpAtLoad) {
 }
 
 TEST_F(CreatureRest, MessagesShowOneAtATime) {
-    auto toasts = std::make_shared<std::vector<std::shared_ptr<FakeToast>>>();
-    CreatureServices::createToast = [toasts](const std::string&) {
-        toasts->push_back(std::make_shared<FakeToast>());
-        return toasts->back();
-    };
+    eng::Engine engine;  // the messages show on its root
     CreatureDataRestable::PostMessage("one");
     CreatureDataRestable::PostMessage("two");
     EXPECT_EQ(CreatureDataRestable::shownMessage(), "one");
     EXPECT_EQ(CreatureDataRestable::waitingMessages(), 1u);
+    eng::NodePtr first = CreatureDataRestable::shownMessageNode();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->parent(), engine.root().get());
+    EXPECT_EQ(first->cameraGroup, 2u);
+    EXPECT_DOUBLE_EQ(first->y, -320);
     runTweens(3.05);
-    EXPECT_EQ(toasts->at(0)->lastY, -50);
+    EXPECT_DOUBLE_EQ(first->y, -50);
     runTweens(2.9);
     EXPECT_EQ(CreatureDataRestable::shownMessage(), "one");
     runTweens(0.2);
     EXPECT_EQ(CreatureDataRestable::shownMessage(), "two");
-    EXPECT_EQ(toasts->at(0)->disposed, 1);
+    EXPECT_TRUE(first->disposed());
     // A text that lost its node is disposed without its fade; the queue waits.
-    toasts->at(1)->node = false;
+    CreatureDataRestable::shownMessageNode()->dispose();
     CreatureDataRestable::PostMessage("three");
     runTweens(3.05);
-    EXPECT_EQ(toasts->at(1)->disposed, 1);
     EXPECT_EQ(CreatureDataRestable::shownMessage(), "");
     EXPECT_EQ(CreatureDataRestable::waitingMessages(), 1u);
     CreatureDataRestable::PostMessage("four");
     EXPECT_EQ(CreatureDataRestable::shownMessage(), "three");
+    std::make_shared<CreatureData>()->cleanUp();  // drops the queue while the engine stands
 }
 
 TEST_F(CreatureRest, CatchTest) {

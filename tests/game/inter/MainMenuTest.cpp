@@ -9,6 +9,7 @@
 #include "inter/PlainButton.h"
 #include "inter/SettingsScreen.h"
 #include "tests/game/inter/KitFixture.h"
+#include "utils/GoogleAnalytics.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ protected:
 };
 
 TEST_F(MainMenuTest, MakesTheInterfaceCameraOnceAndOneAnalyticsLink) {
-    int analytics = 0;
-    KitServices::hooks().createAnalytics = [&] { ++analytics; };
+    GoogleAnalytics::reset();
     InitGame::RESCALE = 1.25;
     auto first = std::make_unique<MainMenu>();
     auto cam = MainMenu::_interfaceCamera;
@@ -38,9 +38,12 @@ TEST_F(MainMenuTest, MakesTheInterfaceCameraOnceAndOneAnalyticsLink) {
     EXPECT_DOUBLE_EQ(cam->zoom, 1.25);
     first->cleanUp();
     EXPECT_EQ(cam->parent(), engine->root().get()) << "the camera outlives the title screen";
+    auto link = GoogleAnalytics::ref;
+    ASSERT_TRUE(link);
     auto second = std::make_unique<MainMenu>();
     EXPECT_EQ(MainMenu::_interfaceCamera, cam);
-    EXPECT_EQ(analytics, 1);
+    EXPECT_EQ(GoogleAnalytics::ref, link) << "one analytics link";
+    GoogleAnalytics::reset();
     second->cleanUp();
 }
 

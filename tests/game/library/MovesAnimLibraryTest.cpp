@@ -39,7 +39,7 @@ TEST(MovesAnimLibrary, MissingAnimationGivesEmptyAndTraces) {
     eng::TraceCapture trace;
     EXPECT_EQ(lib.getMoveAnim("", "Tackle"), "");
     EXPECT_TRUE(trace.contains("Error getting move  "));
-    EXPECT_EQ(lib.getMoveAnim("", "junk"), "unc");  // undecodable text gives "unc" alone
+    EXPECT_EQ(lib.getMoveAnim("", "junk"), "");  // undecodable: the move plays the default hit
     EXPECT_EQ(lib.getMoveAnim("fire", "bite"), "");
     EXPECT_EQ(MovesAnimLibrary::keyForEntry("Water Gun.an"), "water gun");
     EXPECT_EQ(MovesAnimLibrary::keyForEntry("ab"), "");

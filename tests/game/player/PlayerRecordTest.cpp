@@ -170,6 +170,8 @@ TEST_F(Record, NormalisedSlotsAndTheBattleTeam) {
     EXPECT_EQ(rec->getNextCreature(c), a);
     EXPECT_EQ(rec->getPreviousCreature(a), c);
     EXPECT_EQ(rec->getNextCreature(creature(1, 1)), a);
+    // A stranger stands just before slot 0: the one before it is the last.
+    EXPECT_EQ(rec->getPreviousCreature(creature(1, 1)), c);
 }
 
 TEST_F(Record, SeenTableCountsSpecies) {

@@ -170,7 +170,7 @@ TEST_F(SaveSlot, LoadingStoresNoBagButTheNextBagChangeDoes) {
     (void)bag;
 }
 
-TEST_F(SaveSlot, ASlotWithoutCreaturesLoadsWithAnEmptyBagAndNoMoney) {
+TEST_F(SaveSlot, ASlotWithoutCreaturesLoadsItsQuestsButNoBagOrMoney) {
     playOneGame();
     auto& kv = store(1);
     kv.set("creatures", eng::Value(""));
@@ -180,6 +180,7 @@ TEST_F(SaveSlot, ASlotWithoutCreaturesLoadsWithAnEmptyBagAndNoMoney) {
     EXPECT_EQ(PlayerData::ref->softCurrency(), 0);
     EXPECT_EQ(PlayerData::ref->hardCurrency(), 0);
     EXPECT_TRUE(PlayerData::ref->myInventory()->allItems().empty());
-    EXPECT_TRUE(PlayerData::ref->activeQuests().empty());
+    // The quests are read for every slot with a row, with or without creatures.
+    EXPECT_FALSE(PlayerData::ref->activeQuests().empty());
     EXPECT_EQ(kv.getString("money"), "250|12");  // nothing saved is lost
 }

@@ -105,10 +105,32 @@ TEST_F(SaveSlotWindow, ASlotWithOnlyItsRowShowsTheRowAndIsRestoredFromIt) {
     EXPECT_EQ(store(1).getString("lastMap"), "Bowden");
 }
 
-TEST_F(SaveSlotWindow, ARowTooThinToRestoreStartsANewGameInTheSlot) {
+TEST_F(SaveSlotWindow, AGameSavedBeforeItsFirstCreatureKeepsItsQuests) {
+    GameStateUtility::loadGameState(2);
+    auto rec = PlayerData::ref;
+    ASSERT_TRUE(rec);
+    rec->setName("Ana");
+    rec->setLastMap("Bowden");
+    EXPECT_TRUE(rec->addQuest(quests->getQuestByID(12)));
+    settle();
+    rec->cleanUp();
+    PlayerData::ref.reset();
+    store(2).clear();  // only the row is left
+    settle();
+    open();
+    settle();
+    tapSlot(2);
+    settle();
+    ASSERT_EQ(codes, std::vector<int>{0});
+    ASSERT_TRUE(PlayerData::ref);
+    EXPECT_EQ(PlayerData::ref->creatureCount(), 0);
+    EXPECT_TRUE(PlayerData::ref->questIsActive(12));
+}
+
+TEST_F(SaveSlotWindow, ANewGameOverASavedSlotLeavesTheSaveUntilTheNameIsConfirmed) {
     saveGame(3, "Ana", "Bowden");
     store(3).clear();
-    // The row's quests text of one character cannot hold a game.
+    // The row's quests text of one character cannot hold a game: a new game begins in the slot.
     GameStateUtility::GAME_STATE_INDEX = 3;
     GameStateUtility::saveSQL({"quests"}, {eng::Value("x")});
     settle();
@@ -117,11 +139,36 @@ TEST_F(SaveSlotWindow, ARowTooThinToRestoreStartsANewGameInTheSlot) {
     tapSlot(3);
     settle();
     EXPECT_TRUE(codes.empty());
-    EXPECT_NE(window->genderScreen(), nullptr);
+    ASSERT_NE(window->genderScreen(), nullptr);
     ASSERT_TRUE(PlayerData::ref);
-    EXPECT_EQ(PlayerData::ref->lastMap(), "Tutorial");
     EXPECT_EQ(PlayerData::ref->creatureCount(), 0);
     EXPECT_EQ(worldsEntered, 0);
+    auto rowHolds = [&](const std::string& aName, const std::string& aMap, const std::string& aGender) {
+        auto rows = rowsOf(3);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0]["playername"], aName);
+        EXPECT_EQ(rows[0]["lastMap"], aMap);
+        EXPECT_EQ(rows[0]["gender"], aGender);
+    };
+    rowHolds("Ana", "Bowden", "f");
+
+    // Choosing a gender stores nothing yet.
+    tapNode(window->genderScreen()->maleBox());
+    ASSERT_NE(window->nameScreen(), nullptr);
+    EXPECT_EQ(PlayerData::ref->gender(), "m");
+    rowHolds("Ana", "Bowden", "f");
+
+    // The confirmed name starts the new game in the slot.
+    tap(0, 165);
+    engine->injectText("Tess");
+    engine->injectKey(SDLK_RETURN);
+    ASSERT_EQ(codes, std::vector<int>{0});
+    EXPECT_EQ(worldsEntered, 1);
+    settle();
+    rowHolds("Tess", "Dittisham", "m");
+    EXPECT_EQ(store(3).getString("playerName"), "Tess");
+    EXPECT_EQ(store(3).getString("lastMap"), "Dittisham");
+    eng::MainQueue::instance().drain();
 }
 
 TEST_F(SaveSlotWindow, DeleteAsksOnceCancelsOnTheSlotAndEmptiesTheSlotOnTheSecondTap) {
@@ -174,10 +221,19 @@ TEST_F(SaveSlotWindow, ANewGameGoesThroughGenderAndNameIntoTheWorldOnDittisham) 
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->text(), "Name");
     shot("name-screen");
-    field->assignFocus();
+    // Typed text goes nowhere until the field is tapped.
+    engine->injectText("xx");
+    EXPECT_EQ(field->text(), "Name");
+    tap(0, 165);  // the input box
     EXPECT_EQ(field->text(), "");  // the first focus clears the default
     engine->injectText("Bartholomew the Bold");  // more than the field takes
     EXPECT_EQ(field->text(), "Bartholomew ");
+    // A tap elsewhere ends the entry; a tap on the field takes it up again.
+    tap(0, -250);
+    engine->injectText("zz");
+    EXPECT_EQ(field->text(), "Bartholomew ");
+    tap(0, 165);
+    ASSERT_TRUE(field->input()->focused());
     EXPECT_TRUE(codes.empty());
     engine->injectKey(SDLK_RETURN);
     ASSERT_EQ(codes, std::vector<int>{0});

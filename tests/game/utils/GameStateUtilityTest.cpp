@@ -287,8 +287,9 @@ TEST_F(SaveSlots, MoneyStrings) {
         int soft, hard;
     };
     const Case cases[] = {{"250|10", true, 250, 10}, {"250", false, 0, 0}, {"1|2|3", false, 0, 0},
-                          {"abc|5", true, 0, 5},     {"|", true, 0, 0},    {"3.9|-2.9", true, 3, -2},
-                          {"4294967297|1", true, 1, 1}};
+                          {"abc|5", true, 0, 5},     {"|", true, 0, 0},    {"3.9|-2.9", true, 3, 0},
+                          // a damaged string reaches no balance below 0 or past the 32-bit maximum
+                          {"4294967297|1", true, 2147483647, 1}, {"-7|-2147483649", true, 0, 0}};
     for (auto& c : cases) {
         auto m = GameStateUtility::readMoneyString(c.text);
         ASSERT_EQ(m.has_value(), c.applies) << c.text;

@@ -61,6 +61,7 @@ TEST_F(MusicManagerTest, NamesChooseTheirTracks) {
                                            {"Bowden", 2, false},         {"Ranch", 4, false},
                                            {"Salcombe", 5, false},       {"Battle", 6, true},
                                            {"Menu", 7, true},            {"Bowden Colosseum", 7, false},
+                                           {"Reach Colosseum", 7, false}, // the map's own key
                                            {"battle", 0, false}}) {
         auto choice = MusicManager::chooseTrack(c.name);
         EXPECT_EQ(choice.track, c.track) << c.name;

@@ -42,8 +42,6 @@ TEST_F(ZorodevezuvedeMobileTest, EntryStepsRunInOrder) {
         EXPECT_TRUE(handler);
         log.push_back("errors");
     };
-    h.setAudioAmbient = [&] { log.push_back("audio"); };
-    h.alignStageTopLeftNoScale = [&] { log.push_back("stage"); };
     h.isGameCenterSupported = [&] { return false; };
     h.createGameCenterHandler = [&] { log.push_back("GameCenterHandler"); };
     h.isGoogleGamesSupported = [&] { return true; };
@@ -51,7 +49,7 @@ TEST_F(ZorodevezuvedeMobileTest, EntryStepsRunInOrder) {
     h.createDB = [&] { log.push_back("CreateDB"); };
     InitGame::hooks().buildCreatureLibrary = [&](InitGame::Notice) { log.push_back("InitFullStageGame"); };
     ZorodevezuvedeMobile entry({1024, 768});
-    EXPECT_EQ(log, (std::vector<std::string>{"errors", "audio", "stage", "GoogleGamesHandler", "CreateDB",
+    EXPECT_EQ(log, (std::vector<std::string>{"errors", "GoogleGamesHandler", "CreateDB",
                                              "InitFullStageGame"}));
     EXPECT_EQ(InitGame::stage.fullScreenWidth, 1024);
 }
