@@ -14,7 +14,6 @@
 #include "tests/game/shell/ShellFixture.h"
 #include "utils/GameStateHooks.h"
 #include "utils/InitGame.h"
-#include "worldstore/StoreScreenServices.h"
 
 using namespace shelltest;
 
@@ -33,7 +32,6 @@ std::function<bool()> set(const F& aHook) {
 std::vector<Seam> allSeams() {
     auto& kit = KitServices::hooks();
     auto& bag = BagScreenServices::hooks();
-    auto& store = StoreScreenServices::hooks();
     auto& init = InitGame::hooks();
     auto& entry = ZorodevezuvedeMobile::hooks();
     return {
@@ -102,11 +100,6 @@ std::vector<Seam> allSeams() {
         {"QuestServices.readStore", set(QuestServices::readStore)},
         {"QuestServices.writeStore", set(QuestServices::writeStore)},
 
-        {"StoreScreenServices.showCloseBtn", set(store.showCloseBtn)},
-        {"StoreScreenServices.hideCloseBtn", set(store.hideCloseBtn)},
-        {"StoreScreenServices.hideCloseFrom", set(store.hideCloseFrom)},
-        {"StoreScreenServices.onBattleInterface", set(store.onBattleInterface)},
-        {"StoreScreenServices.cleanBattleInterfaceDisplay", set(store.cleanBattleInterfaceDisplay)},
 
         {"InitGame.buildCreatureLibrary", set(init.buildCreatureLibrary)},
         {"InitGame.buildMovesLibrary", set(init.buildMovesLibrary)},
@@ -135,28 +128,14 @@ const std::set<std::string> kPending = {
     // the world: the exploring controller, the decorations and the in-world bar
     "GameStateHooks.enterWorld",
     "InitGame.initDecorationDefinitions",
-    "BagScreenServices.removeWorldBar",
-    "BagScreenServices.reAddWorldBar",
-    "StoreScreenServices.showCloseBtn",
-    "StoreScreenServices.hideCloseBtn",
-    "StoreScreenServices.hideCloseFrom",
-    "StoreScreenServices.onBattleInterface",
-    "StoreScreenServices.cleanBattleInterfaceDisplay",
     // the battles: the move queue, the tutorial, the battle bar and the windows after an item
     "CreatureServices.moveQueueActive",
     "BagScreenServices.wantedClick",
     "BagScreenServices.allowClick",
     "BagScreenServices.closeTutorialDialog",
     "BagScreenServices.closeHighResistanceWarning",
-    "BagScreenServices.describeTarget",
     "BagScreenServices.openEvolveWindow",
     "BagScreenServices.openLearnMoveWindow",
-    // the ranch: its side views and the talent screen
-    "BagScreenServices.ranchSideView",
-    "BagScreenServices.makeSideView",
-    "BagScreenServices.sideViewDisplay",
-    "BagScreenServices.cleanUpSideView",
-    "BagScreenServices.openTalentScreen",
 };
 
 // Left empty on purpose: the bag screen reaches the player record (its own level) directly when
