@@ -1,12 +1,16 @@
 #include "utils/GameStateUtility.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
 #include <sqlite3.h>
 
 #include <map>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainQueue.h"
+#include "engine/storage/FileOps.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Storage.h"
 #include "support/FakeGameStatePlayer.h"
@@ -478,23 +482,42 @@ TEST_F(SaveSlots, FailingDatabaseWritesAreTracedOnce) {
     EXPECT_EQ(failures, 1);
 }
 
-TEST_F(SaveSlots, TheRowsOfADamagedSlotFileAreKeptBeforeANewGameReplacesThem) {
-    openDB();
-    GameStateUtility::GAME_STATE_INDEX = 1;
-    GameStateUtility::playerName("Ana");
-    GameStateUtility::lastMap("Greenway");
-    settle();
-    GameStateUtility::closeDB();
-    eng::KeyValueStore::closeAll();
-    support::writeFile(dir.file("save1.json"), "{\"playerName\":\"An");
-    // Loaded before the slot scan has answered: the damaged file reads as an empty slot.
-    GameStateUtility::CreateDB();
-    GameStateUtility::loadGameState(1, nullptr);
-    settle();
-    auto kept = query("SELECT playername, lastMap FROM saves_kept WHERE savegameindex = 1");
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0]["playername"], "Ana");
-    EXPECT_EQ(kept[0]["lastMap"], "Greenway");
+TEST_F(SaveSlots, TheRowsOfADamagedOrUnreadableSlotFileAreKeptBeforeANewGameReplacesThem) {
+    for (bool unreadable : {false, true}) {
+        openDB();
+        GameStateUtility::GAME_STATE_INDEX = 1;
+        GameStateUtility::playerName(unreadable ? "Bea" : "Ana");
+        GameStateUtility::lastMap("Greenway");
+        settle();
+        GameStateUtility::closeDB();
+        eng::KeyValueStore::closeAll();
+        if (unreadable) {
+            eng::FileOps ops = eng::FileOps::system();
+            ops.open = [sys = eng::FileOps::system()](const char* p, int f, mode_t m) {
+                if (std::string(p).find("save1.json") != std::string::npos) {
+                    errno = EMFILE;
+                    return -1;
+                }
+                return sys.open(p, f, m);
+            };
+            eng::FileOps::use(ops);
+        } else {
+            support::writeFile(dir.file("save1.json"), "{\"playerName\":\"An");
+        }
+        // Loaded before the slot scan has answered: the file reads as an empty slot.
+        GameStateUtility::CreateDB();
+        GameStateUtility::loadGameState(1, nullptr);
+        settle();
+        eng::FileOps::reset();
+        const std::string name = unreadable ? "Bea" : "Ana";
+        auto kept = query("SELECT lastMap FROM saves_kept WHERE savegameindex = 1 AND playername = '" + name + "'");
+        ASSERT_EQ(kept.size(), 1u) << name;
+        EXPECT_EQ(kept[0]["lastMap"], "Greenway");
+        if (FakeGameStatePlayer::current()) GameStateHooks::cleanUpRecord();
+        GameStateUtility::closeDB();
+        eng::KeyValueStore::closeAll();
+        std::filesystem::remove(dir.file("save1.json"));
+    }
 }
 
 TEST_F(SaveSlots, RowsWithNullOrGarbageFieldsReadAsNothing) {
