@@ -471,6 +471,19 @@ TEST_F(SaveSlots, ADamagedDatabaseIsSetAsideAndAFreshOneTakesTheSaves) {
     EXPECT_EQ(support::readFile(dir.file("zmdb5.db.damaged")), "an older damaged copy");
 }
 
+TEST_F(SaveSlots, TheDatabaseIsReadableByItsOwnerOnly) {
+    openDB();
+    GameStateUtility::playerName("Ana");
+    settle();
+    for (const char* name : {"zmdb5.db", "zmdb5.db-wal"}) {
+        ASSERT_TRUE(std::filesystem::exists(dir.file(name))) << name;
+        auto perms = std::filesystem::status(dir.file(name)).permissions();
+        EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+                  std::filesystem::perms::none)
+            << name;
+    }
+}
+
 TEST_F(SaveSlots, FailingDatabaseWritesAreTracedOnce) {
     openDB();
     query("DROP TABLE saves");
