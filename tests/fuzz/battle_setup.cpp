@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/MainQueue.h"
 #include "engine/storage/DataDir.h"
 #include "library/CreatureLibrary.h"
 #include "library/MovesLibrary.h"
@@ -15,8 +17,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool ready = [] {
         eng::setTraceSink([](const std::string&) {});
-        char dir[] = "/tmp/zvfuzz-XXXXXX";
-        if (mkdtemp(dir)) eng::DataDir::set(dir);
+        static char dir[] = "/tmp/zvfuzz-XXXXXX";
+        if (mkdtemp(dir)) {
+            eng::DataDir::set(dir);
+            std::atexit([] { std::filesystem::remove_all(dir); });
+        }
         new CreatureLibrary(true, false, nullptr);
         new MovesLibrary(true, nullptr);
         return true;
@@ -27,5 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setup.fromString(Compressor::Compress(text));
     BattleCreationData raw(true);
     raw.fromString(text);
+    eng::MainQueue::instance().drainAll();  // the delayed saves and notices the readers posted
     return 0;
 }
