@@ -54,15 +54,17 @@ for round in $(seq 1 "$rounds"); do
         > "$work/run.log" 2>&1 &
     pid=$!
     # A random moment: during start-up, on the settings screen, or among the toggles.
-    sleep "0.$(( (RANDOM % 9) + 1 ))$(( RANDOM % 10 ))"
+    sleep "$(( RANDOM % 3 )).$(( RANDOM % 10 ))$(( (RANDOM % 9) + 1 ))"
     if kill -KILL "$pid" 2>/dev/null; then killed=$((killed + 1)); fi
     wait "$pid" 2>/dev/null || true
     check "$data" || { echo "after kill $round:"; tail -20 "$work/run.log"; exit 1; }
 done
 [ "$killed" -gt 0 ] || { echo "the app was never killed while running"; exit 1; }
 
-# The next start reads what the kills left without setting anything aside.
-"$app" --headless --fixed-step 16 --frames 30 --data-dir "$data" > "$work/last.log" 2>&1 \
+# The next start reads what the kills left without setting anything aside, and saves again.
+head -n 23 "$work/toggle.txt" > "$work/last.txt"
+echo "quit" >> "$work/last.txt"
+"$app" --headless --fixed-step 16 --data-dir "$data" --script "$work/last.txt" > "$work/last.log" 2>&1 \
     || { echo "the app failed after the kills"; cat "$work/last.log"; exit 1; }
 if grep -q "damaged\|cannot be read" "$work/last.log"; then
     echo "the app found damage after the kills:"; grep "damaged\|cannot be read" "$work/last.log"; exit 1
