@@ -11,6 +11,17 @@
 
 #include "engine/net/Amf.h"
 
+// Address limits do not mix with the sanitizer's shadow memory.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZV_HAS_ASAN 1
+#endif
+#endif
+#ifndef ZV_HAS_ASAN
+#define ZV_HAS_ASAN 0
+#endif
+
+
 using namespace eng;
 
 namespace {
@@ -77,7 +88,7 @@ long vmDataKiB() {
 }  // namespace
 
 TEST(AmfMemory, ClaimedCountsTakeNoMemoryAheadOfTheElements) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || ZV_HAS_ASAN
     GTEST_SKIP() << "address limits do not mix with the sanitizer's shadow memory";
 #else
     const std::string answer = nestedClaims();

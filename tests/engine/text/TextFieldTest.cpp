@@ -13,6 +13,17 @@
 #include "engine/text/TextField.h"
 #include "engine/text/VectorText.h"
 
+// Address limits do not mix with the sanitizer's shadow memory.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZV_HAS_ASAN 1
+#endif
+#endif
+#ifndef ZV_HAS_ASAN
+#define ZV_HAS_ASAN 0
+#endif
+
+
 TEST(TextFieldTest, TypingHonoursLimitsRestrictionsAndBackspace) {
     eng::TextField f;
     int changes = 0;
@@ -74,7 +85,7 @@ TEST(VectorTextTest, EmptyFieldsAndCaps) {
 }
 
 TEST(VectorTextTest, NoMemoryForTheTextLayerGivesAnEmptyPicture) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || ZV_HAS_ASAN
     GTEST_SKIP() << "address limits do not mix with the sanitizer's shadow memory";
 #else
     eng::Fonts::registerFamily("delicious-heavy", std::string(ZV_BIN_DIR) + "/../assets/fonts/delicious-heavy.ttf");
