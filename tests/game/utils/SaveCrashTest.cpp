@@ -114,7 +114,7 @@ TEST(SaveCrash, KilledWritersLeaveWholeSaves) {
             EXPECT_FALSE(std::filesystem::exists(dir.file(name + ".json.tmp"))) << "left over after opening";
         }
         if (std::filesystem::exists(dir.file("lastsave.json"))) {
-            long g = eng::KeyValueStore::open("lastsave")->getInt("lastGame", -1);
+            long g = static_cast<long>(eng::KeyValueStore::open("lastsave")->getNumber("lastGame", -1));
             EXPECT_GE(g, settingSeen);
             settingSeen = g;
             EXPECT_TRUE(eng::KeyValueStore::open("musicon")->get("music").isBool());
