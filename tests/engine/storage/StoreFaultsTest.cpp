@@ -137,18 +137,19 @@ TEST_F(StoreFaults, AFailedWriteIsTriedAgainUntilItLands) {
         writeStore("musicon", {{"music", Value(true)}});
         auto* s = KeyValueStore::open("musicon");
         eng::TraceCapture trace;
-        FailingOps{op, "musicon.json", ENOSPC, 1}.install();
+        FailingOps{op, "musicon.json", ENOSPC}.install();
         s->set("music", Value(false));
         settle();
         EXPECT_TRUE(trace.contains("writing store \"musicon\" failed")) << op;
         EXPECT_TRUE(s->dirty()) << op;
-        // Nothing changes after the failure; the next frame's write still carries the change.
+        EXPECT_EQ(support::readFile(dir.file("musicon.json")), "{\"music\":true}") << op;
+        // The disk recovers; nothing changes in the store, yet the next frame's write carries the change.
+        FileOps::reset();
         settle();
         EXPECT_FALSE(s->dirty()) << op;
         EXPECT_EQ(support::readFile(dir.file("musicon.json")), "{\"music\":false}") << op;
         EXPECT_FALSE(std::filesystem::exists(dir.file("musicon.json.tmp"))) << op;
         KeyValueStore::closeAll();
-        FileOps::reset();
     }
 }
 
