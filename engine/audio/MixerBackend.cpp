@@ -46,7 +46,14 @@ public:
     double volume() const override { return _volume; }
     void setVolume(double v) override {
         _volume = std::clamp(v, 0.0, 1.0);
-        if (!_stopped) Mix_Volume(_ch, static_cast<int>(std::lround(_volume * MIX_MAX_VOLUME)));
+        if (_stopped || _ended || !holdsChannel()) return;  // the channel may carry another sound now
+        Mix_Volume(_ch, static_cast<int>(std::lround(_volume * MIX_MAX_VOLUME)));
+    }
+    // True while the mixer channel still plays this sound. Only the game thread starts sounds, so
+    // the answer holds until it plays another.
+    bool holdsChannel() const {
+        std::lock_guard<std::mutex> lock(gSlotMutex);
+        return _generation != 0 && gSlots[static_cast<std::size_t>(_ch)].generation == _generation;
     }
     void stop() override {
         if (_stopped || _ended) {
@@ -161,7 +168,10 @@ AudioChannelPtr MixerBackend::play(const AudioClipPtr& clip, double startMs, std
     Mix_Chunk* view = nullptr;
     Mix_Chunk* chunk = c->chunk;
     if (startMs > 0) {
-        Uint32 offset = static_cast<Uint32>(startMs * freq / 1000.0) * static_cast<Uint32>(frame);
+        const double startFrame = std::floor(startMs * freq / 1000.0);
+        if (!(startFrame < static_cast<double>(c->chunk->alen / static_cast<Uint32>(std::max(1, frame)))))
+            return nullptr;  // past the end
+        Uint32 offset = static_cast<Uint32>(startFrame) * static_cast<Uint32>(frame);
         if (offset >= c->chunk->alen) return nullptr;
         view = Mix_QuickLoad_RAW(c->chunk->abuf + offset, c->chunk->alen - offset);
         if (!view) return nullptr;
@@ -186,12 +196,12 @@ AudioChannelPtr MixerBackend::play(const AudioClipPtr& clip, double startMs, std
         return nullptr;
     }
     auto real = std::make_shared<MixChannel>(got, music, c, view);
-    real->setVolume(volume);
     {
         std::lock_guard<std::mutex> lock(gSlotMutex);
         real->_generation = ++gGeneration;
         gSlots[static_cast<std::size_t>(got)] = {real, real->_generation};
     }
+    real->setVolume(volume);
     return real;
 }
 

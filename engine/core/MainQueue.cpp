@@ -14,11 +14,10 @@ void MainQueue::post(std::function<void()> fn) {
 
 std::size_t MainQueue::drain() {
     std::size_t count = 0;
-    for (;;) {
+    {
         std::vector<std::function<void()>> batch;
         {
             std::lock_guard<std::mutex> lock(_mutex);
-            if (_items.empty()) break;
             batch.swap(_items);
         }
         for (std::size_t i = 0; i < batch.size(); ++i) {
@@ -39,11 +38,10 @@ std::size_t MainQueue::drain() {
 
 std::size_t MainQueue::drain(const std::function<void(std::exception_ptr)>& onError) {
     std::size_t count = 0;
-    for (;;) {
+    {
         std::vector<std::function<void()>> batch;
         {
             std::lock_guard<std::mutex> lock(_mutex);
-            if (_items.empty()) break;
             batch.swap(_items);
         }
         for (auto& fn : batch) {
@@ -55,6 +53,12 @@ std::size_t MainQueue::drain(const std::function<void(std::exception_ptr)>& onEr
             }
         }
     }
+    return count;
+}
+
+std::size_t MainQueue::drainAll() {
+    std::size_t count = 0;
+    for (int round = 0; round < 1000 && pending() > 0; ++round) count += drain();
     return count;
 }
 

@@ -14,12 +14,16 @@ public:
     static MainQueue& instance();
 
     void post(std::function<void()> fn);
-    // Runs everything posted so far (and anything those calls post, in order). Returns the count run.
-    // An exception thrown by an item propagates; the items after it stay queued.
+    // Runs everything posted before the call, in order; work those items post waits for the next
+    // drain (the next frame), so an item that posts itself cannot keep a frame from ending.
+    // Returns the count run. An exception thrown by an item propagates; the items after it stay
+    // queued.
     std::size_t drain();
     // As drain, but an exception thrown by one item goes to onError and the items after it still
     // run (none is lost).
     std::size_t drain(const std::function<void(std::exception_ptr)>& onError);
+    // Drains until nothing is left (tests settling chains of answers; stops after 1000 rounds).
+    std::size_t drainAll();
     std::size_t pending() const;
 
 private:

@@ -101,9 +101,22 @@ double parseInt(std::string_view text, int radix) {
 }
 
 std::int64_t parseIntOr(std::string_view text, int radix, std::int64_t fallback) {
-    double v = parseInt(text, radix);
+    return toInt64Clamped(parseInt(text, radix), fallback);
+}
+
+std::int64_t toInt64Clamped(double v, std::int64_t fallback) {
     if (std::isnan(v)) return fallback;
+    // 2^63 is the first double past the range; everything below it converts exactly.
+    if (v >= 9223372036854775808.0) return std::numeric_limits<std::int64_t>::max();
+    if (v <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
     return static_cast<std::int64_t>(v);
+}
+
+std::int32_t toInt32Clamped(double v, std::int32_t fallback) {
+    if (std::isnan(v)) return fallback;
+    if (v >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
 }
 
 std::string toRadix(std::int64_t value, int radix) {

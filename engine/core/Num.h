@@ -24,8 +24,13 @@ inline double numberFromText(const std::string& text) { return numberFromText(st
 // Integer from text in a radix (2..36), like a parseInt: skips leading whitespace, takes an
 // optional sign and as many valid digits as follow; NaN when there are none.
 double parseInt(std::string_view text, int radix = 10);
-// parseInt with NaN turned into a fallback.
+// parseInt with NaN turned into a fallback and values past 64 bits held at the nearest end.
 std::int64_t parseIntOr(std::string_view text, int radix, std::int64_t fallback);
+
+// Range-safe conversions of numbers from outside (save strings, server answers): truncate toward
+// zero, hold values past the range at its nearest end, NaN gives the fallback.
+std::int64_t toInt64Clamped(double v, std::int64_t fallback = 0);
+std::int32_t toInt32Clamped(double v, std::int32_t fallback = 0);
 
 // Base 36 (or any radix 2..36) with lower-case digits and a leading "-" for negatives.
 std::string toRadix(std::int64_t value, int radix = 36);

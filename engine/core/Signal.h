@@ -2,6 +2,7 @@
 // Signals with listener identity: a listener is known by its owner and a tag, so adding the same
 // listener twice keeps one. Adding or removing during a dispatch is safe; a listener removed during
 // a dispatch is not called afterwards, one added during a dispatch is first called by the next one.
+// A signal destroyed by one of its listeners calls none of the others.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,18 @@ template <class... Args>
 class Signal {
 public:
     using Fn = std::function<void(Args...)>;
+
+    Signal() = default;
+    // A copy has the same listeners and a life of its own.
+    Signal(const Signal& o) : _entries(o._entries), _anonCounter(o._anonCounter) {}
+    Signal& operator=(const Signal& o) {
+        if (this != &o) {
+            _entries = o._entries;
+            _anonCounter = o._anonCounter;
+        }
+        return *this;
+    }
+    ~Signal() { *_live = false; }
 
     // Adds a listener known by (owner, tag). Returns false when that listener is already present
     // (the existing one stays, as it was).
@@ -69,16 +82,21 @@ public:
     bool empty() const { return _entries.empty(); }
 
     void dispatch(Args... args) {
+        auto live = _live;         // tells whether a listener destroyed the signal
         auto snapshot = _entries;  // keeps entries (and their callables) alive during the dispatch
-        for (auto& e : snapshot)
+        for (auto& e : snapshot) {
+            if (!*live) return;
             if (e->alive) e->fn(args...);
+        }
     }
     // As dispatch, but an exception thrown by one listener goes to onError(std::exception_ptr)
     // and the listeners after it are still called.
     template <class OnError>
     void dispatchCatching(OnError&& onError, Args... args) {
+        auto live = _live;
         auto snapshot = _entries;
         for (auto& e : snapshot) {
+            if (!*live) return;
             if (!e->alive) continue;
             try {
                 e->fn(args...);
@@ -96,6 +114,7 @@ private:
     };
     std::vector<std::shared_ptr<Entry>> _entries;
     std::uint64_t _anonCounter = 0;
+    std::shared_ptr<bool> _live = std::make_shared<bool>(true);
 };
 
 }  // namespace eng

@@ -1,8 +1,10 @@
 #include "engine/net/Amf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 namespace eng::amf {
@@ -112,6 +114,10 @@ struct Bad : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Room set aside ahead for a list: a count from the input is only a claim, so lists grow with
+// the elements actually read beyond this.
+constexpr std::size_t kMaxReserve = 1024;
+
 struct Entry {
     Value value;
     std::size_t weight = 1;
@@ -216,7 +222,10 @@ struct Reader {
         std::size_t n = h >> 1;
         std::string s = bytes(n);
         count(s.size() / 32);
-        if (!s.empty()) strings.push_back(s);
+        if (!s.empty()) {
+            count(1);  // the reference-table entry
+            strings.push_back(s);
+        }
         return s;
     }
 
@@ -317,10 +326,11 @@ struct Reader {
         for (;;) {
             std::string key = amf3String();
             if (key.empty()) break;
+            count(1);  // the member's name
             assoc[key] = amf3Value();
         }
         ValueList list;
-        list.reserve(dense);
+        list.reserve(std::min(dense, kMaxReserve));
         for (std::size_t i = 0; i < dense; ++i) list.push_back(amf3Value());
         Value v;
         if (assoc.empty()) {
@@ -347,17 +357,20 @@ struct Reader {
             t.dynamic = (h & 8) != 0;
             std::size_t sealedCount = checkedCount(h >> 4);
             amf3String();  // class name: dropped, never looked up
+            count(1 + sealedCount);  // the traits-table entry and its names
             for (std::size_t i = 0; i < sealedCount; ++i) t.sealed.push_back(amf3String());
             traits.push_back(t);
         }
         std::size_t slot = beginObject();
         std::size_t before = values;
         ValueMap m;
+        count(t.sealed.size());  // the members' names
         for (auto& name : t.sealed) m[name] = amf3Value();
         if (t.dynamic) {
             for (;;) {
                 std::string key = amf3String();
                 if (key.empty()) break;
+                count(1);
                 m[key] = amf3Value();
             }
         }
@@ -374,7 +387,7 @@ struct Reader {
         std::size_t slot = beginObject();
         std::size_t before = values;
         ValueList list;
-        list.reserve(n);
+        list.reserve(std::min(n, kMaxReserve));
         if (marker == 0x10) amf3String();  // element type name: dropped
         for (std::size_t i = 0; i < n; ++i) {
             if (marker == 0x10) {
@@ -433,7 +446,7 @@ struct Reader {
                 std::size_t slot = amf0Objects.size() - 1;
                 std::size_t before = values;
                 ValueList list;
-                list.reserve(n);
+                list.reserve(std::min(n, kMaxReserve));
                 for (std::size_t i = 0; i < n; ++i) list.push_back(amf0Value());
                 Value v(std::move(list));
                 amf0Objects[slot] = Entry{v, values - before + 1, true};
@@ -469,6 +482,7 @@ struct Reader {
                 if (u8() != 0x09) throw Bad("record without its end marker");
                 break;
             }
+            count(1);  // the member's name
             m[key] = amf0Value();
         }
         Value v(std::move(m));
@@ -553,6 +567,14 @@ bool decodePacket(std::string_view bytes, std::vector<Message>& messages, std::s
         messages.clear();
         error = e.what();
         return false;
+    } catch (const std::bad_alloc&) {
+        messages.clear();
+        error = "answer too large to decode";
+        return false;
+    } catch (const std::length_error&) {
+        messages.clear();
+        error = "answer too large to decode";
+        return false;
     }
 }
 
@@ -565,6 +587,14 @@ bool decodeAmf3(std::string_view bytes, Value& out, std::string& error, const Li
     } catch (const Bad& e) {
         out = Value();
         error = e.what();
+        return false;
+    } catch (const std::bad_alloc&) {
+        out = Value();
+        error = "value too large to decode";
+        return false;
+    } catch (const std::length_error&) {
+        out = Value();
+        error = "value too large to decode";
         return false;
     }
 }

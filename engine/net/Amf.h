@@ -4,7 +4,9 @@
 //
 // Decoding treats the bytes as hostile: every length and count must fit in the bytes left, every
 // reference must name an already finished entry of its table, nesting is limited, and the number
-// of values an answer expands to (references included) is limited. Typed objects decode as plain
+// of values an answer expands to (references, member names and reference-table entries included)
+// is limited. Room is never set aside on a count's word alone, and running out of memory refuses
+// the answer like any other bad input. Typed objects decode as plain
 // records (the class name is dropped; no class is looked up); externalizable objects and
 // dictionaries are refused. Dates decode as their milliseconds, XML and byte arrays as text.
 #include <cstddef>
@@ -18,7 +20,7 @@ namespace eng::amf {
 
 struct Limits {
     std::size_t maxDepth = 32;          // nested lists and records
-    std::size_t maxValues = 1u << 20;   // values after expanding references, texts as 1 per 32 bytes
+    std::size_t maxValues = 1u << 19;   // values after expanding references, texts as 1 per 32 bytes
     std::size_t maxMessages = 16;
     std::size_t maxHeaders = 16;
 };

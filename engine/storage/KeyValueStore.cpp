@@ -1,6 +1,7 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -13,6 +14,7 @@
 #include "engine/core/Num.h"
 #include "engine/storage/DataDir.h"
 #include "engine/storage/DurableFile.h"
+#include "engine/storage/FileOps.h"
 #include "engine/storage/StorageThread.h"
 
 namespace eng {
@@ -25,13 +27,22 @@ std::map<std::string, std::unique_ptr<KeyValueStore>>& openStores() {
     return stores;
 }
 
-nlohmann::json toJsonValue(const Value& v, int depth) {
+// What could not be written as it was: counted while writing, traced once per write.
+struct WriteLosses {
+    int tooDeep = 0;
+    int notFinite = 0;
+};
+
+nlohmann::json toJsonValue(const Value& v, int depth, WriteLosses& losses) {
     switch (v.kind()) {
         case Value::Kind::Bool:
             return v.asBool();
         case Value::Kind::Number: {
             double d = v.asNumber();
-            if (!std::isfinite(d)) return nullptr;
+            if (!std::isfinite(d)) {
+                ++losses.notFinite;
+                return nullptr;
+            }
             if (d == std::floor(d) && std::fabs(d) < 9007199254740992.0) return static_cast<std::int64_t>(d);
             return d;
         }
@@ -39,14 +50,20 @@ nlohmann::json toJsonValue(const Value& v, int depth) {
             return v.asString();
         case Value::Kind::List: {
             auto arr = nlohmann::json::array();
-            if (depth >= kMaxDepth) return arr;
-            for (auto& e : v.asList()) arr.push_back(toJsonValue(e, depth + 1));
+            if (depth >= kMaxDepth) {
+                if (!v.asList().empty()) ++losses.tooDeep;
+                return arr;
+            }
+            for (auto& e : v.asList()) arr.push_back(toJsonValue(e, depth + 1, losses));
             return arr;
         }
         case Value::Kind::Map: {
             auto obj = nlohmann::json::object();
-            if (depth >= kMaxDepth) return obj;
-            for (auto& [k, e] : v.asMap()) obj[k] = toJsonValue(e, depth + 1);
+            if (depth >= kMaxDepth) {
+                if (!v.asMap().empty()) ++losses.tooDeep;
+                return obj;
+            }
+            for (auto& [k, e] : v.asMap()) obj[k] = toJsonValue(e, depth + 1, losses);
             return obj;
         }
         default:
@@ -144,20 +161,51 @@ void KeyValueStore::load() {
     _data.clear();
     const std::string path = pathFor(_name);
     if (path.empty()) return;
-    std::string text;
-    if (!readWholeFile(path, text)) return;  // no file yet: an empty store
-    std::string error;
+    // A kill between writing the temporary file and renaming it leaves it behind; the store file
+    // itself is whole either way.
+    const std::string tmp = path + ".tmp";
+    FileOps::current().unlink(tmp.c_str());
+    std::string text, error;
+    switch (readFile(path, text, error)) {
+        case FileRead::Missing:
+            return;  // no file yet: an empty store
+        case FileRead::Failed:
+            // The save is on the device but cannot be read now: it must not be replaced.
+            _writable = false;
+            trace("storage: store \"" + _name + "\" cannot be read (" + error +
+                  "); it is kept as it is and not written in this run");
+            return;
+        case FileRead::Ok:
+            break;
+    }
     if (fromJson(text, _data, error)) return;
     _data.clear();
-    const std::string aside = path + ".damaged";
-    std::rename(path.c_str(), aside.c_str());
+    std::string why;
+    const std::string aside = setFileAside(path, why);
+    if (aside.empty()) {
+        _writable = false;
+        trace("storage: store \"" + _name + "\" is damaged (" + error + ") and cannot be set aside (" + why +
+              "); it starts empty and is not written in this run");
+        return;
+    }
+    _setAside = true;
     trace("storage: store \"" + _name + "\" is damaged (" + error + "); it starts empty, the old file is kept as " +
           aside);
 }
 
-std::string KeyValueStore::toJson(const ValueMap& data) {
+std::string KeyValueStore::toJson(const ValueMap& data) { return toJson(data, ""); }
+
+std::string KeyValueStore::toJson(const ValueMap& data, const std::string& storeName) {
     auto obj = nlohmann::json::object();
-    for (auto& [k, v] : data) obj[k] = toJsonValue(v, 1);
+    WriteLosses losses;
+    for (auto& [k, v] : data) obj[k] = toJsonValue(v, 1, losses);
+    const std::string who = storeName.empty() ? std::string("a store") : "store \"" + storeName + "\"";
+    if (losses.tooDeep > 0)
+        trace("storage: " + who + ": " + std::to_string(losses.tooDeep) + " value(s) nested deeper than " +
+              std::to_string(kMaxDepth) + " written empty");
+    if (losses.notFinite > 0)
+        trace("storage: " + who + ": " + std::to_string(losses.notFinite) +
+              " number(s) that are not finite written as null");
     return obj.dump();
 }
 
@@ -230,30 +278,55 @@ std::vector<std::string> KeyValueStore::keys() const {
 void KeyValueStore::set(const std::string& key, Value value) {
     if (value.isObject()) value = Value();
     _data[key] = std::move(value);
-    _dirty = true;
+    ++_version;
 }
 
 void KeyValueStore::remove(const std::string& key) {
     _data.erase(key);
-    _dirty = true;
+    ++_version;
 }
 
 void KeyValueStore::clear() {
     _data.clear();
-    _dirty = true;
+    ++_version;
 }
+
+bool KeyValueStore::dirty() const { return _version > _writes->durable.load(); }
 
 void KeyValueStore::commitAll() {
     for (auto& [name, store] : openStores()) {
-        if (!store->_dirty) continue;
-        store->_dirty = false;
+        auto writes = store->_writes;
+        if (store->_version <= writes->durable.load()) continue;
+        if (!store->_writable) {
+            if (!store->_refusalTraced) {
+                store->_refusalTraced = true;
+                trace("storage: store \"" + name + "\" was not read, so it is not written: changes stay in memory");
+            }
+            continue;
+        }
+        // A newer version is queued behind the one on its way; a failed write (nothing on its way
+        // and still not durable) is queued again: the store stays dirty until a write succeeds.
+        if (store->_version <= store->_queued && writes->inFlight.load() > 0) continue;
         std::string path = pathFor(name);
         if (path.empty()) continue;
-        std::string text = toJson(store->_data);
-        StorageThread::instance().post([path = std::move(path), text = std::move(text), name = name] {
+        std::string text = toJson(store->_data, name);
+        const std::uint64_t version = store->_version;
+        store->_queued = version;
+        writes->inFlight.fetch_add(1);
+        StorageThread::instance().post([path = std::move(path), text = std::move(text), name = name, writes, version] {
             std::string err = writeFileDurably(path, text);
-            if (!err.empty())
-                MainQueue::instance().post([name, err] { trace("storage: writing store \"" + name + "\" failed: " + err); });
+            if (err.empty()) {
+                std::uint64_t seen = writes->durable.load();
+                while (seen < version && !writes->durable.compare_exchange_weak(seen, version)) {
+                }
+                if (writes->failing.exchange(false))
+                    MainQueue::instance().post([name] { trace("storage: store \"" + name + "\" is written again"); });
+            } else if (!writes->failing.exchange(true)) {
+                MainQueue::instance().post([name, err] {
+                    trace("storage: writing store \"" + name + "\" failed: " + err + "; it is tried again");
+                });
+            }
+            writes->inFlight.fetch_sub(1);
         });
     }
 }

@@ -8,8 +8,14 @@
 // the device is always either before or after a write, never half-written.
 //
 // A store file that is empty, truncated or not a JSON record is traced, set aside as
-// "<name>.json.damaged" (nothing is deleted) and the store starts empty.
+// "<name>.json.damaged" (or ".damaged.1", ".2" ... beside older copies; nothing is deleted) and
+// the store starts empty. A store file that exists but cannot be read (no descriptors left, no
+// permission, an I/O error) is traced and that store is never written in the run, so the save on
+// the device is not replaced by an empty one. A write that fails leaves the store dirty: the next
+// frame and the quit flush try it again.
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,8 +52,14 @@ public:
     void remove(const std::string& key);
     void clear();
     // Asks for the durable write of this store even when nothing changed (the original "flush").
-    void markDirty() { _dirty = true; }
-    bool dirty() const { return _dirty; }
+    void markDirty() { ++_version; }
+    // True until the store's latest content is on the device.
+    bool dirty() const;
+    // False when the store's file could not be read (or, damaged, not set aside): it is not
+    // written in this run.
+    bool writable() const { return _writable; }
+    // True when the store's file was damaged and set aside when it was opened in this run.
+    bool wasSetAside() const { return _setAside; }
 
     // Queues one durable write for every dirty store (called once per frame by the loop).
     static void commitAll();
@@ -61,6 +73,9 @@ public:
     // JSON text of a store's content, and the reverse; fromJson answers false for text that is
     // not a JSON record.
     static std::string toJson(const ValueMap& data);
+    // The same, tracing values that cannot be written as they are (nested too deeply, numbers
+    // that are not finite) under the store's name.
+    static std::string toJson(const ValueMap& data, const std::string& storeName);
     static bool fromJson(const std::string& text, ValueMap& out, std::string& error);
 
     explicit KeyValueStore(std::string name);
@@ -68,9 +83,21 @@ public:
 private:
     void load();
 
+    // Shared with the writes on the storage thread.
+    struct Writes {
+        std::atomic<std::uint64_t> durable{0};  // the last version on the device
+        std::atomic<int> inFlight{0};
+        std::atomic<bool> failing{false};
+    };
+
     std::string _name;
     ValueMap _data;
-    bool _dirty = false;
+    std::uint64_t _version = 0;  // bumped by every change
+    std::uint64_t _queued = 0;   // the last version handed to the storage thread
+    std::shared_ptr<Writes> _writes = std::make_shared<Writes>();
+    bool _writable = true;
+    bool _setAside = false;
+    bool _refusalTraced = false;
 };
 
 }  // namespace eng

@@ -1,12 +1,16 @@
 #include "engine/storage/SqlDatabase.h"
 
 #include <cmath>
+#include <fcntl.h>
 #include <map>
+#include <unistd.h>
 
 #include <sqlite3.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainQueue.h"
+#include "engine/storage/DurableFile.h"
+#include "engine/storage/FileOps.h"
 #include "engine/storage/StorageThread.h"
 
 namespace eng {
@@ -76,13 +80,56 @@ void SqlDatabase::close() {
     StorageThread::instance().post([self] { self->runClose(); });
 }
 
+namespace {
+bool damagedCode(int rc) { return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT; }
+
+// The first column of the first row of a one-row statement, or "" with rc set.
+std::string singleText(sqlite3* db, const char* sql, int& rc) {
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    std::string text = rc == SQLITE_ROW && sqlite3_column_text(stmt, 0)
+                           ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))
+                           : "";
+    sqlite3_finalize(stmt);
+    return text;
+}
+}  // namespace
+
 SqlResult SqlDatabase::runOpen(const std::string& path) {
     if (_db) runClose();
     if (path.empty()) return failure(nullptr, "opening the database: no path", SQLITE_CANTOPEN);
+    bool damaged = false;
+    SqlResult r = openOnce(path, damaged);
+    if (!damaged) return r;
+    // A file that is not a database or fails its check is kept aside, with its journal, and the
+    // game starts a fresh one; nothing is deleted.
+    std::string why;
+    const std::string aside = setFileAside(path, why);
+    if (aside.empty()) {
+        r.error += "; the damaged file cannot be set aside (" + why + ")";
+        return r;
+    }
+    FileOps::current().rename((path + "-wal").c_str(), (aside + "-wal").c_str());
+    FileOps::current().unlink((path + "-shm").c_str());
+    const std::string note = "storage: the database " + path + " is damaged (" + r.error +
+                             "); a fresh one is started, the old file is kept as " + aside;
+    MainQueue::instance().post([note] { trace(note); });
+    r = openOnce(path, damaged);
+    if (r.ok) r.setAside = aside;
+    return r;
+}
+
+SqlResult SqlDatabase::openOnce(const std::string& path, bool& damaged) {
+    damaged = false;
+    // Made readable by the owner only; SQLite gives its journal files the same permissions.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
     int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
         SqlResult r = failure(_db, "opening " + path, rc);
+        damaged = damagedCode(rc);
         sqlite3_close_v2(_db);
         _db = nullptr;
         return r;
@@ -90,15 +137,10 @@ SqlResult SqlDatabase::runOpen(const std::string& path) {
     _cache = std::make_unique<Cache>();
     sqlite3_busy_timeout(_db, 2000);
     // The journal mode is answered as a row; anything but "wal" means it did not take.
-    sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(_db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-    std::string mode = rc == SQLITE_ROW && sqlite3_column_text(stmt, 0)
-                           ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))
-                           : "";
-    sqlite3_finalize(stmt);
+    std::string mode = singleText(_db, "PRAGMA journal_mode=WAL", rc);
     if (rc != SQLITE_ROW) {
         SqlResult r = failure(_db, "opening " + path, rc);
+        damaged = damagedCode(rc);
         runClose();
         return r;
     }
@@ -112,6 +154,18 @@ SqlResult SqlDatabase::runOpen(const std::string& path) {
     rc = sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         SqlResult r = failure(_db, "opening " + path, rc);
+        damaged = damagedCode(rc);
+        runClose();
+        return r;
+    }
+    std::string check = singleText(_db, "PRAGMA quick_check", rc);
+    if (rc != SQLITE_ROW || check != "ok") {
+        SqlResult r = rc == SQLITE_ROW ? SqlResult{} : failure(_db, "checking " + path, rc);
+        if (rc == SQLITE_ROW) {
+            r.error = "the database fails its check: " + check;
+            r.details = "checking " + path;
+        }
+        damaged = rc == SQLITE_ROW || damagedCode(rc);
         runClose();
         return r;
     }

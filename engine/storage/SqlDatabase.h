@@ -3,7 +3,10 @@
 // the storage thread (StorageThread.h); each answer is posted to eng::MainQueue, so callbacks run
 // on the main thread in the order the statements completed.
 //
-// The database is opened in WAL mode with synchronous FULL. Statements are always prepared, and
+// The database is opened in WAL mode with synchronous FULL, readable by its owner only. A file that
+// is not a database or fails its quick check is set aside as "<path>.damaged" (".damaged.1" ...
+// beside older copies, with its journal) and a fresh database is started; the open answers ok
+// with `setAside` naming the kept copy. Statements are always prepared, and
 // every value reaches them as a bound parameter: named parameters ":name" (or "?NNN") of the
 // statement text are bound from the parameter list by name, so outside text never becomes SQL.
 //
@@ -29,6 +32,7 @@ struct SqlResult {
     std::vector<Value> rows;
     std::int64_t lastInsertId = 0;
     int changes = 0;
+    std::string setAside;  // open: where a damaged database file was moved before a fresh one was made
 };
 
 class SqlDatabase : public std::enable_shared_from_this<SqlDatabase> {
@@ -58,6 +62,7 @@ private:
     SqlDatabase() = default;
     // Storage-thread side.
     SqlResult runOpen(const std::string& path);
+    SqlResult openOnce(const std::string& path, bool& damaged);
     SqlResult runStatement(const std::string& sql, const Params& params);
     void runClose();
     void answer(Callback cb, SqlResult result);

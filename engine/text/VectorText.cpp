@@ -213,6 +213,10 @@ SDL_Surface* VectorText::renderSurface() {
                            static_cast<Uint8>(_format.colour), 255};
     // Text layer first, on its own, so the glow can be built from it.
     SDL_Surface* textLayer = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!textLayer) {
+        trace(std::string("VectorText: no memory for the text layer: ") + SDL_GetError());
+        return out;
+    }
     std::memset(textLayer->pixels, 0, static_cast<std::size_t>(textLayer->pitch) * textLayer->h);
     const int innerW = _width - 2 * GUTTER;
     for (std::size_t i = 0; i < _lines.size(); ++i) {

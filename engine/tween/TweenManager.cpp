@@ -68,22 +68,30 @@ void Tween::kill() { _killed = true; }
 
 bool Tween::legIsBackward(int legIndex) const { return _yoyo && (legIndex % 2) == 1; }
 
-int Tween::leg() const {
+double Tween::legNumber() const {
     if (_duration <= 0) return _repeat < 0 ? 0 : _repeat;
     double legs = _repeat < 0 ? std::numeric_limits<double>::infinity() : _repeat + 1.0;
     double i = std::floor(_elapsed / _duration);
     if (i >= legs) i = legs - 1;
     if (i < 0) i = 0;
+    return i;
+}
+
+int Tween::leg() const {
+    // An endless tween runs past any int's count of legs: the count goes round, keeping whether
+    // the leg runs forward or back.
+    double i = legNumber();
+    if (i >= 1073741824.0) i = std::fmod(i, 1073741824.0);
     return static_cast<int>(i);
 }
 
 double Tween::legTime() const {
     if (_duration <= 0) return 0;
-    int i = leg();
+    double i = legNumber();
     double t = _elapsed - i * _duration;
     if (t > _duration) t = _duration;
     if (t < 0) t = 0;
-    return legIsBackward(i) ? _duration - t : t;
+    return legIsBackward(leg()) ? _duration - t : t;
 }
 
 double Tween::progress() const {
@@ -93,7 +101,7 @@ double Tween::progress() const {
 
 double Tween::totalProgress() const {
     if (_repeat < 0) return 0;
-    double total = _duration * (_repeat + 1);
+    double total = _duration * (_repeat + 1.0);
     if (total <= 0) return _done || _started ? 1.0 : 0.0;
     return std::min(1.0, _elapsed / total);
 }
@@ -157,7 +165,7 @@ bool Tween::advance(double dt) {
     if (!_started) start();
     _elapsed += dt;
     bool endless = _repeat < 0;
-    double total = endless ? 0 : _duration * (_repeat + 1);
+    double total = endless ? 0 : _duration * (_repeat + 1.0);
     bool ended = !endless && _elapsed >= total;
     if (ended) _elapsed = total;
     if (endless && _duration <= 0) ended = true;  // an endless zero-length tween would spin forever

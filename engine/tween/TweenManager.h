@@ -88,6 +88,7 @@ private:
     bool advance(double dt);
     double easedAt(double fraction) const;
     bool legIsBackward(int legIndex) const;
+    double legNumber() const;  // the leg now running, uncapped
 
     TweenManager* _manager = nullptr;
     const void* _target = nullptr;

@@ -64,11 +64,13 @@ QuestDB::QuestDB() {
     _isDatabase = true;
 
     eng::Value stored = QuestServices::readStore ? QuestServices::readStore(STORE_NAME, STORE_KEY) : eng::Value();
-    if (stored.isList()) {
+    // The stored table came from the server once: it is checked as an answer is before use.
+    std::string why;
+    if (!stored.isNull() && isWellFormedTable(stored, &why)) {
         for (const eng::Value& element : stored.asList()) addRecord(element);
         return;
     }
-    if (!stored.isNull()) eng::trace("Stored quest table is not a list; using the built-in table");
+    if (!stored.isNull()) eng::trace("Stored quest table ignored (" + why + "); using the built-in table");
 
     const std::string table = builtInQuestTable();
     std::size_t start = 0;

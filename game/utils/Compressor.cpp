@@ -15,6 +15,18 @@ constexpr const char* kEmptyPacked = "eNpjY7WxAwAA4QCG";
 // The longest payload an AMF3 string header (a 29-bit integer, one bit taken by the inline flag)
 // can announce.
 constexpr std::size_t kMaxPayloadBytes = 0x0FFFFFFF;
+// The most that one packed text may unpack to. The game's largest packed texts are a full roster
+// save string (well under 1 MiB with hundreds of creatures) and a map text (under 64 KiB); 4 MiB
+// leaves room for both and keeps a damaged or hostile text from taking memory without bound.
+constexpr std::size_t kMaxUnpackedBytes = std::size_t(4) << 20;
+// How much of a bad input a trace line shows.
+constexpr std::size_t kTracedInputChars = 64;
+
+// The start of a bad input and its length, for a trace line.
+std::string describeInput(const std::string& input) {
+    if (input.size() <= kTracedInputChars) return input;
+    return input.substr(0, kTracedInputChars) + "... (" + std::to_string(input.size()) + " characters)";
+}
 
 // Length of the valid UTF-8 sequence (RFC 3629) at p, or 0 when the byte at p does not start one.
 int utf8SequenceLength(const unsigned char* p, std::size_t n) {
@@ -142,12 +154,12 @@ std::string unpack(const std::string& input, char first, char second) {
     try {
         std::string compressed;
         if (!eng::base64::decode(input, compressed)) {
-            eng::trace("Not valid Base64 text - Data to be uncompressed was " + input);
+            eng::trace("Not valid Base64 text - Data to be uncompressed was " + describeInput(input));
             return "";
         }
         std::string bytes, error;
-        if (!eng::zlib::inflate(compressed, bytes, error)) {
-            eng::trace("Cannot decompress: " + error + " - Data to be uncompressed was " + input);
+        if (!eng::zlib::inflate(compressed, bytes, error, kMaxUnpackedBytes)) {
+            eng::trace("Cannot decompress: " + error + " - Data to be uncompressed was " + describeInput(input));
             return "";
         }
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -170,7 +182,7 @@ std::string unpack(const std::string& input, char first, char second) {
         appendAsUtf8(out, p + pos, n - pos);
         return out;
     } catch (const std::exception& e) {
-        eng::trace(std::string(e.what()) + " - Data to be uncompressed was " + input);
+        eng::trace(std::string(e.what()) + " - Data to be uncompressed was " + describeInput(input));
         return "";
     }
 }

@@ -1,6 +1,7 @@
 #include "utils/GameStateUtility.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -60,6 +61,21 @@ void storeValue(const std::string& key, eng::Value value, bool stamp) {
 void deleteRows(std::int32_t slot) {
     auto db = connection();
     if (!db || !validSlot(slot)) return;
+    // The slot's file was damaged and set aside in this run, or cannot be read: its rows may be
+    // the only whole copy of the game, so they are kept in saves_kept before they go.
+    auto* store = eng::KeyValueStore::open("save" + std::to_string(slot));
+    if (!store || store->wasSetAside() || !store->writable()) {
+        db->execute("CREATE TABLE IF NOT EXISTS saves_kept AS SELECT * FROM saves WHERE 0");
+        db->execute("INSERT INTO saves_kept SELECT * FROM saves WHERE savegameindex = :savegameindex",
+                    {{"savegameindex", eng::Value(slot)}}, [slot](const eng::SqlResult& r) {
+                        if (!r.ok)
+                            eng::trace("GameStateUtility: the rows of slot " + std::to_string(slot) +
+                                       " could not be kept: " + r.error);
+                        else if (r.changes > 0)
+                            eng::trace("GameStateUtility: the rows of slot " + std::to_string(slot) +
+                                       " are kept in saves_kept (its save file was damaged or unreadable)");
+                    });
+    }
     db->execute("DELETE FROM saves WHERE savegameindex = :savegameindex", {{"savegameindex", eng::Value(slot)}});
     rowFlags()[static_cast<std::size_t>(slot)] = false;
 }
@@ -118,8 +134,7 @@ void GameStateUtility::CreateDB() {
                     for (auto& row : r.rows) {
                         const eng::Value& idx = row["savegameindex"];
                         double n = idx.asNumber(-1);
-                        if (!idx.isNumber() || n != static_cast<double>(static_cast<std::int32_t>(n)) ||
-                            !validSlot(static_cast<std::int32_t>(n))) {
+                        if (!idx.isNumber() || !(n >= 0 && n < SLOT_COUNT) || n != std::trunc(n)) {
                             eng::trace("GameStateUtility: a row of saves with a bad slot number is ignored");
                             continue;
                         }
@@ -173,7 +188,16 @@ void GameStateUtility::saveSQL(const std::vector<std::string>& aParameters, cons
     }
     params.emplace_back("savegameindex", eng::Value(slot));
     params.emplace_back("lastSaveTime", eng::Value(timeNow()));
-    db->execute(std::move(sql), std::move(params));
+    // A failing database is traced once, not on every save, until a save works again.
+    db->execute(std::move(sql), std::move(params), [](const eng::SqlResult& r) {
+        static bool failing = false;
+        if (r.ok) {
+            failing = false;
+        } else if (!failing) {
+            failing = true;
+            eng::trace("GameStateUtility: saving to the database failed: " + r.error + " (" + r.details + ")");
+        }
+    });
 }
 
 // ------------------------------------------------------------------------------------ values

@@ -77,9 +77,8 @@ void Remoting::doCallWithArguments(const std::string& aClass, const std::string&
     request.contentType = "application/x-amf";
     request.body = eng::amf::encodeRequest(target, aArguments);
     request.timeoutMs = timeoutMs;
-    eng::HttpClient::instance().post(
-        std::move(request), [target, onResult = std::move(aResult), onFailure = std::move(aOnFailure)](
-                                const eng::HttpResponse& answer) {
+    auto handle = [target, onResult = std::move(aResult), onFailure = std::move(aOnFailure)](
+                      const eng::HttpResponse& answer) {
             if (!answer.ok) {
                 eng::trace("onNetStatus");
                 onFailure(transportFault("call " + target + " failed: " + answer.error));
@@ -104,5 +103,22 @@ void Remoting::doCallWithArguments(const std::string& aClass, const std::string&
             }
             eng::trace("Remoting: the answer to " + target + " holds no result");
             onFailure(transportFault("no result in the answer to " + target));
-        });
+        };
+    // An error raised while handling the answer to an error report is only traced: reporting it
+    // would send another report, whose answer could fail the same way, without end.
+    const bool errorReport = target == ERROR_REPORT_TARGET;
+    eng::HttpClient::instance().post(std::move(request), [target, errorReport, handle = std::move(handle)](
+                                                             const eng::HttpResponse& answer) {
+        if (!errorReport) {
+            handle(answer);
+            return;
+        }
+        try {
+            handle(answer);
+        } catch (const std::exception& e) {
+            eng::trace("Remoting: handling the answer to " + target + " failed (not reported): " + e.what());
+        } catch (...) {
+            eng::trace("Remoting: handling the answer to " + target + " failed (not reported)");
+        }
+    });
 }

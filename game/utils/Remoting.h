@@ -27,6 +27,8 @@ public:
     using FaultCallback = std::function<void(const eng::Value& aFault)>;
 
     static constexpr const char* GATEWAY_PATH = "/zorodevezuvede/remoting/gateway.php";
+    // The call that reports uncaught errors.
+    static constexpr const char* ERROR_REPORT_TARGET = "maps.insertError";
 
     // Any number of further arguments, each anything eng::Value can be made from.
     template <class... Args>

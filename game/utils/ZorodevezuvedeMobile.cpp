@@ -64,11 +64,10 @@ std::string ZorodevezuvedeMobile::errorReportText(const std::string& aMessage,
 void ZorodevezuvedeMobile::uncaughtErrorHandler(const std::string& aMessage,
                                                 const std::optional<std::string>& aStack) {
     std::string report = errorReportText(aMessage, aStack);
+    // The local trace first: the report may never reach the server.
+    eng::trace("Uncaught error: " + report);
     auto& doCall = hooks().doCall;
-    if (!doCall) {
-        eng::trace("Uncaught error: " + report);
-        return;
-    }
+    if (!doCall) return;
     try {
         doCall("maps", "insertError", eng::ValueList{eng::Value(Compressor::Compress(report))});
     } catch (const std::exception& e) {

@@ -58,9 +58,30 @@ TEST(Signal, DispatchCatchingGoesOnAfterAThrowingListener) {
     EXPECT_EQ(after, 1);
 }
 
-TEST(MainQueue, RunsInPostingOrderIncludingWorkPostedWhileDraining) {
+TEST(Signal, ASignalDestroyedByItsListenerCallsNoneOfTheOthers) {
+    struct Holder {
+        Signal<int> changed;
+        int seen = 0;
+    };
+    for (bool catching : {false, true}) {
+        auto* h = new Holder;
+        int after = 0;
+        h->changed.add(h, "close", [h](int) { delete h; });
+        h->changed.add(h, "count", [h, &after](int v) {
+            ++after;
+            h->seen += v;  // would touch freed memory
+        });
+        if (catching)
+            h->changed.dispatchCatching([](std::exception_ptr) {}, 1);
+        else
+            h->changed.dispatch(1);
+        EXPECT_EQ(after, 0);
+    }
+}
+
+TEST(MainQueue, RunsInPostingOrderAndLeavesWorkPostedWhileDrainingForTheNextDrain) {
     auto& q = MainQueue::instance();
-    q.drain();
+    q.drainAll();
     std::vector<int> order;
     q.post([&] {
         order.push_back(1);
@@ -72,8 +93,26 @@ TEST(MainQueue, RunsInPostingOrderIncludingWorkPostedWhileDraining) {
     });
     t.join();
     EXPECT_EQ(q.pending(), 3u);
-    EXPECT_EQ(q.drain(), 4u);
+    EXPECT_EQ(q.drain(), 3u);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(q.pending(), 1u);
+    EXPECT_EQ(q.drain(), 1u);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST(MainQueue, AnItemThatPostsItselfLetsEachDrainEnd) {
+    auto& q = MainQueue::instance();
+    q.drainAll();
+    int runs = 0;
+    std::function<void()> again = [&] {
+        ++runs;
+        if (runs < 5) q.post(again);
+    };
+    q.post(again);
+    for (int frame = 1; frame <= 5; ++frame) {
+        q.drain([](std::exception_ptr) {});
+        EXPECT_EQ(runs, frame);
+    }
     EXPECT_EQ(q.pending(), 0u);
 }
 

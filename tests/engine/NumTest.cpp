@@ -37,6 +37,18 @@ TEST(Num, Radix36) {
     EXPECT_EQ(parseIntOr("!", 36, 7), 7);
 }
 
+TEST(Num, OutsideNumbersPastTheRangeAreHeldAtItsEnds) {
+    const std::string huge(400, 'z');  // past every integer type, and past the doubles
+    EXPECT_EQ(parseIntOr(huge, 36, 0), INT64_MAX);
+    EXPECT_EQ(parseIntOr("-" + huge, 36, 0), INT64_MIN);
+    EXPECT_EQ(parseIntOr("zzzzzzzzzzzzzzz", 36, 0), INT64_MAX);
+    EXPECT_EQ(toInt32Clamped(1e12), INT32_MAX);
+    EXPECT_EQ(toInt32Clamped(-1e12), INT32_MIN);
+    EXPECT_EQ(toInt32Clamped(std::nan(""), 5), 5);
+    EXPECT_EQ(toInt32Clamped(-7.9), -7);
+    EXPECT_EQ(toInt64Clamped(9007199254740993.0), 9007199254740992);
+}
+
 TEST(Num, ShortestForm) {
     struct Case { double in; const char* out; } cases[] = {
         {0, "0"}, {-0.0, "0"}, {3, "3"}, {0.1, "0.1"}, {1.0 / 3, "0.3333333333333333"}, {1e21, "1e+21"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/scene/Node.h"
@@ -219,4 +220,25 @@ TEST(Tween, NodePropertiesHoldTheNodeWeakly) {
     n.reset();
     tm.step(0.5);  // no crash: the node is gone
     EXPECT_EQ(tm.count(), 0u);
+}
+
+TEST(Tween, EndlessAndVeryLongTweensKeepTheirPlaceAfterBillionsOfLegs) {
+    TweenManager tm;
+    double v = 0;
+    auto endless = tm.to(&v, 0.001, {prop("v", v, 1)});
+    endless->ease(Ease::Linear).yoyo(true).repeat(-1);
+    tm.step(0.0001);
+    tm.step(3e6 + 0.0004);  // three thousand million legs later, half way up a forward leg
+    EXPECT_GE(endless->leg(), 0);
+    EXPECT_EQ(endless->leg() % 2, 0);
+    EXPECT_NEAR(endless->progress(), 0.5, 1e-3);
+    EXPECT_NEAR(v, 0.5, 1e-3);
+
+    double w = 0;
+    auto longest = tm.to(&w, 1.0, {prop("w", w, 1)});
+    longest->repeat(std::numeric_limits<int>::max());
+    tm.step(10);
+    EXPECT_GT(longest->totalProgress(), 0);
+    EXPECT_LT(longest->totalProgress(), 1e-6);
+    EXPECT_FALSE(longest->finished());
 }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cmath>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include "engine/audio/MixerBackend.h"
 #include "engine/audio/RecordingBackend.h"
@@ -63,4 +68,23 @@ TEST(MixerBackendTest, MusicTakesTheReservedChannels) {
     EXPECT_TRUE(mixer.play(clip, 0, 1, 1, true));  // the freed music channel is given again
     mixer.stopAll();
     eng::MainQueue::instance().drain();
+}
+
+TEST(MixerBackendTest, AnEndedSoundsVolumeDoesNotReachTheNextSoundOnItsChannel) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    eng::MixerBackend mixer;
+    if (!mixer.open()) GTEST_SKIP() << "no audio device";
+    auto blip = mixer.load("blip", zvtools::encodeWav(std::vector<float>(220, 0.1f)));  // 10 ms
+    auto tone = mixer.load("tone", zvtools::encodeWav(std::vector<float>(22050, 0.1f)));
+    ASSERT_TRUE(blip && tone);
+    auto first = mixer.play(blip, 0, 1, 1, true);  // music channel 0
+    ASSERT_TRUE(first);
+    for (int i = 0; i < 300 && Mix_Playing(0); ++i) SDL_Delay(5);
+    ASSERT_FALSE(Mix_Playing(0));
+    auto second = mixer.play(tone, 0, 1, 0.5, true);  // channel 0 again, before the first's notice
+    ASSERT_TRUE(second);
+    first->setVolume(0);
+    EXPECT_EQ(Mix_Volume(0, -1), static_cast<int>(std::lround(0.5 * MIX_MAX_VOLUME)));
+    mixer.stopAll();
+    eng::MainQueue::instance().drainAll();
 }

@@ -47,9 +47,9 @@ TEST(KeyValueStore, ManyWritesInOneFrameGiveOneDurableWrite) {
     for (int i = 0; i < 100; ++i) s->set("music", Value(i % 2 == 0));
     EXPECT_TRUE(s->dirty());
     KeyValueStore::commitAll();
-    EXPECT_FALSE(s->dirty());
-    KeyValueStore::commitAll();  // nothing new: nothing queued
+    KeyValueStore::commitAll();  // nothing new: nothing more queued
     eng::Storage::flush();
+    EXPECT_FALSE(s->dirty());
     EXPECT_EQ(support::readFile(dir.file("musicon.json")), "{\"music\":false}");
 }
 

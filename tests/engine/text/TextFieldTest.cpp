@@ -1,12 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/app/Engine.h"
 #include "engine/scene/Camera.h"
+#include <fstream>
+#include <string>
+
+#include "engine/text/Fonts.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/TextField.h"
 #include "engine/text/VectorText.h"
+
+// Address limits do not mix with the sanitizer's shadow memory.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZV_HAS_ASAN 1
+#endif
+#endif
+#ifndef ZV_HAS_ASAN
+#define ZV_HAS_ASAN 0
+#endif
+
 
 TEST(TextFieldTest, TypingHonoursLimitsRestrictionsAndBackspace) {
     eng::TextField f;
@@ -94,4 +112,39 @@ TEST(TextFieldTest, ATapFocusesTheFieldAndATouchElsewhereEndsTheEntry) {
     touch(100, 50);
     e.injectKey(SDLK_RETURN);
     EXPECT_FALSE(field->focused());
+TEST(VectorTextTest, NoMemoryForTheTextLayerGivesAnEmptyPicture) {
+#if defined(__SANITIZE_ADDRESS__) || ZV_HAS_ASAN
+    GTEST_SKIP() << "address limits do not mix with the sanitizer's shadow memory";
+#else
+    eng::Fonts::registerFamily("delicious-heavy", std::string(ZV_BIN_DIR) + "/../assets/fonts/delicious-heavy.ttf");
+    eng::VectorText t;
+    t.setText("Ana");
+    t.setFieldSize(2048, 2048);
+    t.setFormat(eng::TextFormat{"delicious-heavy", 20});
+    eng::VectorText warm;  // opens the font before the limit
+    warm.setText("Ana");
+    warm.setFieldSize(40, 40);
+    warm.setFormat(eng::TextFormat{"delicious-heavy", 20});
+    SDL_Surface* small = warm.renderSurface();
+    ASSERT_TRUE(small);
+    SDL_FreeSurface(small);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // Room for one 16 MiB picture, not for two.
+        long kib = 0;
+        std::ifstream in("/proc/self/status");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("VmData:", 0) == 0) kib = std::stol(line.substr(7));
+        rlimit lim{};
+        lim.rlim_cur = lim.rlim_max = static_cast<rlim_t>(kib + 24 * 1024) * 1024;
+        setrlimit(RLIMIT_DATA, &lim);
+        SDL_Surface* s = t.renderSurface();
+        _exit(s ? 0 : 2);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the text crashed";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }

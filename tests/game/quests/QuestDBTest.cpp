@@ -118,13 +118,23 @@ TEST(QuestDB, FirstStartWithAnAnswerOfNRecords) {
     EXPECT_FALSE(next.getQuestByID(12));
 }
 
-TEST(QuestDB, AStoredEmptyListIsATableWithoutQuests) {
-    FakeServices services;
-    services.store["qs2/quests"] = eng::Value(eng::ValueList{});
-    QuestDB db;
-    EXPECT_TRUE(db.allQuests().empty());
-    EXPECT_EQ(services.calls, 0);
-    EXPECT_FALSE(db.getQuestByID(12));
+TEST(QuestDB, AStoredTableThatIsNoQuestTableFallsBackToTheBuiltInOne) {
+    const eng::Value cases[] = {
+        eng::Value(eng::ValueList{}),
+        eng::Value(eng::ValueList{eng::Value(1), eng::Value(2), eng::Value(3)}),
+        eng::Value(eng::ValueList{eng::Value("12,a,b")}),
+        eng::Value("a text"),
+    };
+    for (const eng::Value& stored : cases) {
+        FakeServices services;
+        services.store["qs2/quests"] = stored;
+        eng::TraceCapture trace;
+        QuestDB db;
+        EXPECT_EQ(db.allQuests().size(), 100u);
+        EXPECT_TRUE(db.getQuestByID(12));
+        EXPECT_TRUE(trace.contains("Stored quest table"));
+        EXPECT_EQ(services.calls, 1);  // and a fresh one is asked for
+    }
 }
 
 TEST(QuestDB, ServerAnswersAreCheckedBeforeUseOrStorage) {

@@ -217,12 +217,32 @@ TEST(Compressor, DamagedInputTracesOneLineAndGivesNothing) {
         EXPECT_EQ(Compressor::UnCompress(in), "") << in;
         EXPECT_EQ(Compressor::LegacyUnCompress(in), "") << in;
         ASSERT_EQ(capture.lines().size(), 2u) << in;
-        const std::string suffix = " - Data to be uncompressed was " + in;
+        // Long inputs are shown by their start and length.
+        const std::string shown =
+            in.size() <= 64 ? in : in.substr(0, 64) + "... (" + std::to_string(in.size()) + " characters)";
+        const std::string suffix = " - Data to be uncompressed was " + shown;
         for (const std::string& line : capture.lines()) {
             ASSERT_GT(line.size(), suffix.size()) << line;
             EXPECT_EQ(line.substr(line.size() - suffix.size()), suffix);
         }
     }
+}
+
+TEST(Compressor, UnpackingIsCappedAndBadInputIsTracedShort) {
+    // 5 MiB of one letter packs to a few kilobytes; a packed text inside a save cannot grow so.
+    const std::string bomb = Compressor::Compress(std::string(5u << 20, 'a'));
+    ASSERT_LT(bomb.size(), 20000u);
+    eng::TraceCapture capture;
+    EXPECT_EQ(Compressor::UnCompress(bomb), "");
+    ASSERT_EQ(capture.lines().size(), 1u);
+    const std::string& line = capture.lines()[0];
+    EXPECT_LT(line.size(), 300u);
+    EXPECT_NE(line.find(bomb.substr(0, 64) + "... (" + std::to_string(bomb.size()) + " characters)"),
+              std::string::npos)
+        << line;
+    // The game's own texts stay well inside the cap.
+    const std::string big(1u << 20, 'b');
+    EXPECT_EQ(Compressor::UnCompress(Compressor::Compress(big)), big);
 }
 
 }  // namespace

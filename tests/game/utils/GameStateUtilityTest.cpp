@@ -1,12 +1,16 @@
 #include "utils/GameStateUtility.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
 #include <sqlite3.h>
 
 #include <map>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainQueue.h"
+#include "engine/storage/FileOps.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Storage.h"
 #include "support/FakeGameStatePlayer.h"
@@ -443,22 +447,91 @@ TEST_F(SaveSlots, SettingsSwitchTheAudio) {
     EXPECT_FALSE(GameStateUtility::powerwheel());
 }
 
-TEST_F(SaveSlots, ADamagedDatabaseIsTracedAndTheStoresWorkOn) {
+TEST_F(SaveSlots, ADamagedDatabaseIsSetAsideAndAFreshOneTakesTheSaves) {
     const std::string junk = "this is not an SQLite database, but it is the player's file";
     support::writeFile(dir.file("zmdb5.db"), junk);
+    support::writeFile(dir.file("zmdb5.db.damaged"), "an older damaged copy");
     eng::TraceCapture trace;
     openDB();
-    ASSERT_GE(trace.lines().size(), 2u);
-    EXPECT_EQ(trace.lines()[0].rfind("Error message:", 0), 0u);
-    EXPECT_EQ(trace.lines()[1].rfind("Details:", 0), 0u);
+    EXPECT_TRUE(trace.contains("zmdb5.db.damaged.1"));
     GameStateUtility::playerName("Ana");
-    std::vector<eng::Value> answer;
-    bool called = false;
-    GameStateUtility::dataShort(0, [&](const eng::SqlResult&) { called = true; });
+    std::string name;
+    GameStateUtility::dataShort(0, [&](const eng::SqlResult& r) {
+        if (!r.rows.empty()) name = r.rows[0]["playername"].asString();
+    });
     settle();
-    EXPECT_FALSE(called);  // a failed read never calls back
+    EXPECT_EQ(name, "");  // the row has no map yet
+    GameStateUtility::lastMap("Greenway");
+    GameStateUtility::dataShort(0, [&](const eng::SqlResult& r) {
+        if (!r.rows.empty()) name = r.rows[0]["playername"].asString();
+    });
+    settle();
+    EXPECT_EQ(name, "Ana");
     EXPECT_EQ(store(0).getString("playerName"), "Ana");
-    EXPECT_EQ(support::readFile(dir.file("zmdb5.db")), junk);
+    EXPECT_EQ(support::readFile(dir.file("zmdb5.db.damaged.1")), junk);
+    EXPECT_EQ(support::readFile(dir.file("zmdb5.db.damaged")), "an older damaged copy");
+}
+
+TEST_F(SaveSlots, TheDatabaseIsReadableByItsOwnerOnly) {
+    openDB();
+    GameStateUtility::playerName("Ana");
+    settle();
+    for (const char* name : {"zmdb5.db", "zmdb5.db-wal"}) {
+        ASSERT_TRUE(std::filesystem::exists(dir.file(name))) << name;
+        auto perms = std::filesystem::status(dir.file(name)).permissions();
+        EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+                  std::filesystem::perms::none)
+            << name;
+    }
+}
+
+TEST_F(SaveSlots, FailingDatabaseWritesAreTracedOnce) {
+    openDB();
+    query("DROP TABLE saves");
+    eng::TraceCapture trace;
+    for (int i = 0; i < 5; ++i) GameStateUtility::playerName("Ana" + std::to_string(i));
+    settle();
+    int failures = 0;
+    for (auto& line : trace.lines()) failures += line.find("saving to the database failed") != std::string::npos;
+    EXPECT_EQ(failures, 1);
+}
+
+TEST_F(SaveSlots, TheRowsOfADamagedOrUnreadableSlotFileAreKeptBeforeANewGameReplacesThem) {
+    for (bool unreadable : {false, true}) {
+        openDB();
+        GameStateUtility::GAME_STATE_INDEX = 1;
+        GameStateUtility::playerName(unreadable ? "Bea" : "Ana");
+        GameStateUtility::lastMap("Greenway");
+        settle();
+        GameStateUtility::closeDB();
+        eng::KeyValueStore::closeAll();
+        if (unreadable) {
+            eng::FileOps ops = eng::FileOps::system();
+            ops.open = [sys = eng::FileOps::system()](const char* p, int f, mode_t m) {
+                if (std::string(p).find("save1.json") != std::string::npos) {
+                    errno = EMFILE;
+                    return -1;
+                }
+                return sys.open(p, f, m);
+            };
+            eng::FileOps::use(ops);
+        } else {
+            support::writeFile(dir.file("save1.json"), "{\"playerName\":\"An");
+        }
+        // Loaded before the slot scan has answered: the file reads as an empty slot.
+        GameStateUtility::CreateDB();
+        GameStateUtility::loadGameState(1, nullptr);
+        settle();
+        eng::FileOps::reset();
+        const std::string name = unreadable ? "Bea" : "Ana";
+        auto kept = query("SELECT lastMap FROM saves_kept WHERE savegameindex = 1 AND playername = '" + name + "'");
+        ASSERT_EQ(kept.size(), 1u) << name;
+        EXPECT_EQ(kept[0]["lastMap"], "Greenway");
+        if (FakeGameStatePlayer::current()) GameStateHooks::cleanUpRecord();
+        GameStateUtility::closeDB();
+        eng::KeyValueStore::closeAll();
+        std::filesystem::remove(dir.file("save1.json"));
+    }
 }
 
 TEST_F(SaveSlots, RowsWithNullOrGarbageFieldsReadAsNothing) {

@@ -170,3 +170,26 @@ TEST(Remoting, AnUnreachableGatewayEndsInTheFailureCallback) {
     EXPECT_TRUE(o.failed);
     EXPECT_EQ(o.value["faultCode"].asString(), "NetConnection.Call.Failed");
 }
+
+TEST(Remoting, AnErrorWhileHandlingAnErrorReportsAnswerIsTracedNotRaised) {
+    support::TempDataDir dir;
+    LoopbackGateway gw;
+    eng::TraceCapture trace;
+    bool answered = false;
+    Remoting::doCall(
+        "maps", "insertError",
+        [&](const eng::Value&) {
+            answered = true;
+            throw std::runtime_error("the answer cannot be used");
+        },
+        nullptr, std::string("packed report"));
+    int raised = 0;
+    for (int i = 0; i < 400 && !answered; ++i) {
+        eng::HttpClient::instance().wait(10);
+        eng::MainQueue::instance().drain([&](std::exception_ptr) { ++raised; });
+    }
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(raised, 0);
+    EXPECT_TRUE(trace.contains("(not reported)"));
+}
+

@@ -1,20 +1,23 @@
-// A child process writing save slots in a loop is killed at random moments; afterwards every store
-// and the database must open, and every slot must hold the values of one whole write.
+// A child process writing save slots and settings in a loop through the game's storage code is
+// killed at random moments, 150 times; after every kill each store and the database must open
+// through the same code and hold the state before or after each write, never a mix or an older one.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <random>
 #include <thread>
 
+#include "engine/core/Log.h"
 #include "engine/core/MainQueue.h"
 #include "engine/storage/DataDir.h"
 #include "engine/storage/DurableFile.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/SqlDatabase.h"
 #include "engine/storage/Storage.h"
 #include "support/TempDataDir.h"
 #include "utils/GameStateUtility.h"
@@ -39,14 +42,19 @@ TEST(SaveCrash, ChildWriter) {
     GameStateUtility::CreateDB();
     eng::Storage::flush();
     eng::MainQueue::instance().drain();
-    long start = 0;
-    if (auto* s = eng::KeyValueStore::open("save0")) start = std::max(0L, generation(s->getString("playerName"), "gen"));
+    // Generations grow across writers: each starts from the clock in microseconds, past anything
+    // an earlier (killed) writer can have left in a store or a row.
+    const long start = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
     for (long gen = start + 1;; ++gen) {
         for (int slot = 0; slot < 4; ++slot) {
             GameStateUtility::GAME_STATE_INDEX = slot;
             GameStateUtility::playerName("gen" + std::to_string(gen));
             GameStateUtility::inventory("inv" + std::to_string(gen) + std::string(2000, 'x'));
         }
+        if (auto* s = eng::KeyValueStore::open("musicon")) s->set("music", eng::Value(gen % 2 == 0));
+        if (auto* s = eng::KeyValueStore::open("lastsave")) s->set("lastGame", eng::Value(gen));
         eng::Storage::endFrame();
         eng::Storage::flush();
         eng::MainQueue::instance().drain();
@@ -65,8 +73,9 @@ TEST(SaveCrash, KilledWritersLeaveWholeSaves) {
     std::mt19937 rng(12345);
     std::uniform_int_distribution<int> pause(5, 120);
 
-    long lastSeen = 0;
-    for (int round = 0; round < 6; ++round) {
+    std::array<long, 4> storeSeen{}, rowSeen{};
+    long settingSeen = 0;
+    for (int round = 0; round < 150; ++round) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -88,54 +97,64 @@ TEST(SaveCrash, KilledWritersLeaveWholeSaves) {
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself";
 
-        // Every store parses and holds one whole write: name and bag of the same generation.
+        // Every store opens through the game's own reader, whole, and holds the state of the last
+        // check or a later one: name and bag of one generation, never older than seen before.
+        eng::TraceCapture trace;
+        eng::KeyValueStore::closeAll();
         for (int slot = 0; slot < 4; ++slot) {
             const std::string name = "save" + std::to_string(slot);
-            std::string text;
-            if (!eng::readWholeFile(dir.file(name + ".json"), text)) continue;  // killed before its first write
-            eng::ValueMap data;
-            std::string error;
-            ASSERT_TRUE(eng::KeyValueStore::fromJson(text, data, error)) << name << ": " << error;
-            long g = generation(data["playerName"].asString(), "gen");
-            ASSERT_GT(g, 0) << name;
-            EXPECT_EQ(data["inventory"].asString(), "inv" + std::to_string(g) + std::string(2000, 'x')) << name;
-            if (slot == 0) {
-                EXPECT_GE(g, lastSeen) << "a store went back in time";
-                lastSeen = g;
-            }
+            if (!std::filesystem::exists(dir.file(name + ".json"))) continue;  // killed before its first write
+            auto* store = eng::KeyValueStore::open(name);
+            ASSERT_TRUE(store && store->writable()) << name;
+            long g = generation(store->getString("playerName"), "gen");
+            ASSERT_GT(g, 0) << name << " round " << round;
+            EXPECT_EQ(store->getString("inventory"), "inv" + std::to_string(g) + std::string(2000, 'x')) << name;
+            EXPECT_GE(g, storeSeen[static_cast<std::size_t>(slot)]) << name << " went back in time";
+            storeSeen[static_cast<std::size_t>(slot)] = g;
+            EXPECT_FALSE(std::filesystem::exists(dir.file(name + ".json.tmp"))) << "left over after opening";
         }
-        EXPECT_FALSE(std::filesystem::exists(dir.file("save0.json.damaged")));
+        if (std::filesystem::exists(dir.file("lastsave.json"))) {
+            long g = static_cast<long>(eng::KeyValueStore::open("lastsave")->getNumber("lastGame", -1));
+            EXPECT_GE(g, settingSeen);
+            settingSeen = g;
+            EXPECT_TRUE(eng::KeyValueStore::open("musicon")->get("music").isBool());
+        }
+        EXPECT_FALSE(trace.contains("damaged")) << "round " << round;
+        eng::KeyValueStore::closeAll();
 
-        // The database opens, is sound, and every row holds whole values.
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(dir.file("zmdb5.db").c_str(), &db), SQLITE_OK);
-        std::vector<std::pair<std::string, std::string>> rows;
-        char* err = nullptr;
-        int rc = sqlite3_exec(
-            db, "PRAGMA integrity_check",
-            [](void* out, int, char** v, char**) {
-                static_cast<std::vector<std::pair<std::string, std::string>>*>(out)->emplace_back("check", v[0] ? v[0] : "");
-                return 0;
-            },
-            &rows, &err);
-        ASSERT_EQ(rc, SQLITE_OK) << (err ? err : "");
-        ASSERT_FALSE(rows.empty());
-        EXPECT_EQ(rows[0].second, "ok");
-        rows.clear();
-        rc = sqlite3_exec(
-            db, "SELECT playername, inventory FROM saves",
-            [](void* out, int, char** v, char**) {
-                static_cast<std::vector<std::pair<std::string, std::string>>*>(out)->emplace_back(v[0] ? v[0] : "",
-                                                                                                  v[1] ? v[1] : "");
-                return 0;
-            },
-            &rows, nullptr);
-        sqlite3_close(db);
-        if (rc != SQLITE_OK) continue;  // killed before the table was made
-        for (auto& [name, bag] : rows) {
-            EXPECT_GT(generation(name, "gen"), 0) << name;
-            if (!bag.empty()) EXPECT_GT(generation(bag.substr(0, bag.size() - 2000), "inv"), 0);
+        // The database opens through the game's own connection without being set aside, passes
+        // its check, and every slot's row is the state after some whole statement: the bag is of
+        // the name's generation or the one before, and no row goes back in time.
+        if (!std::filesystem::exists(dir.file("zmdb5.db"))) continue;
+        auto db = eng::SqlDatabase::create();
+        eng::SqlResult opened, rows;
+        db->open(dir.file("zmdb5.db"), [&](const eng::SqlResult& r) { opened = r; });
+        // A writer's first save of a slot inserts a row (the slot scan counts only rows with a
+        // map); the slot's newest row is its state.
+        db->execute("SELECT savegameindex, playername, inventory FROM saves WHERE id IN "
+                    "(SELECT MAX(id) FROM saves GROUP BY savegameindex)",
+                    {},
+                    [&](const eng::SqlResult& r) { rows = r; });
+        db->close();
+        eng::Storage::flush();
+        eng::MainQueue::instance().drainAll();
+        ASSERT_TRUE(opened.ok) << opened.error;
+        EXPECT_TRUE(opened.setAside.empty()) << "round " << round;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("zmdb5.db.damaged")));
+        if (!rows.ok) continue;  // killed before the table was made
+        for (auto& row : rows.rows) {
+            const auto slot = static_cast<std::size_t>(row["savegameindex"].asNumber());
+            ASSERT_LT(slot, 4u);
+            long g = generation(row["playername"].asString(), "gen");
+            EXPECT_GT(g, 0) << "slot " << slot;
+            const std::string bag = row["inventory"].asString();
+            if (!bag.empty()) {
+                long b = generation(bag.substr(0, bag.size() - 2000), "inv");
+                EXPECT_TRUE(b == g || b == g - 1) << "slot " << slot << ": name " << g << ", bag " << b;
+            }
+            EXPECT_GE(g, rowSeen[slot]) << "slot " << slot << " went back in time";
+            rowSeen[slot] = g;
         }
     }
-    EXPECT_GT(lastSeen, 0) << "the writer never got to write";
+    EXPECT_GT(storeSeen[0], 0) << "the writer never got to write";
 }

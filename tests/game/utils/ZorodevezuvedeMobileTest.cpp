@@ -78,7 +78,9 @@ TEST_F(ZorodevezuvedeMobileTest, ReportTextIsTheMessageFollowedByTheStack) {
 
 TEST_F(ZorodevezuvedeMobileTest, ReportGoesToTheServerPacked) {
     recordCalls();
+    eng::TraceCapture capture;
     ZorodevezuvedeMobile::uncaughtErrorHandler("Error #1009", std::string("\nat Battle/turn()"));
+    EXPECT_TRUE(capture.contains("Uncaught error: Error #1009\nat Battle/turn()"));  // traced here as well
     ZorodevezuvedeMobile::uncaughtErrorHandler(std::make_exception_ptr(std::runtime_error("bad index")));
     ZorodevezuvedeMobile::uncaughtErrorHandler(std::make_exception_ptr(std::string("thrown text")));
     ZorodevezuvedeMobile::uncaughtErrorHandler(std::make_exception_ptr(42));
