@@ -5,26 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/app/Engine.h"
-#include "engine/scene/Camera.h"
 #include <fstream>
 #include <string>
 
+#include "engine/app/Engine.h"
+#include "engine/scene/Camera.h"
 #include "engine/text/Fonts.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/TextField.h"
 #include "engine/text/VectorText.h"
-
-// Address limits do not mix with the sanitizer's shadow memory.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZV_HAS_ASAN 1
-#endif
-#endif
-#ifndef ZV_HAS_ASAN
-#define ZV_HAS_ASAN 0
-#endif
-
 
 TEST(TextFieldTest, TypingHonoursLimitsRestrictionsAndBackspace) {
     eng::TextField f;
@@ -112,6 +101,8 @@ TEST(TextFieldTest, ATapFocusesTheFieldAndATouchElsewhereEndsTheEntry) {
     touch(100, 50);
     e.injectKey(SDLK_RETURN);
     EXPECT_FALSE(field->focused());
+}
+
 TEST(VectorTextTest, NoMemoryForTheTextLayerGivesAnEmptyPicture) {
 #if defined(__SANITIZE_ADDRESS__) || ZV_HAS_ASAN
     GTEST_SKIP() << "address limits do not mix with the sanitizer's shadow memory";
