@@ -7,6 +7,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/text/Fonts.h"
+#include "battles/BattleWiring.h"
 #include "effects/ScreenSmoke.h"
 #include "worldstore/WorldStoreBagWindow.h"
 #include "inter/KitServices.h"
@@ -152,6 +153,7 @@ void StartupWiring::install(eng::Engine& aEngine) {
     CreatureLibraryData::sideViewSource = creaturePicture;
     // The bag screen's store shortcut opens the world store on the bag's category.
     WorldStoreBagWindow::install();
+    BattleWiring::install();
     kit.setFreezeMouse = [](bool aFreeze) { MapWithUnits::FREEZE_MOUSE = aFreeze; };
 
     // The player record: the save slots build and tear it down through its hooks; the kit reads
@@ -210,6 +212,7 @@ void StartupWiring::reset() {
     MainMenu::resetForTests();
     CreatureLibraryData::sideViewSource = nullptr;
     BagScreenServices::resetForTests();
+    BattleWiring::reset();
     GameCenterHandler::reset();
     GoogleGamesHandler::reset();
     GoogleAnalytics::reset();

@@ -1,5 +1,6 @@
 // Battle parties and sides: the faced record and the experience split, the wild drop, names, and
 // the player's send-outs and swaps in a running battle.
+#include "battles/inter/AvailableCreaturesDisplay.h"
 #include "game/battles/BattleTestWorld.h"
 
 namespace battletest {
@@ -148,8 +149,9 @@ TEST_F(BattleSidesTest, AFaintWithTwoFightersLeftWaitsForTheForcedChooser) {
     creaturetest::runTweens(1);
     for (int i = 0; i < 10 && a->hp() > 0; ++i) ASSERT_TRUE(playTurn());
     ASSERT_EQ(a->hp(), 0);
-    EXPECT_GE(battle->battleInterface()->swapRequests, 1);     // at the faint: the chooser opens
-    EXPECT_EQ(battle->battleInterface()->forcedSwapRequests, 1);  // at the turn end: forced
+    // The chooser opened at the faint and, asked again forced at the turn end, stays open.
+    ASSERT_TRUE(battle->battleInterface()->chooser());
+    EXPECT_FALSE(battle->battleInterface()->chooser()->closed());
     EXPECT_FALSE(party()->activeCreature());
     // The player picks the third: it fades in at once, had-fainted set, no pass.
     bool fainted = false;
