@@ -1,6 +1,7 @@
 // Battle parties and sides: the faced record and the experience split, the wild drop, names, and
 // the player's send-outs and swaps in a running battle.
 #include "battles/inter/AvailableCreaturesDisplay.h"
+#include "battles/inter/PetDisplay.h"
 #include "game/battles/BattleTestWorld.h"
 
 namespace battletest {
@@ -158,7 +159,13 @@ TEST_F(BattleSidesTest, AFaintWithTwoFightersLeftWaitsForTheForcedChooser) {
     party()->addEventListener(BattleEvent::BATTLE_NEW_CREATURE, this, "probe",
                               [&](const eng::Event& e) { fainted = e.param("f").asBool(); });
     auto third = party()->creatures()[2];
-    ASSERT_TRUE(party()->tryNewCreature(third));
+    // The chooser offers the second and third places; a tap on the third's tile sends it out.
+    auto* chooser = battle->battleInterface()->chooser();
+    ASSERT_TRUE(chooser->middleDisplay()->node() && chooser->middleDisplay()->node()->parent());
+    ASSERT_EQ(chooser->bottomDisplay()->creature, third);
+    runUntil([] { return false; }, 0.6);  // the tiles slide into place
+    tapNode(chooser->bottomDisplay()->node());
+    EXPECT_TRUE(chooser->closed());
     EXPECT_TRUE(fainted);
     EXPECT_EQ(mine(), third);
     EXPECT_EQ(c->futureMove(), -1);
