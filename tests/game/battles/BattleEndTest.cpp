@@ -250,3 +250,38 @@ TEST_F(BattleEndTest, BackgroundFollowsTheMap) {
 
 }  // namespace
 }  // namespace battletest
+
+namespace battletest {
+namespace {
+
+class BattleSetupFaultTest : public BattleTest {};
+
+TEST_F(BattleSetupFaultTest, ASetupWithoutAnOpponentIsNoBattleAndPaysNothing) {
+    own(1, 10);
+    const int coins = player->softCurrency();
+    auto setup = npcSetup("Nobody", {});
+    setup->honorPoints = 500;
+    eng::TraceCapture trace;
+    start(setup);
+    EXPECT_TRUE(battle->ended());
+    EXPECT_TRUE(log.completes.empty());  // told on the next frame, once the world listens
+    creaturetest::runTweens(1);
+    ASSERT_EQ(log.completes.size(), 1u);
+    EXPECT_EQ(log.completes[0]["escape"].asNumber(), 1);
+    EXPECT_FALSE(battle->endScreen());
+    EXPECT_EQ(player->softCurrency(), coins);
+    bool traced = false;
+    for (auto& l : trace.lines()) traced = traced || l.find("no battle") != std::string::npos;
+    EXPECT_TRUE(traced);
+}
+
+TEST(BattleHonorPoints, TheBalanceStaysWithin32Bits) {
+    const std::int32_t max = 2147483647;
+    EXPECT_EQ(EndBattleScreen::paidBalance(100, 50), 150);
+    EXPECT_EQ(EndBattleScreen::paidBalance(max - 10, 50), max);
+    EXPECT_EQ(EndBattleScreen::paidBalance(100, -50), 100);
+    EXPECT_EQ(EndBattleScreen::paidBalance(max, max), max);
+}
+
+}  // namespace
+}  // namespace battletest
