@@ -12,7 +12,7 @@
 
 namespace {
 constexpr const char* kTag = "CreatureCaughtScreen";
-constexpr double kStatBoxX = -330, kStatBoxY = 130;
+constexpr double kStatBoxX = -270, kStatBoxY = 150;
 }  // namespace
 
 std::vector<std::string> CreatureCaughtScreen::statLines(const CreatureData& aCreature) {
@@ -42,8 +42,8 @@ CreatureCaughtScreen::CreatureCaughtScreen(std::shared_ptr<CreatureData> aCreatu
     auto species = _creature ? _creature->creatureLibraryData() : nullptr;
     if (GoogleAnalytics::ref) GoogleAnalytics::ref->trackEvent("Creatures", "CreaturesCaught", species ? species->name : "");
     if (_sideview) _sideview->flipCreature();
-    _title = AssetCreator::CreateCenteredFlashTextWhiteGlow(-200, -120, 2, root, static_cast<int>(600 * InitGame::RESCALE),
-                                                            "YOU'VE CAUGHT", 64);
+    _title = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlow(-160, -100, 2, root, static_cast<int>(600 * InitGame::RESCALE),
+                                                            "YOU'VE CAUGHT", 64));
     if (_title) {
         _title->setScale(InitGame::RESCALE_REVERSE);
         _title->cameraGroup = 2;
@@ -53,8 +53,8 @@ CreatureCaughtScreen::CreatureCaughtScreen(std::shared_ptr<CreatureData> aCreatu
     _close->x(0);
     _close->y(270);
     _close->mouseClick([this](const eng::TouchEvent&) { onCloseClick(); });
-    _name = AssetCreator::CreateCenteredFlashTextWhiteGlow(-200, -50, 2, root, static_cast<int>(600 * InitGame::RESCALE),
-                                                           _creature ? hud::upper(_creature->name()) : "", 64);
+    _name = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlow(-160, -30, 2, root, static_cast<int>(600 * InitGame::RESCALE),
+                                                           _creature ? hud::upper(_creature->name()) : "", 64));
     if (_name) {
         _name->setScale(InitGame::RESCALE_REVERSE);
         _name->cameraGroup = 2;
@@ -66,22 +66,23 @@ CreatureCaughtScreen::CreatureCaughtScreen(std::shared_ptr<CreatureData> aCreatu
     _info->align(1);
     if (root) _info->parent(root);
     _info->x(-340);
-    _info->y(-250);
+    _info->y(-280);
     _info->mouseClick([this](const eng::TouchEvent&) { onInfoClicked(); });
     _leaderboard = std::make_shared<PlainButton>("LEADERBOARD", 1);
     _leaderboard->align(1);
     if (root) _leaderboard->parent(root);
     _leaderboard->x(-340);
-    _leaderboard->y(-170);
+    _leaderboard->y(-200);
     _leaderboard->mouseClick([this](const eng::TouchEvent&) { onLeaderboardClicked(); });
     placeStatBox();
     if (_creature) {
         auto lines = statLines(*_creature);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             auto t = AssetCreator::CreateRightFlashTextWhiteGlowLight(
-                static_cast<int>(kStatBoxX + 110), static_cast<int>(kStatBoxY - 95 + 30 * i), 2, root,
-                static_cast<int>(300 * InitGame::RESCALE), lines[i], 22);
+                0, 0, 2, root, static_cast<int>(300 * InitGame::RESCALE), lines[i], 22);
             if (t) {
+                hud::rightEnd(t);
+                t->setPosition(kStatBoxX + 170, kStatBoxY - 90 + 30 * static_cast<double>(i));
                 t->setScale(InitGame::RESCALE_REVERSE);
                 t->cameraGroup = 2;
             }

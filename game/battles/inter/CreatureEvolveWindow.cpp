@@ -24,8 +24,8 @@ void CreatureEvolveWindow::start() {
     auto root = BattleEngineBase::stageRoot();
     auto record = _creature ? _creature->creatureData() : nullptr;
     const std::string name = record ? record->name() : "";
-    _title = AssetCreator::CreateCenteredFlashTextWhiteGlow(0, -200, 2, root, static_cast<int>(800 * InitGame::RESCALE),
-                                                            hud::upper(name) + " IS EVOLVING", 64);
+    _title = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlow(0, -200, 2, root, static_cast<int>(800 * InitGame::RESCALE),
+                                                            hud::upper(name) + " IS EVOLVING", 64));
     if (_title) {
         _title->setScale(InitGame::RESCALE_REVERSE);
         _title->cameraGroup = 2;

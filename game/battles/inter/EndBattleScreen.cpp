@@ -94,8 +94,8 @@ EndBattleScreen::EndBattleScreen(std::vector<std::shared_ptr<SideviewCreature>> 
     std::string title = "YOU ARE DEFEATED";
     if (won && aOtherSide && !aOtherSide->entities.empty())
         title = hud::upper(aOtherSide->entities.front()->fullName()) + " WAS DEFEATED";
-    _title = AssetCreator::CreateCenteredFlashTextWhiteGlow(0, won ? -130 : -160, 2, root,
-                                                            static_cast<int>(900 * InitGame::RESCALE), title, 64);
+    _title = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlow(0, won ? -130 : -160, 2, root,
+                                                            static_cast<int>(900 * InitGame::RESCALE), title, 64));
     if (_title) {
         _title->setScale(InitGame::RESCALE_REVERSE);
         _title->cameraGroup = 2;
@@ -156,9 +156,9 @@ void EndBattleScreen::onItemClicked(std::size_t aIcon) {
     _shownCaption = CleaningUtils::removeNodeAndDisposeFlashText(_shownCaption);
     _shownFor = -1;
     if (same) return;
-    _shownCaption = AssetCreator::CreateCenteredFlashTextWhiteGlowLight(0, -60, 2, _icons[aIcon],
+    _shownCaption = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlowLight(0, -60, 2, _icons[aIcon],
                                                                         static_cast<int>(300 * InitGame::RESCALE),
-                                                                        _captions[aIcon], 32);
+                                                                        _captions[aIcon], 32));
     if (_shownCaption) _shownCaption->setScale(InitGame::RESCALE_REVERSE);
     _shownFor = static_cast<int>(aIcon);
 }

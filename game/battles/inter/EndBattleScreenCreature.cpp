@@ -69,8 +69,8 @@ EndBattleScreenCreature::EndBattleScreenCreature(std::shared_ptr<SideviewCreatur
         _reviveIcon->setPosition(aX, -10);
         _reviveIcon->alpha = 0.5;
         if (aParent) aParent->addChild(_reviveIcon);
-        _reviveText = AssetCreator::CreateCenteredFlashTextWhiteGlowLight(
-            0, 0, 2, _reviveIcon, static_cast<int>(100 * InitGame::RESCALE), "REVIVE", 32, 4, 6);
+        _reviveText = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlowLight(
+            0, 0, 2, _reviveIcon, static_cast<int>(100 * InitGame::RESCALE), "REVIVE", 32, 4, 6));
         if (_reviveText) _reviveText->setScale(InitGame::RESCALE_REVERSE);
         record->addEventlistener(CreatureEvent::CREATURE_HEALTH_CHANGE, this, kTag, [this](const eng::Event&) {
             auto r = _creature ? _creature->creatureData() : nullptr;
@@ -116,9 +116,9 @@ void EndBattleScreenCreature::doStartXP() {
         }
         const double cy = kCreatureY;
         if (record->boostedAmount != 0) {
-            _boostLabel = AssetCreator::CreateCenteredFlashTextSolidGlow(
+            _boostLabel = hud::centred(AssetCreator::CreateCenteredFlashTextSolidGlow(
                 _x + 80, static_cast<int>(cy + 80), 2, parent, static_cast<int>(200 * InitGame::RESCALE),
-                "+" + std::to_string(record->boostedAmount) + "xp", 32, 0x000000, 0xFF0000);
+                "+" + std::to_string(record->boostedAmount) + "xp", 32, 0x000000, 0xFF0000));
             if (_boostLabel) {
                 _boostLabel->setScale(InitGame::RESCALE_REVERSE);
                 _boostLabel->alpha = 0;
@@ -141,9 +141,9 @@ void EndBattleScreenCreature::doStartXP() {
             if (!r || (r->flags() & CreatureDataBase::FLAG_XP_CHANGING)) return;
             onXPStepEnd();
         });
-        _xpLabel = AssetCreator::CreateCenteredFlashTextSolidGlow(_x, static_cast<int>(cy + 60), 2, parent,
+        _xpLabel = hud::centred(AssetCreator::CreateCenteredFlashTextSolidGlow(_x, static_cast<int>(cy + 60), 2, parent,
                                                                   static_cast<int>(200 * InitGame::RESCALE),
-                                                                  "+" + std::to_string(xp) + "xp");
+                                                                  "+" + std::to_string(xp) + "xp"));
         if (_xpLabel) {
             _xpLabel->setScale(InitGame::RESCALE_REVERSE);
             _xpLabel->alpha = 0;
@@ -204,9 +204,9 @@ void EndBattleScreenCreature::showTalentsIcon() {
     _talentsIcon->setPosition(_x, -140);
     _talentsIcon->alpha = 0.5;
     parent->addChild(_talentsIcon);
-    _talentsText = AssetCreator::CreateCenteredFlashTextWhiteGlowLight(0, 0, 2, _talentsIcon,
+    _talentsText = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlowLight(0, 0, 2, _talentsIcon,
                                                                        static_cast<int>(200 * InitGame::RESCALE),
-                                                                       "UNSPENT TALENTS", 22);
+                                                                       "UNSPENT TALENTS", 22));
     if (_talentsText) _talentsText->setScale(InitGame::RESCALE_REVERSE);
 }
 

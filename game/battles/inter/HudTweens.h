@@ -60,6 +60,27 @@ inline std::string upper(std::string aText) {
 #include "utils/TextureManager.h"
 
 namespace hud {
+// Makes a text's position the centre of its field (the factories place the field's corner).
+inline const eng::VectorTextPtr& centred(const eng::VectorTextPtr& aText) {
+    if (aText) {
+        const double x = aText->x, y = aText->y;
+        aText->pivotX = aText->fieldWidth() / 2.0;
+        aText->pivotY = aText->fieldHeight() / 2.0;
+        aText->setPosition(x, y);
+    }
+    return aText;
+}
+// Makes a text's position the right end of its field, at mid-height.
+inline const eng::VectorTextPtr& rightEnd(const eng::VectorTextPtr& aText) {
+    if (aText) {
+        aText->pivotX = aText->fieldWidth();
+        aText->pivotY = aText->fieldHeight() / 2.0;
+    }
+    return aText;
+}
+}  // namespace hud
+
+namespace hud {
 
 // A sprite of a packed interface picture in the interface camera.
 inline eng::SpritePtr picture(const std::string& aName) {
@@ -71,8 +92,8 @@ inline eng::SpritePtr picture(const std::string& aName) {
 // A glowing centred text made for the interface camera, scaled back.
 inline eng::VectorTextPtr glowText(int aX, int aY, const eng::NodePtr& aParent, int aWidth, const std::string& aText,
                                    double aSize = 48) {
-    auto t = AssetCreator::CreateCenteredFlashTextWhiteGlowLight(aX, aY, 2, aParent, static_cast<int>(aWidth * InitGame::RESCALE),
-                                                                 aText, aSize);
+    auto t = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlowLight(aX, aY, 2, aParent, static_cast<int>(aWidth * InitGame::RESCALE),
+                                                                 aText, aSize));
     if (t) {
         t->setScale(InitGame::RESCALE_REVERSE);
         t->cameraGroup = 2;

@@ -43,8 +43,8 @@ void LearnMoveWindow::start() {
         if (t) t->delay(1);
     }
     const std::string moveName = _move ? hud::upper(_move->name) : "";
-    _title = AssetCreator::CreateCenteredFlashTextWhiteGlow(0, -220, 2, root, static_cast<int>(640 * InitGame::RESCALE),
-                                                            "TRYING TO LEARN\n" + moveName, 64);
+    _title = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlow(0, -220, 2, root, static_cast<int>(640 * InitGame::RESCALE),
+                                                            "TRYING TO LEARN\n" + moveName, 64));
     if (_title) {
         _title->setWordWrap(true);
         _title->setScale(InitGame::RESCALE_REVERSE);
