@@ -94,7 +94,7 @@ EndBattleScreen::EndBattleScreen(std::vector<std::shared_ptr<SideviewCreature>> 
     std::string title = "YOU ARE DEFEATED";
     if (won && aOtherSide && !aOtherSide->entities.empty())
         title = hud::upper(aOtherSide->entities.front()->fullName()) + " WAS DEFEATED";
-    _title = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlow(0, won ? -130 : -160, 2, root,
+    _title = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlow(0, won ? -185 : -205, 2, root,
                                                             static_cast<int>(900 * InitGame::RESCALE), title, 64));
     if (_title) {
         _title->setScale(InitGame::RESCALE_REVERSE);
@@ -103,7 +103,7 @@ EndBattleScreen::EndBattleScreen(std::vector<std::shared_ptr<SideviewCreature>> 
     _close = std::make_shared<PlainButton>("CLOSE");
     if (root) _close->parent(root);
     _close->x(0);
-    _close->y(-230);
+    _close->y(-275);
     _close->mouseClick([this](const eng::TouchEvent&) { onCloseClick(); });
     _close->alpha(0);
     for (std::size_t i = 0; i < _creatures.size(); ++i)
@@ -124,7 +124,7 @@ EndBattleScreen::EndBattleScreen(std::vector<std::shared_ptr<SideviewCreature>> 
         if (player->myInventory()) player->myInventory()->addBulkItems(_dropped);
         double x = -120;
         auto addIcon = [&](eng::SpritePtr aIcon, const std::string& aCaption) {
-            if (!aIcon) aIcon = hud::picture("icon_coin");
+            if (!aIcon || !aIcon->texture()) aIcon = hud::picture("icon_coin");
             aIcon->cameraGroup = 2;
             aIcon->setPosition(x, 270);
             aIcon->touchable = true;

@@ -201,7 +201,7 @@ void EndBattleScreenCreature::showTalentsIcon() {
     auto parent = _parent.lock();
     if (_talentsIcon || !parent) return;
     _talentsIcon = hud::picture("icon_talents");
-    _talentsIcon->setPosition(_x, -140);
+    _talentsIcon->setPosition(_x, -105);
     _talentsIcon->alpha = 0.5;
     parent->addChild(_talentsIcon);
     _talentsText = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlowLight(0, 0, 2, _talentsIcon,
