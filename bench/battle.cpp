@@ -109,6 +109,12 @@ void BM_BattleFrame(benchmark::State& state) {
     if (!world.ok) return state.SkipWithError("engine did not start");
     world.newBattle(true);
     for (int i = 0; i < 90; ++i) world.engine->runFrame();
+    world.battle->team1ActiveCreatures()[0]->creatureData()->setMove(0, false, 0, 0.9);
+    // ZV_BENCH_SHOT=FILE keeps a picture of a frame in the middle of a turn, to look at.
+    if (const char* shot = std::getenv("ZV_BENCH_SHOT")) {
+        for (int i = 0; i < 40; ++i) world.engine->runFrame();
+        world.engine->screenshot(shot);
+    }
     std::vector<double> frames;
     for (auto _ : state) {
         if (world.battle->ended()) world.newBattle(true);

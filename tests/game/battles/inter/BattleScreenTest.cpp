@@ -5,6 +5,7 @@
 #include "battles/BattleWiring.h"
 #include "battles/inter/BattleMovesBar.h"
 #include "battles/inter/CaughtCreatureNameView.h"
+#include "inter/dialogs/BattleTutorialDialog.h"
 #include "battles/inter/CrystalWheel.h"
 #include "battles/inter/EndBattleScreenCreature.h"
 #include "battles/inter/HudTweens.h"
@@ -218,6 +219,82 @@ TEST_F(BattleScreenTest, ACatchEndsTheBattleWithSuccessAndARenameIsSaved) {
     auto* store = eng::KeyValueStore::open("save0");
     ASSERT_TRUE(store);
     EXPECT_EQ(store->getString("creatures"), player->creaturesToString());
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+class BattleTutorialMenuTest : public BattleTest {
+protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        BattleWiring::install();
+    }
+    void TearDown() override {
+        BattleWiring::reset();
+        BattleTest::TearDown();
+    }
+    void tapButton(PlainButton* aButton) {
+        ASSERT_TRUE(aButton && aButton->hitArea());
+        tapNode(aButton->hitArea());
+    }
+    std::shared_ptr<BattleBottom> bottom() const { return battle->battleInterface()->bottom(); }
+};
+
+TEST_F(BattleTutorialMenuTest, TheCatchLessonShowsThePracticeWheelAndGradesIt) {
+    own(1, 10);
+    auto setup = wildSetup(3, 5);
+    setup->tutorial = 2;
+    start(setup);
+    runUntil([] { return false; }, 0.6);
+    auto* bar = bottom()->movesBar();
+    ASSERT_TRUE(bar->tutorial);
+    ASSERT_EQ(bar->buttons().size(), 4u);
+    EXPECT_EQ(bar->buttons()[0]->text(), "CRYSTALS");
+    tapButton(bar->buttons()[0].get());
+    ASSERT_TRUE(BattleBottom::_tutorialDialog);
+    EXPECT_EQ(BattleBottom::_tutorialDialog->lesson(), 12);  // full resistance: learn about bait first
+    BattleBottom::closeTutorialDialog();
+    for (int i = 0; i < 3; ++i) theirs()->creatureData()->consumeBait(ItemsManager::ref->getItem(BAIT));
+    runUntil([] { return false; }, 0.5);
+    ASSERT_LE(theirs()->creatureData()->getResistanceAsPercentage(), 0.5);
+    tapButton(bar->buttons()[0].get());
+    ASSERT_EQ(BattleBottom::_tutorialDialog->lesson(), 10);
+    tapButton(BattleBottom::_tutorialDialog->button());  // "Show Me"
+    ASSERT_TRUE(bottom()->practiceWheel());
+    EXPECT_FALSE(CrystalWheel::OPEN);  // the practice wheel keeps the tickers going
+    for (int i = 0; i < 3; ++i) {
+        runUntil([] { return false; }, 0.3);
+        tap(0, 0);
+    }
+    EXPECT_FALSE(bottom()->practiceWheel());
+    ASSERT_TRUE(BattleBottom::_tutorialDialog);
+    EXPECT_EQ(BattleBottom::_tutorialDialog->lesson(), 11);
+    tapButton(BattleBottom::_tutorialDialog->button());  // "Ok!"
+    EXPECT_FALSE(BattleBottom::_tutorialDialog);
+    EXPECT_TRUE(BattleBottom::ALLOWINPUT);
+}
+
+TEST_F(BattleTutorialMenuTest, LeavingTheWatchedBattleGivesTwo) {
+    auto setup = std::make_shared<BattleCreationData>(true);
+    for (int breed : {162, 156}) {
+        setup->entities.push_back(std::make_shared<BattleEntityCreation>());
+        setup->entities.back()->addCreature(breed, 5);
+    }
+    setup->tutorial = 1;
+    start(setup);
+    runUntil([] { return false; }, 0.6);
+    auto* bar = bottom()->movesBar();
+    ASSERT_EQ(bar->buttons().size(), 4u);
+    EXPECT_EQ(bar->buttons()[3]->text(), "LEAVE TUTORIAL");
+    tapNode(bottom()->crystalButton());  // nothing to catch here
+    EXPECT_FALSE(bottom()->openBag());
+    tapButton(bar->buttons()[3].get());
+    ASSERT_EQ(log.completes.size(), 1u);
+    EXPECT_EQ(log.completes[0]["escape"].asNumber(), 2);
 }
 
 }  // namespace
