@@ -151,7 +151,7 @@ void BM_WholeBattlesTurbo(benchmark::State& state) {
     }
     state.counters["battles"] = battles;
     state.counters["won"] = won;
-    state.counters["ms_per_battle"] = benchmark::Counter(battles, benchmark::Counter::kIsIterationInvariantRate |
+    state.counters["time_per_battle"] = benchmark::Counter(battles, benchmark::Counter::kIsIterationInvariantRate |
                                                                       benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WholeBattlesTurbo)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
