@@ -122,7 +122,7 @@ EndBattleScreen::EndBattleScreen(std::vector<std::shared_ptr<SideviewCreature>> 
                                                             static_cast<int>(400 * InitGame::RESCALE), "Items Dropped", 48);
         if (_label) _label->setScale(InitGame::RESCALE_REVERSE);
         if (player->myInventory()) player->myInventory()->addBulkItems(_dropped);
-        double x = -120;
+        double x = -40;  // right of the label
         auto addIcon = [&](eng::SpritePtr aIcon, const std::string& aCaption) {
             if (!aIcon || !aIcon->texture()) aIcon = hud::picture("icon_coin");
             aIcon->cameraGroup = 2;
