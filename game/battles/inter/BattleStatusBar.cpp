@@ -34,10 +34,10 @@ BattleStatusBar::BattleStatusBar(bool aFlip) : _team2(aFlip) {
         t->scaleY = kInverseY * InitGame::RESCALE_REVERSE;
         t->cameraGroup = 2;
     };
-    _title = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlowLight(0, -8, 2, _nameHolder,
+    _title = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlowLight(0, -12, 2, _nameHolder,
                                                                  static_cast<int>(300 * InitGame::RESCALE), "", 36));
     fit(_title);
-    _level = hud::centred(AssetCreator::CreateCenteredFlashTextSolidGlow(0, 15, 2, _nameHolder, static_cast<int>(200 * InitGame::RESCALE),
+    _level = hud::centred(AssetCreator::CreateCenteredFlashTextSolidGlow(0, 30, 2, _nameHolder, static_cast<int>(200 * InitGame::RESCALE),
                                                             "Lvl:", 18));
     fit(_level);
     _healthBar = std::make_unique<BattleHealthBar>(1);
