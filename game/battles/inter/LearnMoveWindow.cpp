@@ -167,6 +167,8 @@ void LearnMoveWindow::onReadyClose() {
 }
 
 void LearnMoveWindow::cleanUp() {
+    // Closed from outside: a closing tween still under way calls nobody back.
+    _callback = nullptr;
     hud::kill(_demoRepeat);
     CreatureTweens::manager().killTweensOf(this);
     if (_creature && !_closing) _creature->killAnimation();
