@@ -35,6 +35,18 @@ void RenderContext::drawTexture(Texture& texture, double x, double y, double w, 
     copy(texture, src, x + texture.offsetX() * kx, y + texture.offsetY() * ky, src.w * kx, src.h * ky);
 }
 
+void RenderContext::drawTextureLeftPart(Texture& texture, double x, double y, double aFraction) {
+    const IntRect& src = texture.region();
+    if (src.w <= 0 || src.h <= 0 || !(aFraction > 0)) return;
+    if (aFraction >= 1) return drawTexture(texture, x, y);
+    // The region starts offsetX into the frame; keep the part of it left of the cut.
+    double cut = texture.width() * aFraction - texture.offsetX();
+    int w = static_cast<int>(std::floor(std::min<double>(cut, src.w)));
+    if (w <= 0) return;
+    IntRect part{src.x, src.y, w, src.h};
+    copy(texture, part, x + texture.offsetX(), y + texture.offsetY(), w, src.h);
+}
+
 void RenderContext::copy(Texture& texture, const IntRect& src, double x, double y, double w, double h) {
     if (!_renderer) return;
     double a = std::min(1.0, _alpha);
@@ -51,7 +63,7 @@ void RenderContext::copy(Texture& texture, const IntRect& src, double x, double 
         // Blending a picture under a global alpha is slow in software; a pre-faded copy is not.
         if (SDL_Texture* faded = texture.fadedCopy(_renderer, alphaByte)) {
             tex = faded;
-            s = {0, 0, src.w, src.h};
+            s = {src.x - texture.region().x, src.y - texture.region().y, src.w, src.h};
             alphaByte = 255;
         }
     }

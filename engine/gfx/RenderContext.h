@@ -33,6 +33,9 @@ public:
     void drawTextureCentred(Texture& texture) {
         drawTexture(texture, -texture.width() / 2.0, -texture.height() / 2.0);
     }
+    // Draws only the left part of a texture's frame, aFraction (0 to 1) of its width, placed where
+    // the whole frame would stand at (x, y): the rest is cut away, not squeezed.
+    void drawTextureLeftPart(Texture& texture, double x, double y, double aFraction);
     // A rectangle of one colour (0xAARRGGBB) in the node's coordinates, under the same alpha and
     // multipliers.
     void fillRect(const Rect& local, std::uint32_t argb);

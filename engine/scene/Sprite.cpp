@@ -9,7 +9,10 @@ Rect Sprite::localBounds() const {
 }
 
 void Sprite::draw(RenderContext& rc) {
-    if (_texture) rc.drawTextureCentred(*_texture.get());
+    if (!_texture) return;
+    if (showLeft >= 1) return rc.drawTextureCentred(*_texture.get());
+    auto& t = *_texture.get();
+    rc.drawTextureLeftPart(t, -t.width() / 2.0, -t.height() / 2.0, showLeft);
 }
 
 }  // namespace eng

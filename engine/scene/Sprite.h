@@ -19,6 +19,10 @@ public:
     double textureWidth() const { return _texture ? _texture->width() : 0; }
     double textureHeight() const { return _texture ? _texture->height() : 0; }
 
+    // The part of the frame shown, from its left edge: 1 the whole frame, 0.5 its left half. The
+    // rest is cut away (the picture is not squeezed); bounds and hit tests keep the whole frame.
+    double showLeft = 1;
+
     Rect localBounds() const override;
     void draw(RenderContext& rc) override;
 

@@ -10,6 +10,8 @@
 #include "battles/teams/PlayerBattleEntity.h"
 #include "controllers/WorldExplorerWithBattles.h"
 #include "creatureinfo/CreatureData.h"
+#include "creatureinfo/CreatureTweens.h"
+#include "maps/assets/BattleEntityCreation.h"
 #include "creatureinfo/SideviewCreature.h"
 #include "engine/core/Log.h"
 #include "events/BattleEvent.h"
@@ -45,6 +47,19 @@ BattleEngine::~BattleEngine() {
 
 void BattleEngine::doBattleStart() {
     MusicManager::showMusicStatus();
+    if (!_setup || _setup->entities.empty() || !_setup->entities.front() ||
+        _setup->entities.front()->battleCreatures.empty()) {
+        // A setup without an opponent is no battle: nothing is sent out, played or paid. The end
+        // is reported on the next frame, after the world has started listening.
+        eng::trace("Battle setup without an opponent: no battle");
+        _ended = true;
+        _battleComplete = true;
+        std::weak_ptr<BattleEngineBase> self = weak_from_this();
+        CreatureTweens::delayedCall(this, 0, [self] {
+            if (auto me = std::static_pointer_cast<BattleEngine>(self.lock())) me->complete({{"escape", 1}});
+        });
+        return;
+    }
     BattleEngineWithEntities::doBattleStart();
     try {
         auto opponent = getOpponent();
@@ -128,6 +143,7 @@ void BattleEngine::onBattleEscape(const eng::Event&) {
 
 void BattleEngine::cleanUp() {
     INBATTLE = false;
+    CreatureTweens::killTweensOf(this);
     if (_escapeSource) {
         _escapeSource->removeListenersOf(this);
         _escapeSource = nullptr;

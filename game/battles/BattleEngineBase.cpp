@@ -41,6 +41,8 @@ eng::NodePtr rootNode() {
 }
 }  // namespace
 
+eng::NodePtr BattleEngineBase::stageRoot() { return rootNode(); }
+
 BattleEngineBase::BattleEngineBase(std::shared_ptr<BattleCreationData>, std::shared_ptr<PlayerData> aPlayer)
     : _activeSprite(eng::Sprite::create()) {
     BATTLE_ACTIVE = true;

@@ -44,6 +44,8 @@ public:
     static std::function<double(const std::string&)> randomSource;
     // The node the battle hangs under: the running engine's root unless replaced (tests).
     static std::function<eng::NodePtr()> sceneRoot;
+    // That node (none without an engine or a replacement); the battle screens hang there too.
+    static eng::NodePtr stageRoot();
 
     BattleEngineBase(std::shared_ptr<BattleCreationData> aSetup, std::shared_ptr<PlayerData> aPlayer);
     ~BattleEngineBase() override;

@@ -5,6 +5,7 @@
 
 #include "battles/inter/BattleInterface.h"
 #include "battles/inter/CreatureCaughtScreen.h"
+#include "battles/inter/HudTweens.h"
 #include "battles/teams/BattleEntity.h"
 #include "battles/teams/BattleTeam.h"
 #include "battles/teams/PlayerBattleEntity.h"
@@ -126,6 +127,7 @@ void BattleEngineWithEntities::showBanner() {
                                                                         toInt32(600 * InitGame::RESCALE),
                                                                         "Uncaught Zenthi Monster!", 48);
         if (!text) return;
+        hud::centred(text);  // its position is the middle of the line
         text->cameraGroup = Constants::CAMERA_INTERFACE;
         text->setScale(InitGame::RESCALE_REVERSE);
         _banner = text;

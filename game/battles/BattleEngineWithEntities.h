@@ -35,6 +35,7 @@ public:
     static int energyCostFor(int aPower, int aMaxPP, double aPowerFactor);
 
     bool caught() const { return _caught; }
+    const std::shared_ptr<CreatureCaughtScreen>& caughtScreen() const { return _caughtScreen; }
 
 protected:
     void onMoveQueueCompleted(const eng::Event& aEvent) override;

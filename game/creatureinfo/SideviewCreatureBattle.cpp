@@ -278,8 +278,9 @@ bool SideviewCreatureBattle::consumeItem(const std::shared_ptr<Item>& aItem, Pla
         auto species = record->creatureLibraryData();
         if (element != -1 && element != species->creatureType && element != species->creatureSecondaryType)
             return false;
-        // One crystal at a time: a second one while the first is on its way counts as used.
-        if (_crystalItem) return true;
+        // One crystal at a time: a second one while the first is on its way is not used, so the
+        // bag keeps it.
+        if (_crystalItem) return false;
         _crystalItem = aItem;
         std::weak_ptr<SideviewCreatureBattle> weak = std::static_pointer_cast<SideviewCreatureBattle>(shared_from_this());
         CrystalUsed used = [weak](const std::shared_ptr<Item>& i, double h, double r, double c) {

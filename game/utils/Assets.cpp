@@ -178,6 +178,17 @@ const CatalogueItem kInterfacePictures[] = {
     {"map_alvington", "ui/map_alvington.png"},
     {"map_blackhawton", "ui/map_blackhawton.png"},
     {"map_longreach", "ui/map_longreach.png"},
+    // The battle screen: its bar and buttons, the element icons, the drops strip and the backgrounds.
+    {"interface_crystal", "ui/interface_crystal.png"},
+    {"interface_bait", "ui/interface_bait.png"},
+    {"interface_flee", "ui/interface_flee.png"},
+    {"icon_earth", "ui/icon_earth.png"},
+    {"icon_water", "ui/icon_water.png"},
+    {"icon_ice", "ui/icon_ice.png"},
+    {"icon_air", "ui/icon_air.png"},
+    {"icon_fire", "ui/icon_fire.png"},
+    {"icon_arcane", "ui/icon_arcane.png"},
+    {"icon_electric", "ui/icon_electric.png"},
 };
 
 // Pictures of the move effects, the catch throw, the status icons and the talent pop-ups

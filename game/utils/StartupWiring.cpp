@@ -7,6 +7,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/text/Fonts.h"
+#include "battles/BattleWiring.h"
 #include "effects/ScreenSmoke.h"
 #include "worldstore/WorldStoreBagWindow.h"
 #include "inter/HudWiring.h"
@@ -162,6 +163,7 @@ void StartupWiring::install(eng::Engine& aEngine) {
     CreatureLibraryData::sideViewSource = creaturePicture;
     // The bag screen's store shortcut opens the world store on the bag's category.
     WorldStoreBagWindow::install();
+    BattleWiring::install();
     RanchWiring::install();
     HudWiring::install();
     kit.setFreezeMouse = [](bool aFreeze) { MapWithUnits::FREEZE_MOUSE = aFreeze; };
@@ -230,6 +232,7 @@ void StartupWiring::reset() {
     MainMenu::resetForTests();
     CreatureLibraryData::sideViewSource = nullptr;
     BagScreenServices::resetForTests();
+    BattleWiring::reset();
     RanchWiring::reset();
     HudWiring::reset();
     GameCenterHandler::reset();

@@ -54,6 +54,19 @@ TEST_F(RenderFixture, SpriteIsDrawnCentredAndBlackElsewhere) {
     EXPECT_EQ(pixel(37, 24), 0u);
 }
 
+TEST_F(RenderFixture, ShowingTheLeftPartCutsThePictureWithoutSqueezingIt) {
+    auto s = grey();
+    s->showLeft = 0.5;  // the left 5 of its 10 pixels, where they stood
+    EXPECT_EQ(pixel(27, 24), 0x808080u);
+    EXPECT_EQ(pixel(31, 24), 0x808080u);
+    EXPECT_EQ(pixel(32, 24), 0u);
+    s->alpha = 0.5;  // the faded copy is cut the same way
+    EXPECT_NEAR(channel(pixel(31, 24), 8), 64, 1);
+    EXPECT_EQ(pixel(33, 24), 0u);
+    s->showLeft = 0;
+    EXPECT_EQ(pixel(27, 24), 0u);
+}
+
 TEST_F(RenderFixture, MultipliersAboveOneAddASecondPass) {
     grey(1.5, 0.5, 2.0);
     std::uint32_t p = pixel(32, 24);

@@ -6,6 +6,8 @@
 
 #include "lib/ContentError.h"
 #include "lib/FileOut.h"
+#include "maps/assets/BattleCreationData.h"
+#include "maps/assets/BattleEntityCreation.h"
 #include "utils/Compressor.h"
 
 namespace fs = std::filesystem;
@@ -698,22 +700,22 @@ void checkMaps(const std::vector<MapSource>& aMaps, const World& aWorld, const Q
 }
 
 std::string battleString(const Battle& aBattle) {
-    std::string party;
-    for (const auto& [species, level] : aBattle.team)
-        party += Compressor::Compress(std::to_string(species) + ",," + std::to_string(level)) + ",";
-    const int flags = (aBattle.repeatable ? 1 : 0) | (aBattle.forced ? 2 : 0) | (aBattle.autolevel ? 4 : 0);
-    std::vector<std::string> fields = {Compressor::Compress(aBattle.pre),
-                                       "",
-                                       Compressor::Compress(aBattle.post),
-                                       Compressor::Compress(aBattle.lose),
-                                       std::to_string(aBattle.coins),
-                                       std::to_string(aBattle.drops),
-                                       std::to_string(aBattle.started),
-                                       std::to_string(aBattle.finished),
-                                       "",
-                                       Compressor::Compress(party),
-                                       std::to_string(flags)};
-    return Compressor::Compress(join(fields, ","));
+    // The game's own record and writer, so the map texts hold exactly what the game reads back.
+    BattleCreationData setup(true);
+    auto party = std::make_shared<BattleEntityCreation>();
+    for (const auto& [species, level] : aBattle.team) party->addCreature(species, level);
+    setup.entities.push_back(party);
+    setup.preText = aBattle.pre;
+    setup.postText = aBattle.post;
+    setup.loseText = aBattle.lose;
+    setup.honorPoints = aBattle.coins;
+    setup.itemDropped = aBattle.drops;
+    setup.questMustBeStarted = aBattle.started;
+    setup.questMustBeFinished = aBattle.finished;
+    setup.setRepeatable(aBattle.repeatable);
+    setup.setForced(aBattle.forced);
+    setup.setAutolevel(aBattle.autolevel);
+    return setup.toString();
 }
 
 std::string mapText(const MapSource& aMap) {

@@ -76,10 +76,16 @@ void BarDisplay::layout() {
     _bg->setPosition(_x, _y);
     _bg->scaleX = _scaleX;
     _bg->scaleY = _scaleY;
-    // The bar keeps its left end where the full bar's left end is.
-    _bar->scaleX = _scaleX * _shown;
+    // The bar stands where the full bar stands and shows its picture up to the fill: the rest is
+    // cut away, as a mask from the left end would.
+    _bar->scaleX = _scaleX;
     _bar->scaleY = _scaleY;
-    _bar->setPosition(_x - HALF_WIDTH * _scaleX * (1 - _shown), _y);
+    _bar->setPosition(_x, _y);
+    _bar->showLeft = _shown;
+}
+
+void BarDisplay::mouseEnabled(bool aOn) {
+    if (_bg) _bg->touchable = aOn;
 }
 
 void BarDisplay::cleanUp() {

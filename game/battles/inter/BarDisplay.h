@@ -3,9 +3,8 @@
 // its left end to a fill fraction. The picture is taken as 244 units wide, centred on the bar's
 // position.
 //
-// The battle HUD fills in the rest of this class (mouse handling of the background, the battle's
-// own layouts); what is here is what the bag screen and the creature icons use. The scene graph
-// has no node masks, so the fill narrows the bar from the right instead of cutting it.
+// The fill cuts the bar picture at the fraction (the rest is not drawn); the picture is never
+// squeezed.
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
@@ -31,6 +30,8 @@ public:
     void alpha(double aAlpha);
     double alpha() const;
     void visible(bool aOn);
+    // Whether the background takes taps.
+    void mouseEnabled(bool aOn);
     // The fraction of the bar shown, cut to thousandths; unchanged thousandths change nothing.
     void setFillSize(double aFraction);
     double lastFill() const { return _lastFill; }

@@ -62,6 +62,11 @@ void BattleHealthBar::parent(const eng::NodePtr& aParent) {
     if (_energyBar) _energyBar->parent(aParent);
 }
 
+void BattleHealthBar::y(double aY) {
+    if (_healthBar) _healthBar->setPosition(0, aY);
+    if (_energyBar) _energyBar->setPosition(0, aY + 100);
+}
+
 void BattleHealthBar::smallDisplay() {
     if (!_healthBar) return;
     if (_energyBar) _energyBar->setPosition(0, 32);

@@ -1,9 +1,7 @@
 #pragma once
 // A creature's health bar with, under it, its energy bar (the player's creatures) or its
 // resistance bar (a wild creature), following the creature's events.
-//
-// The battle status bar fills in the rest of this class (the lineup's `y` layout, the faint
-// handling of the battle); what is here is what the bag screen's creature icons use.
+// The battle status bar, the bag screen's creature icons and the lineup screen use it.
 #include <memory>
 
 #include "battles/inter/BarDisplay.h"
@@ -22,6 +20,9 @@ public:
     void setCreature(const std::shared_ptr<CreatureData>& aCreature, bool aLightweight = false);
     // Attaches the bars that exist now to the node (set it again after a later setCreature).
     void parent(const eng::NodePtr& aParent);
+    // Moves the health bar to (0, y) and the energy bar, if any, to (0, y + 100); the
+    // resistance bar stays.
+    void y(double aY);
     // The compact layout of the bag screen's creature icons.
     void smallDisplay();
     // Stops following the bound creature and forgets it; the bars stay.

@@ -1,14 +1,18 @@
 #pragma once
-// The battle HUD root. This is the least of it the engine needs: the live HUD (REF), the bottom
-// bar, the move-queue and log relays, swap requests and the escape relay. The status bars and the
-// swap chooser are filled in by later work.
+// The battle HUD root: the two status bars, the bottom bar and, while open, the swap chooser. It
+// relays the engine's move-queue start and end and its log lines, turns a swap request into the
+// chooser or a floating message, and passes the bottom bar's escape on. The live HUD is REF.
 #include <memory>
 #include <string>
 
 #include "engine/core/EventDispatcher.h"
+#include "engine/text/VectorText.h"
 
+class AvailableCreaturesDisplay;
 class BattleBottom;
+class BattleStatusBar;
 class BattleTeam;
+class PlayerBattleEntity;
 
 class BattleInterface : public eng::EventDispatcher {
 public:
@@ -30,11 +34,21 @@ public:
     void onChangeCreatureClicked(bool aForced = false);
     void cleanUp();
 
-    // Swap requests so far (plain, forced).
-    int swapRequests = 0;
-    int forcedSwapRequests = 0;
+    // ---- read-back ----
+    BattleStatusBar* team1StatusBar() const { return _team1Bar.get(); }
+    BattleStatusBar* team2StatusBar() const { return _team2Bar.get(); }
+    // The chooser the HUD holds (it may have closed itself after a pick).
+    AvailableCreaturesDisplay* chooser() const { return _chooser.get(); }
+    bool messageFloating() const { return _message && *_message; }
 
 private:
+    void onPowerWheelGoing();
+    void closeChooser();
+
     std::shared_ptr<BattleBottom> _bottom;
     std::shared_ptr<BattleTeam> _team1, _team2;
+    std::shared_ptr<PlayerBattleEntity> _player;
+    std::unique_ptr<BattleStatusBar> _team1Bar, _team2Bar;
+    std::shared_ptr<AvailableCreaturesDisplay> _chooser;
+    std::shared_ptr<eng::VectorTextPtr> _message = std::make_shared<eng::VectorTextPtr>();
 };

@@ -16,13 +16,13 @@ TEST_F(BattleEndTest, FleeingFromAWildBattle) {
     ASSERT_EQ(log.completes.size(), 1u);
     EXPECT_EQ(log.completes[0]["escape"].asNumber(), 1);
     EXPECT_TRUE(log.completes[0]["success"].isNull());
-    EXPECT_EQ(EndBattleScreen::OPENED, 0);
+    EXPECT_FALSE(battle->endScreen());
     EXPECT_TRUE(battle->battleInterface());  // the HUD stays until the clean-up
     // Leaving again, or an internal end after it, does nothing more.
     battle->battleInterface()->bottom()->onEscapeClick();
     battle->dispatchEvent(BattleEvent(BattleEvent::BATTLE_COMPLETE_INTERNAL, true, false, {{"success", true}}));
     EXPECT_EQ(log.completes.size(), 1u);
-    EXPECT_EQ(EndBattleScreen::OPENED, 0);
+    EXPECT_FALSE(battle->endScreen());
 }
 
 TEST_F(BattleEndTest, AFailedEscapeCostsTheTurn) {
@@ -91,9 +91,10 @@ TEST_F(BattleEndTest, CatchingTakesTheCreatureIntoTheRosterOnce) {
     ASSERT_TRUE(crystal);
     ASSERT_TRUE(wildView->consumeItem(crystal, player->myInventory().get()));
     EXPECT_TRUE(wild->flags() & CreatureData::FLAG_BEING_CAUGHT);
-    EXPECT_TRUE(wildView->consumeItem(crystal, player->myInventory().get()));  // a throw runs: no effect
-    ASSERT_TRUE(runUntil([&] { return CreatureCaughtScreen::OPENED > 0; }, 5));
-    EXPECT_EQ(CreatureCaughtScreen::OPENED, 1);
+    // A second crystal while the throw runs is not used: the bag keeps it.
+    EXPECT_FALSE(wildView->consumeItem(crystal, player->myInventory().get()));
+    ASSERT_TRUE(runUntil([&] { return battle->caughtScreen() != nullptr; }, 5));
+    auto caughtScreen = battle->caughtScreen();
     EXPECT_TRUE(battle->caught());
     EXPECT_TRUE(battle->battleComplete());
     EXPECT_FALSE(battle->battleInterface());
@@ -104,15 +105,15 @@ TEST_F(BattleEndTest, CatchingTakesTheCreatureIntoTheRosterOnce) {
     EXPECT_TRUE(party() == nullptr || party()->creatures().empty());  // side 1 cleaned up
     // A second catch notice is ignored; no turn step follows.
     wild->consumeCrystal(crystal);
-    EXPECT_EQ(CreatureCaughtScreen::OPENED, 1);
+    EXPECT_EQ(battle->caughtScreen(), caughtScreen);
     hero->setMove(-2);
     EXPECT_EQ(log.count(BattleEvent::BATTLE_QUEUE_START), 0);
     EXPECT_TRUE(log.completes.empty());
-    CreatureCaughtScreen::LAST->onCloseClick();
+    caughtScreen->onCloseClick();
     ASSERT_EQ(log.completes.size(), 1u);
     EXPECT_TRUE(log.completes[0]["success"].asBool());
     EXPECT_TRUE(player->hasCompletedQuest(CATCH_LESSON));
-    EXPECT_EQ(EndBattleScreen::OPENED, 0);
+    EXPECT_FALSE(battle->endScreen());
     battle->cleanUp();
     battle.reset();
     // The caught creature stays the player's after the clean-up.
@@ -127,7 +128,8 @@ TEST_F(BattleEndTest, AnEndedBattleStartsNoTurnOpensNoSecondScreenAndPaysOnce) {
     setup->honorPoints = 40;
     start(setup);
     ASSERT_TRUE(playUntilEnd());
-    ASSERT_EQ(EndBattleScreen::OPENED, 1);
+    ASSERT_TRUE(battle->endScreen());
+    auto endScreen = battle->endScreen();
     EXPECT_EQ(player->softCurrency(), coins + 40);
     const int turns = log.count(BattleEvent::BATTLE_QUEUE_START);
     // A bag change (the end screen's drops) sets a pass on the creature; no new turn starts.
@@ -137,7 +139,7 @@ TEST_F(BattleEndTest, AnEndedBattleStartsNoTurnOpensNoSecondScreenAndPaysOnce) {
     EXPECT_EQ(log.count(BattleEvent::BATTLE_QUEUE_START), turns);
     // A second internal end opens nothing and pays nothing.
     battle->dispatchEvent(BattleEvent(BattleEvent::BATTLE_COMPLETE_INTERNAL, true, false, {{"success", true}}));
-    EXPECT_EQ(EndBattleScreen::OPENED, 1);
+    EXPECT_EQ(battle->endScreen(), endScreen);
     EXPECT_EQ(player->softCurrency(), coins + 40);
     battle->endScreen()->onCloseClick();
     battle->endScreen()->onCloseClick();
@@ -176,7 +178,7 @@ TEST_F(BattleEndTest, APlayerWithoutAFighterLosesAtOnce) {
     start(npcSetup("Jaclyn", {{12, 5}}));
     EXPECT_TRUE(battle->ended());
     EXPECT_FALSE(battle->battleWon());
-    EXPECT_EQ(EndBattleScreen::OPENED, 1);
+    EXPECT_TRUE(battle->endScreen());
     EXPECT_FALSE(player->hasDefeated(3, ""));
 }
 
@@ -244,6 +246,41 @@ TEST_F(BattleEndTest, BackgroundFollowsTheMap) {
     battle->cleanUp();
     EXPECT_EQ(battle->activeSprite()->parent(), nullptr);
     battle->cleanUp();  // twice does no harm
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+class BattleSetupFaultTest : public BattleTest {};
+
+TEST_F(BattleSetupFaultTest, ASetupWithoutAnOpponentIsNoBattleAndPaysNothing) {
+    own(1, 10);
+    const int coins = player->softCurrency();
+    auto setup = npcSetup("Nobody", {});
+    setup->honorPoints = 500;
+    eng::TraceCapture trace;
+    start(setup);
+    EXPECT_TRUE(battle->ended());
+    EXPECT_TRUE(log.completes.empty());  // told on the next frame, once the world listens
+    creaturetest::runTweens(1);
+    ASSERT_EQ(log.completes.size(), 1u);
+    EXPECT_EQ(log.completes[0]["escape"].asNumber(), 1);
+    EXPECT_FALSE(battle->endScreen());
+    EXPECT_EQ(player->softCurrency(), coins);
+    bool traced = false;
+    for (auto& l : trace.lines()) traced = traced || l.find("no battle") != std::string::npos;
+    EXPECT_TRUE(traced);
+}
+
+TEST(BattleHonorPoints, TheBalanceStaysWithin32Bits) {
+    const std::int32_t max = 2147483647;
+    EXPECT_EQ(EndBattleScreen::paidBalance(100, 50), 150);
+    EXPECT_EQ(EndBattleScreen::paidBalance(max - 10, 50), max);
+    EXPECT_EQ(EndBattleScreen::paidBalance(100, -50), 100);
+    EXPECT_EQ(EndBattleScreen::paidBalance(max, max), max);
 }
 
 }  // namespace

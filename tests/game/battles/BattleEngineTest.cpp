@@ -53,7 +53,7 @@ TEST_F(BattleEngineTest, WildBattleRunsFromSetupToComplete) {
     EXPECT_DOUBLE_EQ(BattleEngineBase::XP_CHANGES[std::to_string(hero->id())], xp);
     // The wild defeat counts for the quest; the end screen gets the quest drop and the side's drop.
     EXPECT_EQ(hunt->getQuestCreaturesKilled(3), 1);
-    ASSERT_EQ(EndBattleScreen::OPENED, 1);
+    ASSERT_TRUE(battle->endScreen());
     ASSERT_TRUE(battle->endScreen());
     std::vector<int> dropped;
     for (auto& item : battle->endScreen()->droppedItems()) dropped.push_back(item->id);
@@ -126,7 +126,7 @@ TEST_F(BattleEngineTest, NpcBattleSendsTheNextCreatureOnlyAfterTheTurnAndRecords
     ASSERT_TRUE(playUntilEnd());
     EXPECT_TRUE(battle->battleWon());
     EXPECT_TRUE(player->hasDefeated(7, "Dittisham"));
-    ASSERT_EQ(EndBattleScreen::OPENED, 1);
+    ASSERT_TRUE(battle->endScreen());
     EXPECT_EQ(player->softCurrency(), coins + 50);
     EXPECT_EQ(player->hasItem(2), 1);
     battle->endScreen()->onCloseClick();

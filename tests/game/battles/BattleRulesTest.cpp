@@ -178,3 +178,70 @@ TEST_F(BattleRulesTest, ACounterAttackIsNeverCountered) {
 
 }  // namespace
 }  // namespace battletest
+
+namespace battletest {
+namespace {
+
+// One turn of the hero's first move against a high-level wild creature; counts the hero's hits.
+class ExecutorTest : public BattleTest {
+protected:
+    int heroHits = 0;
+    void startAgainst(int aWildLevel) {
+        hero = own(1, 12);
+        start(wildSetup(3, aWildLevel));
+        creaturetest::runTweens(1);
+        mine()->addEventListener(CreatureEvent::DO_MOVE, this, "hits", [this](const eng::Event& e) {
+            if (!e.param("move").isNull()) ++heroHits;
+        });
+    }
+    std::shared_ptr<CreatureData> hero;
+};
+
+TEST_F(ExecutorTest, AMissStillPaysTheEnergy) {
+    startAgainst(8);
+    auto wild = theirs()->creatureData();
+    const int hp = wild->hp(), energy = hero->energy();
+    draws["shouldMove"] = {0.99};
+    hero->setMove(0, false, 1, 0.01);  // a hopeless aim: the roll decides, and it misses
+    ASSERT_TRUE(runUntil([&] { return log.count(BattleEvent::MOVE_QUEUE_COMPLETED) == 1; }));
+    EXPECT_EQ(heroHits, 1);
+    EXPECT_EQ(wild->hp(), hp);
+    // (30 - 10) x 3.2 paid, then the turn's end gives a seventh of the maximum back.
+    EXPECT_EQ(hero->energy(), std::min(hero->maxEnergy(), static_cast<int>(energy - 64 + hero->maxEnergy() / 7.0)));
+}
+
+TEST_F(ExecutorTest, TheDoubleHitTalentAddsOneHit) {
+    startAgainst(40);
+    hero->_talentDoubleHitChance = 1.5;
+    draws["doublehit"] = {0.9};  // above 2 - 1.5
+    hero->setMove(0, false, 1, 0.9);
+    ASSERT_TRUE(runUntil([&] { return log.count(BattleEvent::MOVE_QUEUE_COMPLETED) == 1; }));
+    EXPECT_EQ(heroHits, 2);
+}
+
+TEST_F(ExecutorTest, TheKnockoutTalentTakesTheWholeHealth) {
+    startAgainst(40);
+    hero->talentKnockoutChance = 1.5;
+    draws["knockout"] = {0.9};
+    auto wild = theirs()->creatureData();
+    hero->setMove(0, false, 1, 0.9);
+    ASSERT_TRUE(runUntil([&] { return wild->hp() == 0; }, 10));
+    EXPECT_EQ(heroHits, 1);
+}
+
+TEST_F(ExecutorTest, EndOfTurnStatusesActPoisonBeforeBurn) {
+    startAgainst(40);
+    auto wild = theirs()->creatureData();
+    std::vector<std::string> acts;
+    for (const auto* type : {&CreatureEvent::CREATURE_DO_POISONED, &CreatureEvent::CREATURE_DO_BURNED})
+        wild->addEventListener(*type, this, "order", [&acts](const eng::Event& e) { acts.push_back(e.type); });
+    wild->setStatusEffects(16 | 32);
+    const int hp = wild->hp();
+    hero->setMove(-2);  // the hero passes: only the statuses hurt the wild creature
+    ASSERT_TRUE(runUntil([&] { return log.count(BattleEvent::MOVE_QUEUE_COMPLETED) == 1; }));
+    EXPECT_EQ(acts, (std::vector<std::string>{CreatureEvent::CREATURE_DO_POISONED, CreatureEvent::CREATURE_DO_BURNED}));
+    EXPECT_EQ(hp - wild->hp(), 8);
+}
+
+}  // namespace
+}  // namespace battletest

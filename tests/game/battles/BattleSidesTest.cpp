@@ -1,5 +1,7 @@
 // Battle parties and sides: the faced record and the experience split, the wild drop, names, and
 // the player's send-outs and swaps in a running battle.
+#include "battles/inter/AvailableCreaturesDisplay.h"
+#include "battles/inter/PetDisplay.h"
 #include "game/battles/BattleTestWorld.h"
 
 namespace battletest {
@@ -148,15 +150,22 @@ TEST_F(BattleSidesTest, AFaintWithTwoFightersLeftWaitsForTheForcedChooser) {
     creaturetest::runTweens(1);
     for (int i = 0; i < 10 && a->hp() > 0; ++i) ASSERT_TRUE(playTurn());
     ASSERT_EQ(a->hp(), 0);
-    EXPECT_GE(battle->battleInterface()->swapRequests, 1);     // at the faint: the chooser opens
-    EXPECT_EQ(battle->battleInterface()->forcedSwapRequests, 1);  // at the turn end: forced
+    // The chooser opened at the faint and, asked again forced at the turn end, stays open.
+    ASSERT_TRUE(battle->battleInterface()->chooser());
+    EXPECT_FALSE(battle->battleInterface()->chooser()->closed());
     EXPECT_FALSE(party()->activeCreature());
     // The player picks the third: it fades in at once, had-fainted set, no pass.
     bool fainted = false;
     party()->addEventListener(BattleEvent::BATTLE_NEW_CREATURE, this, "probe",
                               [&](const eng::Event& e) { fainted = e.param("f").asBool(); });
     auto third = party()->creatures()[2];
-    ASSERT_TRUE(party()->tryNewCreature(third));
+    // The chooser offers the second and third places; a tap on the third's tile sends it out.
+    auto* chooser = battle->battleInterface()->chooser();
+    ASSERT_TRUE(chooser->middleDisplay()->node() && chooser->middleDisplay()->node()->parent());
+    ASSERT_EQ(chooser->bottomDisplay()->creature, third);
+    runUntil([] { return false; }, 0.6);  // the tiles slide into place
+    tapNode(chooser->bottomDisplay()->node());
+    EXPECT_TRUE(chooser->closed());
     EXPECT_TRUE(fainted);
     EXPECT_EQ(mine(), third);
     EXPECT_EQ(c->futureMove(), -1);

@@ -29,6 +29,11 @@
 #include "maps/assets/BattleCreationData.h"
 #include "moves/MoveData.h"
 #include "worldstore/WorldStore.h"
+#include "engine/app/Engine.h"
+#include "engine/scene/Camera.h"
+#include "engine/text/Fonts.h"
+#include "maps/MapBase.h"
+#include <cstdlib>
 
 namespace battletest {
 
@@ -114,7 +119,20 @@ struct EngineLog {
 class BattleTest : public playertest::PlayerTest {
 protected:
     void SetUp() override {
+        // A headless engine: the battle screens draw real pictures and take real taps.
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("SDL_RENDER_DRIVER", "software", 0);
+        MapBase::STAGE_WIDTH = 960;
+        MapBase::STAGE_HEIGHT = 640;
+        eng::AppOptions o;
+        o.headless = true;
+        engine = std::make_unique<eng::Engine>(o);
+        ASSERT_TRUE(engine->init());
+        camera = eng::Camera::create(2, 1);
+        engine->root()->addChild(camera);
         playertest::PlayerTest::SetUp();
+        engine->root()->addChild(screen);
         libraries.reset();
         playerLibraries.reset();
         battleLibraries = std::make_unique<BattleLibraries>();
@@ -148,8 +166,6 @@ protected:
             return d != defaults.end() ? d->second : 0.5;
         };
         BattleEngineBase::sceneRoot = [this] { return screen; };
-        EndBattleScreen::OPENED = 0;
-        CreatureCaughtScreen::OPENED = 0;
         player = PlayerData::create();
         player->setName("Ana");
         player->setLastMap("Dittisham");
@@ -166,7 +182,28 @@ protected:
         player.reset();
         playertest::PlayerTest::TearDown();
         battleLibraries.reset();
+        BattleBottom::closeTutorialDialog();
+        BattleBottom::onCloseDialog();
+        engine->root()->removeAllChildren();
+        engine.reset();
+        eng::Fonts::closeAll();
+        MapBase::STAGE_WIDTH = 0;
+        MapBase::STAGE_HEIGHT = 0;
     }
+    // A tap (down, then up) at a point of the design screen, through the engine's touch input.
+    void tap(double x, double y) {
+        eng::Point p = engine->designToDevice(x, y);
+        engine->injectTouch(eng::TouchPhase::Began, p.x, p.y);
+        engine->injectTouch(eng::TouchPhase::Ended, p.x, p.y);
+    }
+    // Taps the centre of a node (its position in design units).
+    void tapNode(const eng::NodePtr& aNode) {
+        ASSERT_TRUE(aNode);
+        auto w = aNode->localToWorld(0, 0);  // the stage root's units are design units
+        tap(w.x, w.y);
+    }
+    std::unique_ptr<eng::Engine> engine;
+    eng::CameraPtr camera;
 
     // Adds a creature of the player's to the roster (team slots first).
     std::shared_ptr<CreatureData> own(int aBreed, int aLevel) {

@@ -159,7 +159,7 @@ TEST_F(SideviewBattleTest, CrystalsOfAForeignElementAreRefused) {
     EXPECT_FALSE(v->consumeItem(item(40, 13, 10, 4), nullptr)) << "a fire crystal";
     EXPECT_TRUE(v->consumeItem(item(41, 13, 10, 2), nullptr)) << "an ice crystal";
     EXPECT_TRUE(record->flags() & CreatureDataBase::FLAG_BEING_CAUGHT);
-    EXPECT_TRUE(v->consumeItem(item(41, 13, 10, 2), nullptr)) << "a second crystal during the throw counts as used";
+    EXPECT_FALSE(v->consumeItem(item(41, 13, 10, 2), nullptr)) << "a second crystal during the throw is not used";
     run(4);
     EXPECT_FALSE(record->flags() & CreatureDataBase::FLAG_BEING_CAUGHT);
     v->cleanUp(true);

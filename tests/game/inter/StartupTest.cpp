@@ -18,6 +18,9 @@
 #include "maps/MapBase.h"
 #include "utils/Compressor.h"
 #include "utils/InitGame.h"
+#include "battles/inter/BattleScreenServices.h"
+#include "creatureinfo/SideviewCreatureBattle.h"
+#include "inventory/BagScreenServices.h"
 #include "utils/StartupWiring.h"
 #include "utils/TickTimer.h"
 #include "utils/ZorodevezuvedeMobile.h"
@@ -112,6 +115,29 @@ TEST_F(StartupTest, TheReportReachesTheGatewayAsPackedText) {
     ASSERT_EQ(calls[0].arguments.size(), 1u);
     EXPECT_EQ(Compressor::UnCompress(calls[0].arguments[0].asString()), "Lost in a frame");
     EXPECT_TRUE(engine->runFrame()) << "the game goes on";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StartupTest, TheBattleSeamsAreSetAtStartUpAndClearedByTheReset) {
+    start(960, 640);
+    const auto& bag = BagScreenServices::hooks();
+    const auto& screens = BattleScreenServices::hooks();
+    const std::vector<bool> set = {static_cast<bool>(bag.wantedClick), static_cast<bool>(bag.allowClick),
+                                   static_cast<bool>(bag.closeTutorialDialog), static_cast<bool>(bag.closeHighResistanceWarning),
+                                   static_cast<bool>(bag.describeTarget), static_cast<bool>(bag.makeSideView),
+                                   static_cast<bool>(bag.sideViewDisplay), static_cast<bool>(bag.cleanUpSideView),
+                                   static_cast<bool>(bag.openEvolveWindow), static_cast<bool>(bag.openLearnMoveWindow),
+                                   static_cast<bool>(SideviewCreatureBattle::openCrystalWheel),
+                                   static_cast<bool>(screens.openTalentScreen), static_cast<bool>(screens.openReviveStore),
+                                   static_cast<bool>(screens.openCreatureStats)};
+    for (std::size_t i = 0; i < set.size(); ++i) EXPECT_TRUE(set[i]) << i;
+    StartupWiring::reset();
+    EXPECT_FALSE(SideviewCreatureBattle::openCrystalWheel);
+    EXPECT_FALSE(BattleScreenServices::hooks().openCreatureStats);
+    EXPECT_FALSE(BagScreenServices::hooks().openEvolveWindow);
 }
 
 }  // namespace

@@ -570,14 +570,16 @@ TEST(BarDisplay, FillIsCutToThousandths) {
     BarDisplay bar(0.8, 1, 5);
     bar.setScale(1, 1);
     bar.setFillSize(0.5);
-    EXPECT_DOUBLE_EQ(bar.bar()->scaleX, 0.5);
-    EXPECT_DOUBLE_EQ(bar.bar()->x, -61);  // the left end stays at -122
+    // Cut, not squeezed: the picture keeps its size and place and shows its left half.
+    EXPECT_DOUBLE_EQ(bar.bar()->scaleX, 1);
+    EXPECT_DOUBLE_EQ(bar.bar()->x, 0);
+    EXPECT_DOUBLE_EQ(bar.bar()->showLeft, 0.5);
     bar.setFillSize(0.5004);
     EXPECT_DOUBLE_EQ(bar.lastFill(), 0.5);
     bar.setFillSize(0.5014);
     EXPECT_DOUBLE_EQ(bar.lastFill(), 0.501);
     bar.setFillSize(3);  // more than full shows the whole bar
-    EXPECT_DOUBLE_EQ(bar.bar()->scaleX, 1);
+    EXPECT_DOUBLE_EQ(bar.bar()->showLeft, 1);
     bar.setScale(0, 2);
     EXPECT_DOUBLE_EQ(bar.scaleX(), 1);
     EXPECT_DOUBLE_EQ(bar.scaleY(), 2);

@@ -1,0 +1,111 @@
+#include "battles/BattleWiring.h"
+
+#include "battles/BattleEngineBase.h"
+#include "battles/inter/BattleBottom.h"
+#include "battles/inter/BattleScreenServices.h"
+#include "battles/inter/CaughtCreatureNameView.h"
+#include "battles/inter/CreatureEvolveWindow.h"
+#include "battles/inter/CrystalWheel.h"
+#include "battles/inter/LearnMoveWindow.h"
+#include "creatureinfo/CreatureData.h"
+#include "creatureinfo/CreatureTweens.h"
+#include "creatureinfo/SideviewCreature.h"
+#include "inventory/BagScreenServices.h"
+#include "ranchview/TalentScreen.h"
+#include "utils/GameStateUtility.h"
+#include "utils/TutorialManager.h"
+#include "worldstore/WorldStore.h"
+
+namespace {
+// An open crystal wheel as the side view holds it.
+class WheelHandle : public SideviewCreatureBattle::CrystalWheelHandle {
+public:
+    explicit WheelHandle(std::shared_ptr<CrystalWheel> aWheel) : _wheel(std::move(aWheel)) {}
+    // The side view closes the wheel from inside the wheel's own callback: the wheel is let go on
+    // the next step, not while it is still running.
+    void cleanUp() override {
+        if (!_wheel) return;
+        auto wheel = std::move(_wheel);
+        _wheel = nullptr;
+        wheel->cleanUp();
+        CreatureTweens::manager().delayedCall(0, [wheel] {});
+    }
+    std::shared_ptr<CrystalWheel> _wheel;
+};
+
+class TalentScreenHandle : public BattleScreenServices::Screen {
+public:
+    std::shared_ptr<TalentScreen> screen;
+    void cleanUp() override {
+        if (screen) screen->cleanUp();
+    }
+};
+
+std::shared_ptr<WorldStore>& reviveStore() {
+    static std::shared_ptr<WorldStore> s;
+    return s;
+}
+}  // namespace
+
+void BattleWiring::install() {
+    auto& bag = BagScreenServices::hooks();
+    bag.wantedClick = [] { return TutorialManager::WANTED_CLICK; };
+    bag.allowClick = [](int aButton) { return TutorialManager::allowClick(aButton); };
+    bag.closeTutorialDialog = [] { BattleBottom::closeTutorialDialog(); };
+    bag.closeHighResistanceWarning = [] { BattleBottom::onCloseDialog(); };
+    // The side-view hooks of the bag screen (describeTarget, makeSideView, sideViewDisplay,
+    // cleanUpSideView) are the ranch wiring's: one copy serves the battle, the ranch and the map.
+    bag.openEvolveWindow = [](const std::shared_ptr<SideviewCreature>& aView, std::function<void(int)> aCallback,
+                              int aIndex) -> std::shared_ptr<BagWindow> {
+        return CreatureEvolveWindow::open(aView, std::move(aCallback), aIndex);
+    };
+    bag.openLearnMoveWindow = [](const std::shared_ptr<SideviewCreature>& aView, std::function<void(int)> aCallback,
+                                 int aIndex) -> std::shared_ptr<BagWindow> {
+        return LearnMoveWindow::open(aView, std::move(aCallback), aIndex);
+    };
+
+    SideviewCreatureBattle::openCrystalWheel = [](const std::shared_ptr<CreatureData>& aCreature,
+                                                  const std::shared_ptr<Item>& aCrystal, const eng::NodePtr& aParent,
+                                                  SideviewCreatureBattle::CrystalUsed aUsed)
+        -> std::shared_ptr<SideviewCreatureBattle::CrystalWheelHandle> {
+        auto wheel = std::make_shared<CrystalWheel>(
+            aCreature, aCrystal, aParent ? aParent : BattleEngineBase::stageRoot(),
+            [aUsed](const std::shared_ptr<Item>& aItem, double aHealth, double aResistance, double aValue) {
+                if (aUsed) aUsed(aItem, aHealth, aResistance, aValue);
+            });
+        return std::make_shared<WheelHandle>(wheel);
+    };
+
+    auto& screens = BattleScreenServices::hooks();
+    screens.openTalentScreen = [](const eng::NodePtr& aParent, const std::shared_ptr<CreatureData>& aCreature,
+                                  std::function<void()> aOnClose) -> BattleScreenServices::ScreenPtr {
+        auto handle = std::make_shared<TalentScreenHandle>();
+        handle->screen = std::make_shared<TalentScreen>(aParent, aCreature, [aOnClose](const eng::TouchEvent&) {
+            if (aOnClose) aOnClose();
+        });
+        return handle;
+    };
+    screens.openReviveStore = [] {
+        if (reviveStore()) reviveStore()->cleanUp();
+        reviveStore() = WorldStore::create(false, false);
+        reviveStore()->showReviveOnly();
+    };
+    screens.openCreatureStats = [](const eng::NodePtr& aBackground, const std::shared_ptr<SideviewCreature>& aView,
+                                   std::function<void()> aOnClosed, bool aFromBattle) -> BattleScreenServices::ScreenPtr {
+        return std::make_shared<CaughtCreatureNameView>(aBackground, aView, std::move(aOnClosed), aFromBattle);
+    };
+}
+
+void BattleWiring::reset() {
+    auto& bag = BagScreenServices::hooks();
+    bag.wantedClick = nullptr;
+    bag.allowClick = nullptr;
+    bag.closeTutorialDialog = nullptr;
+    bag.closeHighResistanceWarning = nullptr;
+    bag.openEvolveWindow = nullptr;
+    bag.openLearnMoveWindow = nullptr;
+    SideviewCreatureBattle::openCrystalWheel = nullptr;
+    if (reviveStore()) reviveStore()->cleanUp();
+    reviveStore() = nullptr;
+    BattleScreenServices::resetForTests();
+}

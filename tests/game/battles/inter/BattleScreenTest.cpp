@@ -1,0 +1,301 @@
+// The battle screen driven by taps through the engine's touch input on a headless engine: the
+// move buttons and the power wheel, the crystal button through the bag to the crystal wheel, the
+// end screen's panels and CLOSE, the learn-move window, the caught screen and its rename.
+#include "../BattleTestWorld.h"
+#include "battles/BattleWiring.h"
+#include "battles/inter/BattleMovesBar.h"
+#include "battles/inter/CaughtCreatureNameView.h"
+#include "inter/dialogs/BattleTutorialDialog.h"
+#include "battles/inter/CrystalWheel.h"
+#include "battles/inter/EndBattleScreenCreature.h"
+#include "battles/inter/HudTweens.h"
+#include "battles/inter/LearnMoveWindow.h"
+#include "battles/inter/PowerWheel.h"
+#include "engine/storage/KeyValueStore.h"
+#include "inter/PlainButton.h"
+#include "inventory/DisplayableInventory.h"
+#include "inventory/DisplayableInventoryItem.h"
+#include "library/MoveLibraryData.h"
+#include "utils/GameStateUtility.h"
+#include "utils/NativeText.h"
+
+namespace battletest {
+namespace {
+
+class BattleScreenTest : public BattleTest {
+protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        BattleWiring::install();
+        GameStateUtility::powerwheel(true);
+    }
+    void TearDown() override {
+        BattleWiring::reset();
+        SideviewCreatureBattle::crystalAdviceHidden = [] { return GameStateUtility::crystalAdviceGiven(); };
+        BattleTest::TearDown();
+    }
+    void wait(double aSeconds) {
+        runUntil([] { return false; }, aSeconds);
+    }
+    void tapButton(PlainButton* aButton) {
+        ASSERT_TRUE(aButton && aButton->hitArea());
+        tapNode(aButton->hitArea());
+    }
+    // The index of the creature's first move with power.
+    static int attackingMove(const CreatureData& aCreature) {
+        const auto& moves = aCreature.getMoves();
+        for (std::size_t i = 0; i < moves.size(); ++i)
+            if (moves[i] && moves[i]->ref() && moves[i]->ref()->power > 0) return static_cast<int>(i);
+        return -1;
+    }
+    std::shared_ptr<BattleBottom> bottom() const { return battle->battleInterface()->bottom(); }
+};
+
+TEST_F(BattleScreenTest, AMoveTapOpensThePowerWheelAndItsResultIsTheMoveChoice) {
+    auto hero = own(1, 10);
+    start(wildSetup(3, 10));
+    wait(0.6);  // the bar comes back half a second after the start
+    const int move = attackingMove(*hero);
+    ASSERT_GE(move, 0);
+    double power = -1, accuracy = -1;
+    hero->addEventlistener(CreatureEvent::SET_MOVE, this, "probe", [&](const eng::Event&) {
+        power = hero->futureMovePower();
+        accuracy = hero->futureMoveAccuracy();
+    });
+    tapButton(bottom()->movesBar()->buttons().at(static_cast<std::size_t>(move)).get());
+    ASSERT_TRUE(PowerWheel::OPEN);
+    ASSERT_TRUE(bottom()->movesBar()->openWheel());
+    EXPECT_FALSE(BattleBottom::ALLOWINPUT);  // the bar hides while the wheel is up
+    // Half the power leg, then half the accuracy leg: power 0.5, the needles together.
+    wait(0.75);
+    tap(300, -250);
+    wait(1.0);
+    tap(300, -250);
+    EXPECT_FALSE(PowerWheel::OPEN);
+    EXPECT_NEAR(power, 0.5, 0.03);
+    EXPECT_NEAR(accuracy, 1.0, 0.05);
+    EXPECT_EQ(log.count(BattleEvent::BATTLE_QUEUE_START), 1);  // the choice started the turn
+}
+
+TEST_F(BattleScreenTest, TheCrystalButtonLeadsThroughTheBagToTheWheelAndALateThrowScoresAboveOne) {
+    own(1, 10);
+    player->myInventory()->addItem(CRYSTAL, 2);
+    start(wildSetup(3, 10));
+    wait(0.6);
+    std::vector<double> values;
+    auto real = SideviewCreatureBattle::openCrystalWheel;
+    SideviewCreatureBattle::openCrystalWheel = [&, real](const std::shared_ptr<CreatureData>& c,
+                                                         const std::shared_ptr<Item>& i, const eng::NodePtr& n,
+                                                         SideviewCreatureBattle::CrystalUsed used) {
+        return real(c, i, n, [&, used](const std::shared_ptr<Item>& it, double h, double r, double v) {
+            values = {h, r, v};
+            used(it, h, r, v);
+        });
+    };
+    draws["catch"] = {0.999};
+    tapNode(bottom()->crystalButton());
+    auto* bag = bottom()->openBag();
+    ASSERT_TRUE(bag);
+    BattleBottom::onCloseDialog();  // the high-resistance warning over the bag
+    std::shared_ptr<DisplayableInventoryItem> slot;
+    for (auto& s : bag->slots())
+        if (s->item() && s->item()->id == CRYSTAL) slot = s;
+    ASSERT_TRUE(slot);
+    tapNode(slot->node());
+    tapButton(bag->useItemButton());
+    ASSERT_TRUE(CrystalWheel::OPEN);
+    EXPECT_EQ(player->hasItem(CRYSTAL), 1);
+    // Each needle stopped at the very end of its first sweep: progress above 5/6.
+    auto wild = theirs()->creatureData();
+    auto legs = CrystalWheel::legDurations(wild->getHPAsPercentage(), wild->getResistanceAsPercentage(),
+                                           CrystalWheel::crystalStrength(ItemsManager::ref->getItem(CRYSTAL).get()));
+    for (double leg : {legs.health, legs.resistance, legs.crystal}) {
+        wait(leg - 0.05);
+        tap(300, -250);
+    }
+    ASSERT_EQ(values.size(), 3u);
+    for (double v : values) EXPECT_GT(v, 1);
+    EXPECT_FALSE(CrystalWheel::OPEN);
+}
+
+TEST_F(BattleScreenTest, AWonWildBattlesExperienceIsInTheSavedRosterAfterClose) {
+    auto hero = own(1, 10);
+    const int before = hero->xp();
+    start(wildSetup(3, 2));
+    ASSERT_TRUE(playUntilEnd());
+    auto screen = battle->endScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->panels().size(), 1u);
+    const int recorded = EndBattleScreenCreature::recordedXP(hero->id());
+    ASSERT_GT(recorded, 0);
+    // CLOSE only comes once the panel has applied the experience.
+    EXPECT_EQ(screen->closeButton()->alpha(), 0);
+    tapButton(screen->closeButton());
+    EXPECT_TRUE(log.completes.empty());
+    ASSERT_TRUE(runUntil([&] { return screen->closeButton()->alpha() >= 1; }, 10));
+    EXPECT_EQ(hero->xp(), before + recorded);
+    tapButton(screen->closeButton());
+    ASSERT_EQ(log.completes.size(), 1u);
+    EXPECT_TRUE(log.completes[0]["success"].asBool());
+    auto* store = eng::KeyValueStore::open("save0");
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getString("creatures"), player->creaturesToString());
+}
+
+TEST_F(BattleScreenTest, AnEarlyCloseOfTheEndScreenLosesNoExperience) {
+    auto a = own(1, 10), b = own(1, 10);
+    start(wildSetup(3, 2));
+    ASSERT_TRUE(playUntilEnd());
+    // The second creature never faced the wild one; give it a share as the split would.
+    BattleEngineBase::XP_CHANGES[std::to_string(b->id())] = 30;
+    const int beforeB = b->xp();
+    auto screen = battle->endScreen();
+    ASSERT_TRUE(screen);
+    battle->cleanUp();  // the world tears the battle down before the panels have run
+    battle.reset();
+    wait(2);
+    EXPECT_EQ(b->xp(), beforeB + 30);
+    (void)a;
+}
+
+TEST_F(BattleScreenTest, AFourMoveCreatureForgetsAMoveOrDeclines) {
+    for (bool forget : {true, false}) {
+        SCOPED_TRACE(forget ? "forget" : "decline");
+        auto c = creature(1, 10);
+        while (c->getMoves().size() < 4) c->learnMove(2, static_cast<int>(c->getMoves().size()));
+        std::vector<int> before;
+        for (auto& m : c->getMoves()) before.push_back(m->moveID);
+        c->learnThisMove = 3;
+        auto view = std::make_shared<SideviewCreature>(screen);
+        view->setCreatureData(c);
+        int called = 0;
+        auto window = LearnMoveWindow::open(view, [&](int i) { called = i; }, 1);
+        ASSERT_EQ(window->forgetButtons().size(), 4u);
+        tapButton(window->forgetButtons()[2].get());  // the first second takes no taps
+        EXPECT_EQ(c->getMoves()[2]->moveID, before[2]);
+        wait(1.1);
+        if (forget) {
+            tapButton(window->forgetButtons()[2].get());
+            EXPECT_EQ(c->getMoves()[2]->moveID, 3);
+            EXPECT_EQ(window->title()->text(), "LEARNT " + hud::upper(MovesLibrary::ref->getMove(3)->name));
+            EXPECT_TRUE(window->forgetButtons().empty());
+        }
+        tapButton(window->closeButton());
+        wait(0.6);
+        EXPECT_EQ(called, 1);
+        std::vector<int> after;
+        for (auto& m : c->getMoves()) after.push_back(m->moveID);
+        if (!forget) EXPECT_EQ(after, before);
+        view->cleanUp(true);
+    }
+}
+
+TEST_F(BattleScreenTest, ACatchEndsTheBattleWithSuccessAndARenameIsSaved) {
+    own(1, 10);
+    start(wildSetup(3, 10));
+    wait(0.6);
+    auto wildView = theirs();
+    auto wild = wildView->creatureData();
+    SideviewCreatureBattle::powerWheelOn = [] { return false; };
+    ASSERT_TRUE(wildView->consumeItem(ItemsManager::ref->getItem(CRYSTAL), player->myInventory().get()));
+    SideviewCreatureBattle::powerWheelOn = [] { return GameStateUtility::powerwheel(); };
+    ASSERT_TRUE(runUntil([&] { return battle->caughtScreen() != nullptr; }, 8));
+    auto caught = battle->caughtScreen();
+    EXPECT_EQ(caught->statTexts().size(), 7u);
+    EXPECT_EQ(caught->nameText()->text(), hud::upper(wild->name()));
+    tapButton(caught->infoButton());
+    auto* stats = dynamic_cast<CaughtCreatureNameView*>(caught->statsScreen());
+    ASSERT_TRUE(stats);
+    stats->nameField()->text("");
+    stats->nameField()->assignFocus();
+    engine->injectText("Pebble");
+    tapButton(stats->closeButton());
+    EXPECT_FALSE(caught->statsScreen());
+    EXPECT_EQ(wild->name(), "Pebble");
+    EXPECT_EQ(caught->nameText()->text(), "PEBBLE");
+    tapButton(caught->closeButton());
+    ASSERT_EQ(log.completes.size(), 1u);
+    EXPECT_TRUE(log.completes[0]["success"].asBool());
+    auto* store = eng::KeyValueStore::open("save0");
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getString("creatures"), player->creaturesToString());
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+class BattleTutorialMenuTest : public BattleTest {
+protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        BattleWiring::install();
+    }
+    void TearDown() override {
+        BattleWiring::reset();
+        BattleTest::TearDown();
+    }
+    void tapButton(PlainButton* aButton) {
+        ASSERT_TRUE(aButton && aButton->hitArea());
+        tapNode(aButton->hitArea());
+    }
+    std::shared_ptr<BattleBottom> bottom() const { return battle->battleInterface()->bottom(); }
+};
+
+TEST_F(BattleTutorialMenuTest, TheCatchLessonShowsThePracticeWheelAndGradesIt) {
+    own(1, 10);
+    auto setup = wildSetup(3, 5);
+    setup->tutorial = 2;
+    start(setup);
+    runUntil([] { return false; }, 0.6);
+    auto* bar = bottom()->movesBar();
+    ASSERT_TRUE(bar->tutorial);
+    ASSERT_EQ(bar->buttons().size(), 4u);
+    EXPECT_EQ(bar->buttons()[0]->text(), "CRYSTALS");
+    tapButton(bar->buttons()[0].get());
+    ASSERT_TRUE(BattleBottom::_tutorialDialog);
+    EXPECT_EQ(BattleBottom::_tutorialDialog->lesson(), 12);  // full resistance: learn about bait first
+    BattleBottom::closeTutorialDialog();
+    for (int i = 0; i < 3; ++i) theirs()->creatureData()->consumeBait(ItemsManager::ref->getItem(BAIT));
+    runUntil([] { return false; }, 0.5);
+    ASSERT_LE(theirs()->creatureData()->getResistanceAsPercentage(), 0.5);
+    tapButton(bar->buttons()[0].get());
+    ASSERT_EQ(BattleBottom::_tutorialDialog->lesson(), 10);
+    tapButton(BattleBottom::_tutorialDialog->button());  // "Show Me"
+    ASSERT_TRUE(bottom()->practiceWheel());
+    EXPECT_FALSE(CrystalWheel::OPEN);  // the practice wheel keeps the tickers going
+    for (int i = 0; i < 3; ++i) {
+        runUntil([] { return false; }, 0.3);
+        tap(0, 0);
+    }
+    EXPECT_FALSE(bottom()->practiceWheel());
+    ASSERT_TRUE(BattleBottom::_tutorialDialog);
+    EXPECT_EQ(BattleBottom::_tutorialDialog->lesson(), 11);
+    tapButton(BattleBottom::_tutorialDialog->button());  // "Ok!"
+    EXPECT_FALSE(BattleBottom::_tutorialDialog);
+    EXPECT_TRUE(BattleBottom::ALLOWINPUT);
+}
+
+TEST_F(BattleTutorialMenuTest, LeavingTheWatchedBattleGivesTwo) {
+    auto setup = std::make_shared<BattleCreationData>(true);
+    for (int breed : {162, 156}) {
+        setup->entities.push_back(std::make_shared<BattleEntityCreation>());
+        setup->entities.back()->addCreature(breed, 5);
+    }
+    setup->tutorial = 1;
+    start(setup);
+    runUntil([] { return false; }, 0.6);
+    auto* bar = bottom()->movesBar();
+    ASSERT_EQ(bar->buttons().size(), 4u);
+    EXPECT_EQ(bar->buttons()[3]->text(), "LEAVE TUTORIAL");
+    tapNode(bottom()->crystalButton());  // nothing to catch here
+    EXPECT_FALSE(bottom()->openBag());
+    tapButton(bar->buttons()[3].get());
+    ASSERT_EQ(log.completes.size(), 1u);
+    EXPECT_EQ(log.completes[0]["escape"].asNumber(), 2);
+}
+
+}  // namespace
+}  // namespace battletest
