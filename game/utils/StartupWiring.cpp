@@ -7,6 +7,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/text/Fonts.h"
+#include "controllers/WorldWiring.h"
 #include "effects/ScreenSmoke.h"
 #include "worldstore/WorldStoreBagWindow.h"
 #include "inter/KitServices.h"
@@ -180,6 +181,8 @@ void StartupWiring::install(eng::Engine& aEngine) {
     };
     kit.createAnalytics = [] { GoogleAnalytics::create(); };
 
+    WorldWiring::install(aEngine);
+
     // The screens go before the engine does.
     aEngine.onQuit().add(&libraries(), "StartupWiring.quit", [] { shutdown(); });
 }
@@ -194,6 +197,7 @@ void StartupWiring::shutdown() {
 }
 
 void StartupWiring::reset() {
+    WorldWiring::reset();
     shutdown();
     if (PlayerData::ref) PlayerData::ref->cleanUp();
     PlayerData::ref.reset();

@@ -26,6 +26,8 @@ public:
     virtual TilePoint dumpOut() const { return {}; }
     // The NPC's battle, or none.
     virtual std::shared_ptr<BattleCreationData> battleData() const { return nullptr; }
+    // Gives the NPC a battle (the map's tutorial battle); battleData() answers it afterwards.
+    virtual void setBattleData(std::shared_ptr<BattleCreationData> aSetup) { (void)aSetup; }
     // Shows the battle icon over the NPC for aSeconds, then calls aOnEnd.
     virtual void showNPCBattlePopup(double aSeconds, std::function<void()> aOnEnd) {
         (void)aSeconds;

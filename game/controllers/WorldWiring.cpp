@@ -1,0 +1,24 @@
+#include "controllers/WorldWiring.h"
+
+#include "controllers/WorldExplorer.h"
+#include "engine/app/Engine.h"
+#include "maps/MapWithUnits.h"
+#include "player/PlayerDataWithQuests.h"
+#include "utils/GameStateHooks.h"
+
+namespace {
+int wiringOwner;
+}
+
+void WorldWiring::install(eng::Engine& aEngine) {
+    GameStateHooks::enterWorld = [] { WorldExplorer::start(); };
+    PlayerDataWithQuests::mapShown = [] { return MapWithUnits::REF != nullptr; };
+    // The world goes before the engine does.
+    aEngine.onQuit().add(&wiringOwner, "WorldWiring.quit", [] { WorldExplorer::shutdown(); });
+}
+
+void WorldWiring::reset() {
+    WorldExplorer::shutdown();
+    GameStateHooks::enterWorld = nullptr;
+    PlayerDataWithQuests::mapShown = nullptr;
+}
