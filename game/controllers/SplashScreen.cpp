@@ -16,6 +16,7 @@
 #include "utils/TextureManager.h"
 
 SplashScreen* SplashScreen::REF = nullptr;
+std::function<std::shared_ptr<MapWithUnits>()> SplashScreen::makeMap;
 
 namespace {
 const char* const TAG = "splash";
@@ -87,7 +88,7 @@ void SplashScreen::loadMap(const std::string& aMapText, const std::string& aMapN
 void SplashScreen::startBuild() {
     if (_cleaned || _building) return;
     _building = true;
-    _map = std::make_shared<MapWithUnits>();
+    _map = makeMap ? makeMap() : std::make_shared<MapWithUnits>();
     _map->mapName = _mapName;
     GameStateUtility::lastMap(_mapName);
     _step = 0;

@@ -27,6 +27,8 @@ public:
 
     // The screen made last, or null once it is cleaned up.
     static SplashScreen* REF;
+    // Makes the map object of a load (a plain MapWithUnits unless a test sets another).
+    static std::function<std::shared_ptr<MapWithUnits>()> makeMap;
 
     SplashScreen();
     ~SplashScreen();

@@ -3,6 +3,7 @@
 #include "controllers/WorldExplorer.h"
 #include "engine/app/Engine.h"
 #include "maps/MapWithUnits.h"
+#include "maps/units/Player.h"
 #include "player/PlayerDataWithQuests.h"
 #include "utils/GameStateHooks.h"
 
@@ -13,6 +14,10 @@ int wiringOwner;
 void WorldWiring::install(eng::Engine& aEngine) {
     GameStateHooks::enterWorld = [] { WorldExplorer::start(); };
     PlayerDataWithQuests::mapShown = [] { return MapWithUnits::REF != nullptr; };
+    PlayerDataWithCreatures::clearAvatarRoute = [] {
+        if (MapWithUnits::REF)
+            if (auto avatar = MapWithUnits::REF->playerUnit()) avatar->clearRoute();
+    };
     // The world goes before the engine does.
     aEngine.onQuit().add(&wiringOwner, "WorldWiring.quit", [] { WorldExplorer::shutdown(); });
 }
@@ -21,4 +26,5 @@ void WorldWiring::reset() {
     WorldExplorer::shutdown();
     GameStateHooks::enterWorld = nullptr;
     PlayerDataWithQuests::mapShown = nullptr;
+    PlayerDataWithCreatures::clearAvatarRoute = nullptr;
 }

@@ -133,6 +133,9 @@ const CatalogueItem kInterfacePictures[] = {
     {"interface_bag", "ui/interface_bag.png"},
     {"interface_itemhold", "ui/interface_itemhold.png"},
     {"healthbar", "ui/healthbar.png"},
+    // The map-loading screen: its background and the logo.
+    {"battleBG2", "ui/battleBG2.png"},
+    {"interface_logomain", "ui/interface_logomain.png"},
 };
 
 // Pictures of the move effects, the catch throw, the status icons and the talent pop-ups
