@@ -391,7 +391,7 @@ void WorldExplorer::onChangeMap(const std::shared_ptr<Doorway>& aDoorway) {
         if (setup->entities.empty()) setup->entities.push_back(std::make_shared<BattleEntityCreation>());
         setup->entities.front()->name = "Village Elder";
         setup->entities.front()->addCreature(171, 100);
-        if (!MapWithUnits::FREEZE_MOUSE) {
+        if (!MapWithUnits::FREEZE_MOUSE && !_storyDialog) {
             std::weak_ptr<WorldExplorer> self = weak_from_this();
             _storyDialog = std::make_shared<ForcedDialog>(
                 "THE FIRE", "This is your last chance to go away and stay away, I can make your life very difficult", setup,

@@ -19,6 +19,7 @@
 #include "game/battles/BattleTestWorld.h"
 #include "game/maps/MapTestWorld.h"
 #include "inter/GeneralInterface.h"
+#include "inter/KitServices.h"
 #include "inter/MainMenu.h"
 #include "inter/dialogs/DialogBase.h"
 #include "inter/dialogs/NPCDialog.h"
@@ -101,6 +102,8 @@ protected:
         MainMenu::_interfaceCamera = eng::Camera::create(2, 1);
         engine->root()->addChild(MainMenu::_interfaceCamera);
         battletest::BattleTest::SetUp();
+        // As the start-up wiring does: dialogs freeze the map's taps.
+        KitServices::hooks().setFreezeMouse = [](bool aFreeze) { MapWithUnits::FREEZE_MOUSE = aFreeze; };
         // The story's quests: 999 is open from the start; the rest follow it.
         auto table = storedQuestTable.asList();
         std::vector<int> ids = {999, 1000, 1015};
@@ -132,6 +135,7 @@ protected:
         maps.clear();
         people.clear();
         battletest::BattleTest::TearDown();
+        KitServices::resetForTests();
         MainMenu::resetForTests();
         WorldExplorer::_interfaceCamera = nullptr;
         engine->root()->removeAllChildren();
