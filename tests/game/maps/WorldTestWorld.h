@@ -132,6 +132,7 @@ protected:
         WorldExplorer::focusClock = nullptr;
         MapWithSpawnAreas::randomSource = nullptr;
         AStarUnit::dropMap();
+        MapBase::resetForTests();
         maps.clear();
         people.clear();
         battletest::BattleTest::TearDown();
