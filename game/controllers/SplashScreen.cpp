@@ -66,6 +66,15 @@ SplashScreen::~SplashScreen() { cleanUp(); }
 void SplashScreen::loadMap(const std::string& aMapText, const std::string& aMapName, OnComplete aOnComplete) {
     if (_cleaned) return;
     eng::Engine* engine = eng::Engine::current();
+    if (_building) {
+        // A second text while the first is still being built (the server's answer for a map shown
+        // with the fallback): the half-built map goes and the new text is built from the start.
+        if (engine) engine->onPostUpdate().remove(this, TAG);
+        if (_map) _map->cleanUp();
+        _map = nullptr;
+        _building = false;
+        _step = 0;
+    }
     _onComplete = std::move(aOnComplete);
     _fields = MapBase::splitMapText(aMapText);
     _fields.resize(5);

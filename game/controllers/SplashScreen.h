@@ -6,7 +6,8 @@
 // screen's creation, else over 0.1 s), then makes the map and feeds it the decorations, NPCs,
 // doorways, spawn areas and base fields on five successive post-updates, keeping the background in
 // front of the map being built; on the sixth it hands the map over. cleanUp gives the map its
-// camera, centres it on the avatar and starts it, then removes the screen.
+// camera, centres it on the avatar and starts it, then removes the screen. A second loadMap while
+// a build is under way drops the half-built map and builds the new text instead.
 #include <functional>
 #include <memory>
 #include <string>

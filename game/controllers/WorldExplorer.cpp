@@ -261,7 +261,10 @@ void WorldExplorer::onLoadedMapComplete(const std::shared_ptr<MapWithUnits>& aMa
         _map->initFromDoorway(*_doorway);
         _doorway = nullptr;
     }
-    later(0.01, [](WorldExplorer& me) {
+    std::weak_ptr<MapWithUnits> arrived = _map;
+    later(0.01, [arrived](WorldExplorer& me) {
+        // A newer load started meanwhile (a late server answer): that load finishes on its own.
+        if (arrived.expired() || arrived.lock() != me._map) return;
         if (me._splash) {
             auto splash = std::move(me._splash);
             me._splash = nullptr;
