@@ -93,7 +93,7 @@ void releaseLater(std::shared_ptr<T> aObject) {
 // ---------------------------------------------------------------- life
 
 std::shared_ptr<WorldExplorer> WorldExplorer::start() {
-    if (owner()) owner()->teardown(false);
+    if (owner()) owner()->teardown(false, false);
     auto world = std::make_shared<WorldExplorer>();
     owner() = world;
     world->begin();
@@ -104,7 +104,7 @@ std::shared_ptr<WorldExplorer> WorldExplorer::current() { return owner(); }
 std::shared_ptr<MainMenu> WorldExplorer::titleMenu() { return title(); }
 
 void WorldExplorer::shutdown() {
-    if (auto world = owner()) world->teardown(false);
+    if (auto world = owner()) world->teardown(false, false);
     if (title()) title()->cleanUp();
     title().reset();
 }
@@ -717,9 +717,9 @@ void WorldExplorer::onActivate() {
 
 // ---------------------------------------------------------------- quitting
 
-void WorldExplorer::onCleanAll() { teardown(true); }
+void WorldExplorer::onCleanAll() { teardown(true, true); }
 
-void WorldExplorer::teardown(bool aOpenTitle) {
+void WorldExplorer::teardown(bool aOpenTitle, bool aCleanRecord) {
     if (_quit) return;
     auto keep = shared_from_this();
     if (CreatureSelectScreen::ref) CreatureSelectScreen::ref->cleanUp();
@@ -751,7 +751,7 @@ void WorldExplorer::teardown(bool aOpenTitle) {
         dialog->cleanUp();
         releaseLater(std::move(dialog));
     }
-    if (PlayerData::ref) PlayerData::ref->cleanUp();
+    if (aCleanRecord && PlayerData::ref) PlayerData::ref->cleanUp();
     if (_battle) {
         auto battle = std::move(_battle);
         _battle = nullptr;

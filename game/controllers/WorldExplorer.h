@@ -63,7 +63,8 @@ public:
     static std::shared_ptr<WorldExplorer> start();
     // The controller made last, held until it quits.
     static std::shared_ptr<WorldExplorer> current();
-    // Takes the world down without opening the title menu (the app's quit, tests).
+    // Takes the world down without opening the title menu and keeps the player record (the app's
+    // quit, tests).
     static void shutdown();
     // The title menu the last quit opened.
     static std::shared_ptr<MainMenu> titleMenu();
@@ -130,7 +131,9 @@ private:
     void keepAvatarTile();
     void later(double aSeconds, std::function<void(WorldExplorer&)> aFn);
     void requestMap(const std::string& aName, bool aTravel);
-    void teardown(bool aOpenTitle);
+    // Takes the world down; the title menu opens and the player record goes only on a quit to
+    // the title menu.
+    void teardown(bool aOpenTitle, bool aCleanRecord);
     static bool readAnswer(const eng::Value& aAnswer, std::string& aName, std::string& aText);
 
     std::shared_ptr<MapWithUnits> _map;

@@ -165,8 +165,6 @@ TEST_F(WorldExplorerTest, ALostBattleReturnsToItsTileUnlessNoCreatureCanFightThe
         }
         WorldExplorer::shutdown();
         drain();
-        player = PlayerData::create();
-        player->setLastMap("Greenway");
     }
 }
 
