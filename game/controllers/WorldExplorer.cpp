@@ -104,7 +104,7 @@ std::shared_ptr<WorldExplorer> WorldExplorer::current() { return owner(); }
 std::shared_ptr<MainMenu> WorldExplorer::titleMenu() { return title(); }
 
 void WorldExplorer::shutdown() {
-    if (auto world = owner()) world->teardown(false, false);
+    if (auto world = owner()) world->teardown(false, true);
     if (title()) title()->cleanUp();
     title().reset();
 }

@@ -63,7 +63,7 @@ public:
     static std::shared_ptr<WorldExplorer> start();
     // The controller made last, held until it quits.
     static std::shared_ptr<WorldExplorer> current();
-    // Takes the world down without opening the title menu and keeps the player record (the app's
+    // Takes the world down, the player record with it, without opening the title menu (the app's
     // quit, tests).
     static void shutdown();
     // The title menu the last quit opened.
@@ -131,8 +131,8 @@ private:
     void keepAvatarTile();
     void later(double aSeconds, std::function<void(WorldExplorer&)> aFn);
     void requestMap(const std::string& aName, bool aTravel);
-    // Takes the world down; the title menu opens and the player record goes only on a quit to
-    // the title menu.
+    // Takes the world down; the title menu opens only on a quit to it. A new world keeps the
+    // record it was started for.
     void teardown(bool aOpenTitle, bool aCleanRecord);
     static bool readAnswer(const eng::Value& aAnswer, std::string& aName, std::string& aText);
 

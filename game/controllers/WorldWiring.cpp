@@ -4,6 +4,7 @@
 #include "engine/app/Engine.h"
 #include "maps/MapWithUnits.h"
 #include "maps/units/Player.h"
+#include "player/PlayerData.h"
 #include "player/PlayerDataWithQuests.h"
 #include "utils/GameStateHooks.h"
 
@@ -18,8 +19,13 @@ void WorldWiring::install(eng::Engine& aEngine) {
         if (MapWithUnits::REF)
             if (auto avatar = MapWithUnits::REF->playerUnit()) avatar->clearRoute();
     };
-    // The world goes before the engine does.
-    aEngine.onQuit().add(&wiringOwner, "WorldWiring.quit", [] { WorldExplorer::shutdown(); });
+    // The world goes before the engine does, and the player record with it: a record left to the
+    // end of the process would be torn down after the statics it reaches (also when the app quits
+    // on the gender or name screen, before the world was entered).
+    aEngine.onQuit().add(&wiringOwner, "WorldWiring.quit", [] {
+        WorldExplorer::shutdown();
+        if (PlayerData::ref) PlayerData::ref->cleanUp();
+    });
 }
 
 void WorldWiring::reset() {

@@ -4,7 +4,7 @@
 # a tap walks the avatar two tiles east (the place where it stood no longer shows it); taps walk
 # it along the road and down the lane to the doorway to Greenway, where the loading screen shows
 # and then the new map; quit exits 0. A second run opens the same slot again and must come back to
-# the same map and tile. Every shot must match its reference (tests/e2e/ref/<size>/<shot>.png);
+# the same map and tile, and a quit on the name screen of a new game exits 0 as well. Every shot must match its reference (tests/e2e/ref/<size>/<shot>.png);
 # ZV_UPDATE_REFS=1 writes the references instead.
 set -euo pipefail
 bin=${1:?bin dir}
@@ -75,6 +75,18 @@ shot world_saved_slot
 quit
 SCRIPT
 
+# Quitting half-way through a new game (the name screen) also exits 0.
+cat > "$work/quit_naming.txt" <<'SCRIPT'
+wait 300
+tap -170 90
+wait 300
+tap -20 -120
+wait 500
+tap -200 20
+wait 500
+quit
+SCRIPT
+
 # Pixels of the box (x0, y0, x1, y1) of one picture against the box of the same size at (x2, y2) of
 # another: the share of pixels that differ by more than 12 in a channel.
 boxdiff() {
@@ -137,5 +149,8 @@ for size in 960x640 1280x800; do
     python3 "$src/tests/e2e/pngdiff.py" "$work/$size/world_next_map.png" "$work/$size/world_saved_slot.png" >/dev/null \
         || { echo "$size: the saved slot shows another place"; status=1; }
 done
+"$app" --headless --size 960x640 --fixed-step 16 --seed 1 --data-dir "$work/data-naming" \
+    --script "$work/quit_naming.txt" --shot-dir "$work/naming" > "$work/naming.log" 2>&1 \
+    || { echo "quitting on the name screen failed"; tail -5 "$work/naming.log"; status=1; }
 [ $status -eq 0 ] && echo "e2e world: ok"
 exit $status

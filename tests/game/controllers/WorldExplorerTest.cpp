@@ -165,6 +165,8 @@ TEST_F(WorldExplorerTest, ALostBattleReturnsToItsTileUnlessNoCreatureCanFightThe
         }
         WorldExplorer::shutdown();
         drain();
+        player = PlayerData::create();
+        player->setLastMap("Greenway");
     }
 }
 
