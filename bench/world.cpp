@@ -186,9 +186,15 @@ void BM_MemoryAfter1000MapChanges(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        // The first change: from the largest map to the next one.
         changeMap(*world.engine, maps[0]);
+        changeMap(*world.engine, maps[1]);
         const long first = residentKb();
-        for (int i = 1; i < 1000; ++i) changeMap(*world.engine, maps[i % 2]);
+        for (int i = 2; i <= 1000; ++i) {
+            changeMap(*world.engine, maps[i % 2]);
+            if (i == 100) state.counters["rss_after_100_kb"] = static_cast<double>(residentKb());
+            if (i == 500) state.counters["rss_after_500_kb"] = static_cast<double>(residentKb());
+        }
         const long after = residentKb();
         state.counters["rss_after_first_kb"] = static_cast<double>(first);
         state.counters["rss_after_1000_kb"] = static_cast<double>(after);
