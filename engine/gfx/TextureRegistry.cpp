@@ -143,8 +143,7 @@ AtlasPtr TextureRegistry::createAtlas(const std::string& id, SDL_Surface* surfac
     return a;
 }
 
-AtlasPtr TextureRegistry::createAtlasFromXml(const std::string& id, const void* imageData, std::size_t imageSize,
-                                             const std::string& xml, bool permanent) {
+std::vector<FrameDesc> TextureRegistry::framesFromXml(const std::string& id, const std::string& xml) {
     pugi::xml_document doc;
     auto res = doc.load_buffer(xml.data(), xml.size());
     if (!res) throw std::runtime_error("atlas " + id + ": frame description does not parse: " + res.description());
@@ -166,6 +165,12 @@ AtlasPtr TextureRegistry::createAtlasFromXml(const std::string& id, const void* 
         fd.frameHeight = intAttr(el, "frameHeight");
         frames.push_back(std::move(fd));
     }
+    return frames;
+}
+
+AtlasPtr TextureRegistry::createAtlasFromXml(const std::string& id, const void* imageData, std::size_t imageSize,
+                                             const std::string& xml, bool permanent) {
+    std::vector<FrameDesc> frames = framesFromXml(id, xml);
     SDL_Surface* s = loadImage(imageData, imageSize);
     if (!s) throw std::runtime_error("atlas " + id + ": picture cannot be decoded");
     return createAtlas(id, s, frames, permanent);

@@ -49,6 +49,9 @@ public:
     // frameHeight. Throws std::runtime_error on a broken description or picture.
     AtlasPtr createAtlasFromXml(const std::string& id, const void* imageData, std::size_t imageSize,
                                 const std::string& xml, bool permanent = false);
+    // The frames of such a description (for making the same atlas again from a kept picture).
+    // Throws std::runtime_error, naming id, on a broken description.
+    static std::vector<FrameDesc> framesFromXml(const std::string& id, const std::string& xml);
     // Packs named pictures (copied, not taken) into one atlas, `margin` transparent pixels apart.
     AtlasPtr createAtlasFromSurfaces(const std::string& id,
                                      const std::vector<std::pair<std::string, SDL_Surface*>>& pictures,

@@ -217,6 +217,12 @@ void MapBase::getTile(int aTile, std::vector<SDL_Surface*>& aPictures, std::vect
     aIDs.push_back(id);
 }
 
+void MapBase::resetForTests() {
+    releaseSharedTiles();
+    _tilesetPicture.reset();
+    _lastTilesetID = 0;
+}
+
 void MapBase::releaseSharedTiles() {
     for (SDL_Surface* s : _tilePictures) SDL_FreeSurface(s);
     _tilePictures.clear();

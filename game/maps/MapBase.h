@@ -57,6 +57,8 @@ public:
     // How many times a tileset picture was loaded (kept across maps).
     static int tilesetLoads;
     static int lastTilesetID() { return _lastTilesetID; }
+    // Forgets the kept tileset picture and the shared tile pictures (tests).
+    static void resetForTests();
 
     // ---- reading map texts -------------------------------------------------------------------
     struct BaseField {

@@ -189,6 +189,8 @@ const CatalogueItem kInterfacePictures[] = {
     {"icon_fire", "ui/icon_fire.png"},
     {"icon_arcane", "ui/icon_arcane.png"},
     {"icon_electric", "ui/icon_electric.png"},
+    // The map-loading screen: its background and the logo.
+    {"interface_logomain", "ui/interface_logomain.png"},
 };
 
 // Pictures of the move effects, the catch throw, the status icons and the talent pop-ups

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/text/Fonts.h"
 #include "battles/BattleWiring.h"
+#include "controllers/WorldWiring.h"
 #include "effects/ScreenSmoke.h"
 #include "worldstore/WorldStoreBagWindow.h"
 #include "inter/HudWiring.h"
@@ -197,6 +198,8 @@ void StartupWiring::install(eng::Engine& aEngine) {
     // The app's trips to the background: no frames while away, one catch-up on the return.
     AppActivation::install(aEngine);
 
+    WorldWiring::install(aEngine);
+
     // The screens go before the engine does.
     aEngine.onQuit().add(&libraries(), "StartupWiring.quit", [] { shutdown(); });
 }
@@ -221,6 +224,7 @@ void StartupWiring::shutdown() {
 }
 
 void StartupWiring::reset() {
+    WorldWiring::reset();
     shutdown();
     InitGame::resetForTests();
     AppActivation::uninstall();

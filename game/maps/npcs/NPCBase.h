@@ -86,7 +86,7 @@ public:
     // Where the avatar is walked after a dialog; (0, 0) or a 0 coordinate for none.
     virtual TilePoint dumpOut() const { return _dumpOut; }
     virtual std::shared_ptr<BattleCreationData> battleData() const { return _battleData; }
-    void setBattleData(std::shared_ptr<BattleCreationData> aData) { _battleData = std::move(aData); }
+    virtual void setBattleData(std::shared_ptr<BattleCreationData> aData) { _battleData = std::move(aData); }
 
     // Whether the NPC sees the avatar standing on the tile; aMapName is the shown map's name.
     bool playerInView(const TilePoint& aTile, const std::string& aMapName);

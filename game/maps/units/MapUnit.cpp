@@ -1,12 +1,38 @@
 #include "maps/units/MapUnit.h"
 
+#include <SDL.h>
+
 #include <cstdio>
+#include <map>
+#include <vector>
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/Image.h"
 #include "player/PlayerData.h"
 #include "utils/Assets.h"
 #include "utils/CleaningUtils.h"
+
+namespace {
+// The walk cycles, decoded once: every figure makes its own atlas from a copy of the picture.
+struct WalkCycle {
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> picture{nullptr, SDL_FreeSurface};
+    std::vector<eng::FrameDesc> frames;
+};
+const WalkCycle& walkCycle(const std::string& aPicture, const std::string& aFrames) {
+    static std::map<std::string, WalkCycle> kept;
+    auto it = kept.find(aPicture);
+    if (it != kept.end() && it->second.picture) return it->second;
+    auto png = Assets::bytesOf(aPicture);
+    auto xml = Assets::bytesOf(aFrames);
+    if (!png || !xml) throw std::runtime_error("the walk cycle " + aPicture + " is not packed");
+    WalkCycle cycle;
+    cycle.frames = eng::TextureRegistry::framesFromXml(MapUnit::ATLAS_ID, *xml);
+    cycle.picture.reset(eng::loadImage(png->data(), png->size()));
+    if (!cycle.picture) throw std::runtime_error("the walk cycle " + aPicture + " cannot be decoded");
+    return kept.insert_or_assign(aPicture, std::move(cycle)).first->second;
+}
+}  // namespace
 
 MapUnit::MapUnit() {
     const bool female = PlayerData::ref && PlayerData::ref->gender() == "f";
@@ -25,10 +51,8 @@ MapUnit::MapUnit() {
     try {
         auto& registry = engine->textures();
         if (registry.has(ATLAS_ID)) registry.dispose(ATLAS_ID);
-        auto png = Assets::bytesOf(picture);
-        auto xml = Assets::bytesOf(frames);
-        if (!png || !xml) throw std::runtime_error("the walk cycle " + picture + " is not packed");
-        registry.createAtlasFromXml(ATLAS_ID, png->data(), png->size(), *xml);
+        const WalkCycle& cycle = walkCycle(picture, frames);
+        registry.createAtlas(ATLAS_ID, SDL_DuplicateSurface(cycle.picture.get()), cycle.frames);
         _clip->setAtlasId(ATLAS_ID);
     } catch (const std::exception& e) {
         eng::trace(std::string("MapUnit: no walk cycle: ") + e.what());

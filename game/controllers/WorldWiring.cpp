@@ -1,0 +1,36 @@
+#include "controllers/WorldWiring.h"
+
+#include "controllers/WorldExplorer.h"
+#include "engine/app/Engine.h"
+#include "maps/MapWithUnits.h"
+#include "maps/units/Player.h"
+#include "player/PlayerData.h"
+#include "player/PlayerDataWithQuests.h"
+#include "utils/GameStateHooks.h"
+
+namespace {
+int wiringOwner;
+}
+
+void WorldWiring::install(eng::Engine& aEngine) {
+    GameStateHooks::enterWorld = [] { WorldExplorer::start(); };
+    PlayerDataWithQuests::mapShown = [] { return MapWithUnits::REF != nullptr; };
+    PlayerDataWithCreatures::clearAvatarRoute = [] {
+        if (MapWithUnits::REF)
+            if (auto avatar = MapWithUnits::REF->playerUnit()) avatar->clearRoute();
+    };
+    // The world goes before the engine does, and the player record with it: a record left to the
+    // end of the process would be torn down after the statics it reaches (also when the app quits
+    // on the gender or name screen, before the world was entered).
+    aEngine.onQuit().add(&wiringOwner, "WorldWiring.quit", [] {
+        WorldExplorer::shutdown();
+        if (PlayerData::ref) PlayerData::ref->cleanUp();
+    });
+}
+
+void WorldWiring::reset() {
+    WorldExplorer::shutdown();
+    GameStateHooks::enterWorld = nullptr;
+    PlayerDataWithQuests::mapShown = nullptr;
+    PlayerDataWithCreatures::clearAvatarRoute = nullptr;
+}

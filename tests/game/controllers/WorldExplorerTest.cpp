@@ -1,0 +1,242 @@
+// The exploring controller on the real maps: the first start and quest 999 on every load, the
+// "THE FIRE" doorway while quest 17 is active and the story battle's return, the banishment to
+// Bowden, a total defeat and a lost battle with a creature left, time away handed to the tickers,
+// and a quit that leaves no map, HUD bar or listener behind.
+#include <string>
+#include <vector>
+
+#include "battles/BattleEngine.h"
+#include "battles/inter/BattleInterface.h"
+#include "events/BattleEvent.h"
+#include "game/maps/WorldTestWorld.h"
+#include "inter/dialogs/ForcedDialog.h"
+#include "maps/assets/Doorway.h"
+#include "maps/assets/SpawnAreaCreature.h"
+#include "ranchview/Ranchview.h"
+#include "utils/TickTimer.h"
+
+namespace worldtest {
+namespace {
+
+class WorldExplorerTest : public WorldTest {
+protected:
+    // Enters the world on the player's last map and waits until the map is shown.
+    std::shared_ptr<WorldExplorer> enter(const std::string& aMap) {
+        player->setLastMap(aMap);
+        auto world = WorldExplorer::start();
+        EXPECT_TRUE(shown(world)) << aMap;
+        return world;
+    }
+    bool shown(const std::shared_ptr<WorldExplorer>& aWorld) {
+        return runUntil([&] { return aWorld->map() && !aWorld->splash() && aWorld->map()->loopRunning(); }, 5);
+    }
+    TilePoint avatarTile(const std::shared_ptr<WorldExplorer>& aWorld) {
+        return aWorld->map()->playerUnit()->reEvaluateCurrentTile();
+    }
+    void complete(int aQuest) { player->setQuestComplete(QuestDB::REF->getQuestByID(aQuest), 0, true); }
+    // Ends the running battle as the player's flight does.
+    void flee(const std::shared_ptr<WorldExplorer>& aWorld) {
+        auto battle = aWorld->battle();
+        ASSERT_TRUE(battle && battle->battleInterface());
+        battle->battleInterface()->dispatchEvent(BattleEvent(BattleEvent::BATTLE_ESCAPE, true, false, {}));
+    }
+    std::shared_ptr<Doorway> door(const std::string& aTo, TilePoint aArrival) {
+        auto d = std::make_shared<Doorway>();
+        d->futureMap = aTo;
+        d->nextMapPoint = aArrival;
+        return d;
+    }
+};
+
+TEST_F(WorldExplorerTest, TheFirstStartPutsTheAvatarOn7217WithQuest999OnEveryLoad) {
+    auto world = enter("Dittisham");
+    EXPECT_EQ(WorldExplorer::MAP_NAME, "Dittisham");
+    EXPECT_EQ(avatarTile(world), (TilePoint{72, 17}));
+    EXPECT_TRUE(player->questIsActive(999));
+    ASSERT_TRUE(world->hud());
+    // A doorway, then a window closed: (72, 17) again while 999 is open.
+    world->map()->onMapChange(door("Greenway", {40, 2}));
+    ASSERT_TRUE(shown(world));
+    EXPECT_EQ(world->mapName(), "Greenway");
+    EXPECT_EQ(player->lastMap(), "Greenway");
+    EXPECT_EQ(avatarTile(world), (TilePoint{72, 17}));
+    world->onMapOpen();
+    EXPECT_FALSE(world->map());
+    ASSERT_TRUE(world->worldMap());
+    world->onMapOpen();
+    ASSERT_TRUE(shown(world));
+    EXPECT_EQ(avatarTile(world), (TilePoint{72, 17}));
+    // Once 999 is handed in, a doorway's arrival tile holds.
+    complete(999);
+    world->map()->onMapChange(door("Dittisham", {61, 41}));
+    ASSERT_TRUE(shown(world));
+    EXPECT_EQ(avatarTile(world), (TilePoint{61, 41}));
+}
+
+TEST_F(WorldExplorerTest, TheFireDoorwayWhileQuest17IsActiveLeadsToTheStoryBattleAndItsReturn) {
+    own(1, 5);
+    complete(999);
+    ASSERT_TRUE(player->addQuest(QuestDB::REF->getQuestByID(17), true, true));
+    person(4, {60, 14});
+    WorldExplorer::_doorway = std::make_shared<Doorway>();
+    WorldExplorer::_doorway->nextMapPoint = {65, 18};
+    auto world = enter("Greenway");
+    auto map = world->map();
+    ASSERT_EQ(avatarTile(world), (TilePoint{65, 18}));
+    ASSERT_TRUE(map->playerUnit()->FindRouteTo(65, 22));
+    ASSERT_TRUE(runUntil([&] { return world->storyDialog() != nullptr; }, 5));
+    auto fire = world->storyDialog();
+    EXPECT_EQ(fire->titleText()->text(), "THE FIRE");
+    EXPECT_EQ(world->map(), map);  // the map does not change
+    EXPECT_EQ(world->mapName(), "Greenway");
+    // Stepping on the doorway again while the dialog is open opens no second one.
+    map->onMapChange(map->doorwayAtTile(65, 20));
+    EXPECT_EQ(world->storyDialog(), fire);
+
+    fire->onCloseTapped();
+    ASSERT_TRUE(runUntil([&] { return world->battle() != nullptr; }, 3));
+    EXPECT_FALSE(world->map());
+    EXPECT_TRUE(world->battle()->wasEndOfDemo);
+    flee(world);
+    ASSERT_TRUE(shown(world));
+    EXPECT_FALSE(world->battle());
+    EXPECT_EQ(world->mapName(), "Greenway");
+    EXPECT_EQ(avatarTile(world), (TilePoint{66, 18}));
+    EXPECT_EQ(player->ruvuroriDone, 1);
+    EXPECT_EQ(GameStateUtility::ruvuroriDone(), 1);
+    // NPC 4's post-battle talk opens.
+    ASSERT_TRUE(world->npcDialog());
+    EXPECT_EQ(world->npcDialog()->npc()->npcID, 4);
+    EXPECT_EQ(WorldExplorerWithBattles::BATTLINGNPC, 0);
+    EXPECT_EQ(WorldExplorerWithBattles::BATTLINGNPCNAME, "Village Elder");
+}
+
+TEST_F(WorldExplorerTest, HandingInQuest17BanishesThePlayerToBowdenAndWalksToTheSailor) {
+    own(1, 5);
+    complete(999);
+    auto sailor = person(1, {17, 66});
+    auto world = enter("Greenway");
+    world->onDialogClose(11, nullptr);
+    EXPECT_EQ(player->lastMap(), "Bowden");
+    ASSERT_TRUE(shown(world));
+    EXPECT_EQ(world->mapName(), "Bowden");
+    EXPECT_EQ(WorldExplorer::MAP_NAME, "Bowden");
+    EXPECT_EQ(avatarTile(world), (TilePoint{17, 70}));
+    for (int id : {13, 14, 15, 20, 26, 1014, 1015}) EXPECT_TRUE(player->questIsComplete(id)) << id;
+    // The sailor talk: a walk to NPC 1, whose dialog opens on arrival.
+    EXPECT_TRUE(world->map()->playerUnit()->hasPendingArrival());
+    ASSERT_TRUE(runUntil([&] { return world->npcDialog() != nullptr; }, 5));
+    EXPECT_EQ(world->npcDialog()->npc(), sailor);
+    EXPECT_FALSE(world->sailorTalkPending());
+}
+
+TEST_F(WorldExplorerTest, ALostBattleReturnsToItsTileUnlessNoCreatureCanFightThenTheRanchOpens) {
+    struct Case {
+        const char* what;
+        bool fainted;
+    };
+    for (const Case c : {Case{"a creature left", false}, Case{"total defeat", true}}) {
+        for (auto& old : player->creatures()) player->removeCreature(old);
+        auto hero = own(1, 5);
+        if (player->creatureCount() > 1) player->removeCreature(player->creatures().front());
+        complete(999);
+        complete(1000);
+        WorldExplorer::_doorway = std::make_shared<Doorway>();
+        WorldExplorer::_doorway->nextMapPoint = {50, 17};
+        auto world = enter("Greenway");
+        world->map()->battleCallback(std::make_shared<SpawnAreaCreature>(3, 1, 3, 0));
+        EXPECT_TRUE(world->battleLoading()) << c.what;
+        ASSERT_TRUE(runUntil([&] { return world->battle() != nullptr; }, 3)) << c.what;
+        if (c.fainted) hero->setHp(0);
+        flee(world);
+        if (!c.fainted) {
+            ASSERT_TRUE(shown(world)) << c.what;
+            EXPECT_EQ(avatarTile(world), (TilePoint{50, 17})) << c.what;
+            EXPECT_FALSE(world->ranch()) << c.what;
+        } else {
+            EXPECT_FALSE(world->map()) << c.what;
+            ASSERT_TRUE(world->ranch()) << c.what;
+            EXPECT_TRUE(Ranchview::OPEN);
+            EXPECT_FALSE(WorldExplorer::_doorway);
+            // Closing the ranch puts the avatar on the map's start tile.
+            world->onOpenRanch();
+            ASSERT_TRUE(shown(world)) << c.what;
+            EXPECT_EQ(avatarTile(world), (TilePoint{40, 3})) << c.what;
+        }
+        WorldExplorer::shutdown();
+        drain();
+        player = PlayerData::create();
+        player->setLastMap("Greenway");
+    }
+}
+
+TEST_F(WorldExplorerTest, NoWildBattleStartsBeforeThePlayerOwnsACreature) {
+    auto world = enter("Dittisham");
+    world->map()->battleCallback(std::make_shared<SpawnAreaCreature>(27, 1, 3, 0));
+    EXPECT_FALSE(world->battleLoading());
+    frames(80);
+    EXPECT_FALSE(world->battle());
+    EXPECT_TRUE(world->map() && world->map()->loopRunning());
+}
+
+TEST_F(WorldExplorerTest, TimeAwayIsHandedToTheTickersOnReturn) {
+    std::int64_t now = 5'000'000;
+    WorldExplorer::focusClock = [&] { return now; };
+    auto world = enter("Dittisham");
+    std::vector<int> handed;
+    int ownerTag = 0;
+    TickTimer::add10SecondTicker(&ownerTag, "away", [&](std::optional<int> s) { handed.push_back(s.value_or(-1)); });
+    engine->onDeactivate().dispatch();
+    EXPECT_FALSE(engine->autoUpdate());
+    now += 95'000;
+    engine->onActivate().dispatch();
+    EXPECT_TRUE(engine->autoUpdate());
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0], 95);
+    TickTimer::remove10SecondTicker(&ownerTag, "away");
+}
+
+TEST_F(WorldExplorerTest, QuittingLeavesNoMapHudOrListenerWhateverWasOpen) {
+    const std::vector<std::string> cases = {"exploring", "a window", "a dialog", "a battle", "loading"};
+    const std::size_t activateBefore = engine->onActivate().size(), deactivateBefore = engine->onDeactivate().size();
+    for (const std::string& c : cases) {
+        if (!PlayerData::ref) {
+            player = PlayerData::create();
+        }
+        if (player->creatureCount() == 0) own(1, 5);
+        complete(999);
+        auto world = enter("Dittisham");
+        if (c == "a window") world->onOpenStore();
+        if (c == "a dialog") world->onDialogOpen(person(3, {70, 10}), nullptr);
+        if (c == "a battle") {
+            world->map()->battleCallback(std::make_shared<SpawnAreaCreature>(3, 1, 3, 0));
+            ASSERT_TRUE(runUntil([&] { return world->battle() != nullptr; }, 3));
+        }
+        if (c == "loading") world->map()->onMapChange(door("Greenway", {40, 2}));
+        world->onCleanAll();
+        frames(3);
+        drain();
+        EXPECT_EQ(WorldExplorer::REF, nullptr) << c;
+        EXPECT_FALSE(WorldExplorer::current()) << c;
+        EXPECT_EQ(MapWithUnits::REF, nullptr) << c;
+        EXPECT_FALSE(MapBase::MAP_ACTIVE) << c;
+        EXPECT_EQ(GeneralInterface::REF, nullptr) << c;
+        EXPECT_EQ(SplashScreen::REF, nullptr) << c;
+        EXPECT_FALSE(BattleEngine::INBATTLE) << c;
+        EXPECT_FALSE(PlayerData::ref) << c;
+        EXPECT_FALSE(AStarUnit::hasMap()) << c;
+        EXPECT_TRUE(engine->onPreUpdate().empty()) << c;
+        EXPECT_TRUE(engine->onStageTouch().empty()) << c;
+        EXPECT_TRUE(WorldExplorer::titleMenu()) << c;
+        for (auto& m : maps) EXPECT_TRUE(m.expired()) << c;
+        // With the title menu gone too, the app's focus has no listener of the world left.
+        WorldExplorer::shutdown();
+        drain();
+        EXPECT_EQ(engine->onActivate().size(), activateBefore) << c;
+        EXPECT_EQ(engine->onDeactivate().size(), deactivateBefore) << c;
+        player.reset();
+    }
+}
+
+}  // namespace
+}  // namespace worldtest
