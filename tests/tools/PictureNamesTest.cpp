@@ -26,9 +26,11 @@ TEST(PictureNames, CallsAndNameTablesCountCommentsMadeTexturesAndPrefixesDoNot) 
         const char* kTable[] = {"battlebg_moon", "item_"};
         setSprite("clipTextureId", "clipPictureName");
         std::string label = "Interface Text";
+        auto d = picture("interface_logo", "interface_logomain");
     )src";
     auto uses = zvtools::pictureNamesIn(src, "fixture.cpp");
-    EXPECT_EQ(names(uses), (std::vector<std::string>{"interface_panel", "movebutton", "battlebg_moon", "clipPictureName"}));
+    EXPECT_EQ(names(uses), (std::vector<std::string>{"interface_panel", "movebutton", "battlebg_moon", "clipPictureName",
+                                                     "interface_logomain"}));
     EXPECT_EQ(uses.front().line, 2);
     EXPECT_EQ(uses.front().file, "fixture.cpp");
 }

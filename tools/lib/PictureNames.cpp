@@ -62,6 +62,11 @@ std::vector<PictureNameUse> pictureNamesIn(const std::string& aSource, const std
     static const std::regex madeId(R"re(solidTexture\s*\(\s*"([^"\\]*)")re");
     for (std::sregex_iterator it(src.begin(), src.end(), madeId), end; it != end; ++it)
         made.insert(static_cast<std::size_t>(it->position(1)));
+    // picture("id", "packed"): a texture registered under its own id, made from a packed picture;
+    // the id is no picture name, the packed picture is.
+    static const std::regex idFromPicture(R"re(\bpicture\s*\(\s*"([^"\\]*)"\s*,\s*"[^"\\]+")re");
+    for (std::sregex_iterator it(src.begin(), src.end(), idFromPicture), end; it != end; ++it)
+        made.insert(static_cast<std::size_t>(it->position(1)));
     static const std::regex call(
         R"re(\b(?:picture|pictureSprite|getPictureTexture|getPicture|getBitmapClass|getBitmap|plain)\s*\(\s*"([^"\\]+)")re");
     static const std::regex sprite(R"re(\bsetSprite\s*\(\s*"[^"\\]*"\s*,\s*"([^"\\]+)")re");
