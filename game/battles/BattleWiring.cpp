@@ -1,5 +1,7 @@
 #include "battles/BattleWiring.h"
 
+#include "creatureinfo/SideviewBagHooks.h"
+
 #include "battles/BattleEngineBase.h"
 #include "battles/inter/BattleBottom.h"
 #include "battles/inter/BattleScreenServices.h"
@@ -53,8 +55,7 @@ void BattleWiring::install() {
     bag.allowClick = [](int aButton) { return TutorialManager::allowClick(aButton); };
     bag.closeTutorialDialog = [] { BattleBottom::closeTutorialDialog(); };
     bag.closeHighResistanceWarning = [] { BattleBottom::onCloseDialog(); };
-    // The side-view hooks of the bag screen (describeTarget, makeSideView, sideViewDisplay,
-    // cleanUpSideView) are the ranch wiring's: one copy serves the battle, the ranch and the map.
+    SideviewBagHooks::install();
     bag.openEvolveWindow = [](const std::shared_ptr<SideviewCreature>& aView, std::function<void(int)> aCallback,
                               int aIndex) -> std::shared_ptr<BagWindow> {
         return CreatureEvolveWindow::open(aView, std::move(aCallback), aIndex);
@@ -104,6 +105,7 @@ void BattleWiring::reset() {
     bag.closeHighResistanceWarning = nullptr;
     bag.openEvolveWindow = nullptr;
     bag.openLearnMoveWindow = nullptr;
+    SideviewBagHooks::reset();
     SideviewCreatureBattle::openCrystalWheel = nullptr;
     if (reviveStore()) reviveStore()->cleanUp();
     reviveStore() = nullptr;

@@ -1,5 +1,7 @@
 #include "ranchview/RanchWiring.h"
 
+#include "creatureinfo/SideviewBagHooks.h"
+
 #include "creatureinfo/CreatureData.h"
 #include "creatureinfo/SideviewCreature.h"
 #include "engine/core/MainQueue.h"
@@ -34,27 +36,8 @@ private:
 
 void RanchWiring::install() {
     auto& bag = BagScreenServices::hooks();
-    bag.describeTarget = [](IItemConsumer* aTarget) {
-        BagScreenServices::TargetInfo info;
-        if (auto* view = dynamic_cast<SideviewCreature*>(aTarget)) {
-            info.sideView = true;
-            info.wild = view->isWild || (view->creatureData() && view->creatureData()->isWild);
-            info.creature = view->creatureData();
-        }
-        return info;
-    };
+    SideviewBagHooks::install();
     bag.ranchSideView = [] { return RanchviewWithCreatures::SIDEVIEWREF; };
-    bag.makeSideView = [](const std::shared_ptr<CreatureData>& aCreature) {
-        auto view = std::make_shared<SideviewCreature>();
-        view->setCreatureData(aCreature);
-        return view;
-    };
-    bag.sideViewDisplay = [](const std::shared_ptr<SideviewCreature>& aView) -> eng::SpritePtr {
-        return aView ? aView->display() : nullptr;
-    };
-    bag.cleanUpSideView = [](const std::shared_ptr<SideviewCreature>& aView, bool aFull) {
-        if (aView) aView->cleanUp(aFull);
-    };
     bag.openTalentScreen = [](const eng::NodePtr& aParent, const std::shared_ptr<CreatureData>& aCreature,
                               std::function<void()> aOnBack) -> std::shared_ptr<BagWindow> {
         return std::make_shared<BagTalentScreen>(aParent, aCreature, std::move(aOnBack));
@@ -63,10 +46,7 @@ void RanchWiring::install() {
 
 void RanchWiring::reset() {
     auto& bag = BagScreenServices::hooks();
-    bag.describeTarget = nullptr;
+    SideviewBagHooks::reset();
     bag.ranchSideView = nullptr;
-    bag.makeSideView = nullptr;
-    bag.sideViewDisplay = nullptr;
-    bag.cleanUpSideView = nullptr;
     bag.openTalentScreen = nullptr;
 }

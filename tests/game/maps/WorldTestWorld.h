@@ -93,15 +93,11 @@ protected:
         MapBase::ALLOW_INPUT = true;
         MapWithUnits::FREEZE_MOUSE = false;
         DialogBase::DIALOG_OPEN = false;
-        eng::AppOptions o;
-        o.headless = true;
-        o.fixedStepMs = 16;
-        engine = std::make_unique<eng::Engine>(o);
-        ASSERT_TRUE(engine->init());
+        // The battle fixture makes the one headless engine; the world runs on it in fixed steps.
+        battletest::BattleTest::SetUp();
         engine->clock().setFixedStep(16);
         MainMenu::_interfaceCamera = eng::Camera::create(2, 1);
         engine->root()->addChild(MainMenu::_interfaceCamera);
-        battletest::BattleTest::SetUp();
         // As the start-up wiring does: dialogs freeze the map's taps.
         KitServices::hooks().setFreezeMouse = [](bool aFreeze) { MapWithUnits::FREEZE_MOUSE = aFreeze; };
         // The story's quests: 999 is open from the start; the rest follow it.
@@ -139,8 +135,6 @@ protected:
         KitServices::resetForTests();
         MainMenu::resetForTests();
         WorldExplorer::_interfaceCamera = nullptr;
-        engine->root()->removeAllChildren();
-        engine.reset();
         eng::Fonts::closeAll();
         MapBase::STAGE_WIDTH = 0;
         MapBase::STAGE_HEIGHT = 0;
@@ -188,7 +182,6 @@ protected:
         return m;
     }
 
-    std::unique_ptr<eng::Engine> engine;
     double clock = 1000;
     std::vector<std::shared_ptr<TestNPC>> people;
     std::vector<std::weak_ptr<PeopleMap>> maps;
