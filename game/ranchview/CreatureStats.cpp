@@ -1,5 +1,7 @@
 #include "ranchview/CreatureStats.h"
 
+#include "creatureinfo/CreaturePanelSource.h"
+
 #include <cctype>
 
 #include "creatureinfo/CreatureData.h"
@@ -33,30 +35,6 @@ std::string upper(std::string aText) {
 }
 }  // namespace
 
-CreaturePanelData CreatureStats::panelDataOf(const CreatureData& aCreature) {
-    CreaturePanelData d;
-    if (auto species = aCreature.creatureLibraryData()) d.description = species->description;
-    d.maxHP = aCreature.maxHP();
-    d.baseMeleeAttack = aCreature.baseMeleeAttack();
-    d.baseMeleeDefense = aCreature.baseMeleeDefense();
-    d.baseRangeAttack = aCreature.baseRangeAttack();
-    d.baseRangeDefense = aCreature.baseRangeDefense();
-    d.baseSpeed = aCreature.baseSpeed();
-    d.baseAgility = aCreature.baseAgility();
-    d.meleeAttackEffortValue = aCreature.meleeAttackEffortValue();
-    d.meleeDefenseEffortValue = aCreature.meleeDefenseEffortValue();
-    d.rangeAttackEffortValue = aCreature.rangeAttackEffortValue();
-    d.rangeDefenseEffortValue = aCreature.rangeDefenseEffortValue();
-    d.speedEffortValue = aCreature.speedEffortValue();
-    d.agilityEffortValue = aCreature.agilityEffortValue();
-    d.talentMeleeAttack = aCreature._talentMeleeAttack;
-    d.talentMeleeDefense = aCreature._talentMeleeDefense;
-    d.talentRangeEffect = aCreature._talentRangeEffect;
-    d.talentRangeDefense = aCreature._talentRangeDefense;
-    d.talentSpeedEffect = aCreature._talentSpeedEffect;
-    d.talentAgilityEffect = aCreature._talentAgilityEffect;
-    return d;
-}
 
 CreatureStats::CreatureStats(const eng::NodePtr& aBackground, std::shared_ptr<SideviewCreature> aCreature,
                              CloseCallback aOnClose, bool aFromBattle)
@@ -89,7 +67,7 @@ CreatureStats::CreatureStats(const eng::NodePtr& aBackground, std::shared_ptr<Si
             display, 1, {_creature->tweenProperty("x", -320), _creature->tweenProperty("y", 160)}));
     }
     std::shared_ptr<CreatureData> record = _creature ? _creature->creatureData() : nullptr;
-    CreaturePanelData data = record ? panelDataOf(*record) : CreaturePanelData{};
+    CreaturePanelData data = record ? CreaturePanelSource::of(*record) : CreaturePanelData{};
     _info = std::make_unique<CreatureInfoSprite>(&data, _background);
     makeStatPanel();
     showStatsView();
@@ -99,7 +77,7 @@ CreatureStats::~CreatureStats() { cleanUp(); }
 
 void CreatureStats::makeStatPanel() {
     if (_statPanel || !_creature || !_creature->creatureData()) return;
-    CreaturePanelData data = panelDataOf(*_creature->creatureData());
+    CreaturePanelData data = CreaturePanelSource::of(*_creature->creatureData());
     _statPanel = std::make_unique<CreatureStatSprite>(data, _background);
 }
 

@@ -43,8 +43,6 @@ public:
     // Safe twice; neither moves the creature back nor calls the close callback.
     void cleanUp();
 
-    // The panels' values for a creature record.
-    static CreaturePanelData panelDataOf(const CreatureData& aCreature);
 
     // ---- read-back ----
     bool inMovesView() const { return _movesView; }

@@ -1,5 +1,7 @@
 #include "inter/startgame/ConfirmCreature.h"
 
+#include "creatureinfo/CreaturePanelSource.h"
+
 #include <exception>
 
 #include "creatureinfo/CreatureData.h"
@@ -25,31 +27,6 @@ constexpr int kInterface = 2;
 
 double R() { return InitGame::RESCALE > 0 ? InitGame::RESCALE : 1; }
 
-// What the two panels show of a creature.
-CreaturePanelData panelData(const CreatureData& c) {
-    CreaturePanelData d;
-    if (auto species = c.creatureLibraryData()) d.description = species->description;
-    d.maxHP = c.maxHP();
-    d.baseMeleeAttack = c.baseMeleeAttack();
-    d.baseMeleeDefense = c.baseMeleeDefense();
-    d.baseRangeAttack = c.baseRangeAttack();
-    d.baseRangeDefense = c.baseRangeDefense();
-    d.baseSpeed = c.baseSpeed();
-    d.baseAgility = c.baseAgility();
-    d.meleeAttackEffortValue = c.meleeAttackEffortValue();
-    d.meleeDefenseEffortValue = c.meleeDefenseEffortValue();
-    d.rangeAttackEffortValue = c.rangeAttackEffortValue();
-    d.rangeDefenseEffortValue = c.rangeDefenseEffortValue();
-    d.speedEffortValue = c.speedEffortValue();
-    d.agilityEffortValue = c.agilityEffortValue();
-    d.talentMeleeAttack = c._talentMeleeAttack;
-    d.talentMeleeDefense = c._talentMeleeDefense;
-    d.talentRangeEffect = c._talentRangeEffect;
-    d.talentRangeDefense = c._talentRangeDefense;
-    d.talentSpeedEffect = c._talentSpeedEffect;
-    d.talentAgilityEffect = c._talentAgilityEffect;
-    return d;
-}
 
 }  // namespace
 
@@ -88,7 +65,7 @@ ConfirmCreature::ConfirmCreature(const std::shared_ptr<SideviewCreature>& aCreat
     _field->addTo(KitNodes::root());
 
     if (record) {
-        CreaturePanelData data = panelData(*record);
+        CreaturePanelData data = CreaturePanelSource::of(*record);
         _info = std::make_unique<CreatureInfoSprite>(&data, holder);
         _stats = std::make_unique<CreatureStatSprite>(data, holder);
     }
