@@ -706,8 +706,7 @@ void WorldExplorer::onActivate() {
     later(0.5, [](WorldExplorer&) {
         if (eng::Engine* engine = eng::Engine::current()) engine->setAutoUpdate(true);
     });
-    const std::int64_t away = std::max<std::int64_t>(0, focusNow() - _lostFocusAt);
-    TickTimer::handleReactivation(static_cast<std::int32_t>(std::min<std::int64_t>(away, INT32_MAX)));
+    // The tickers get the time away from the app's own catch-up (AppActivation), once.
     try {
         MusicManager::mapChanged(MusicManager::lastMapUsed);
     } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "inter/dialogs/NPCDialog.h"
 
+#include "controllers/WorldExplorer.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
@@ -316,9 +317,11 @@ void NPCDialog::onCloseTapped() {
     if (_closeHidden) return;
     if (_banishment) return finish(11, nullptr);
     if (_starterChoice) {
-        auto& h = hooks();
-        if (h.clearMap) h.clearMap();
-        if (h.openStarterChoice) h.openStarterChoice(h.reInitGame);
+        // The map goes; the world restarts, with the tutorial battle, once the starter is chosen.
+        if (WorldExplorer::REF) WorldExplorer::REF->clearMap();
+        if (auto& open = hooks().openStarterChoice) open([] {
+            if (WorldExplorer::REF) WorldExplorer::REF->reInitGame();
+        });
         _starterChoice = false;
         return finish(0, nullptr);
     }

@@ -39,11 +39,8 @@ public:
     void cleanUp();
 };
 
-// What the dialog reaches of the screens above it: the controller's map clearing and its restart
-// of the game after the starter choice, and the starter choice itself. Set at start-up.
+// What the dialog reaches of the screens above it: the starter choice. Set at start-up.
 struct NPCDialogHooks {
-    std::function<void()> clearMap;
-    std::function<void()> reInitGame;
     // Opens the starter choice with the callback it calls when it closes.
     std::function<void(std::function<void()> aOnClose)> openStarterChoice;
 };
