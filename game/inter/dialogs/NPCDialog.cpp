@@ -162,12 +162,12 @@ std::string NPCDialog::handIn(const std::shared_ptr<Quest>& aQuest) {
     if (aQuest->questID == kDemoQuest) {
         _close = CleaningUtils::removeNodeAndDispose(_close, false);
         _watchBattle = std::make_unique<PlainButton>("Watch Battle");
-        _watchBattle->x(CLOSE_X - 250);
+        _watchBattle->x(WATCH_X);
         _watchBattle->y(CLOSE_Y);
         _watchBattle->parent(_sprite);
         _watchBattle->mouseClick([this](const eng::TouchEvent&) { onWatchBattle(); });
         _noThanks = std::make_unique<PlainButton>("No Thanks");
-        _noThanks->x(CLOSE_X - 70);
+        _noThanks->x(NO_THANKS_X);
         _noThanks->y(CLOSE_Y);
         _noThanks->parent(_sprite);
         _noThanks->mouseClick([this](const eng::TouchEvent&) { onNoThanks(); });
@@ -267,11 +267,12 @@ void NPCDialog::showPage(int aIndex) {
         return;
     }
     if (!_leftArrow) {
+        const double arrowY = _watchBattle ? ARROW_ABOVE_BUTTONS_Y : ARROW_Y;
         _leftArrow = KitNodes::pictureSprite("interface_bigarrow", true);
         _leftArrow->cameraGroup = 2;
         _leftArrow->scaleX = -0.8;
         _leftArrow->scaleY = 0.8;
-        _leftArrow->setPosition(ARROW_LEFT_X, ARROW_Y);
+        _leftArrow->setPosition(ARROW_LEFT_X, arrowY);
         _sprite->addChild(_leftArrow);
         _leftArrow->onTap().add(this, kArrowTag, [this](const eng::TouchEvent&) {
             LastMouseAction::update();
@@ -280,7 +281,7 @@ void NPCDialog::showPage(int aIndex) {
         _rightArrow = KitNodes::pictureSprite("interface_bigarrow", true);
         _rightArrow->cameraGroup = 2;
         _rightArrow->setScale(0.8);
-        _rightArrow->setPosition(ARROW_RIGHT_X, ARROW_Y);
+        _rightArrow->setPosition(ARROW_RIGHT_X, arrowY);
         _sprite->addChild(_rightArrow);
         _rightArrow->onTap().add(this, kArrowTag, [this](const eng::TouchEvent&) {
             LastMouseAction::update();

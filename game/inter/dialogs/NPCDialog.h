@@ -54,6 +54,8 @@ public:
     static NPCDialogHooks& hooks();
 
     static constexpr double ARROW_LEFT_X = 60, ARROW_RIGHT_X = 120, ARROW_Y = 140;
+    // The two buttons of the demonstration offer share the bottom row; the page arrows go above them.
+    static constexpr double WATCH_X = -45, NO_THANKS_X = 178, ARROW_ABOVE_BUTTONS_Y = 62;
     static constexpr double REWARD_Y = 265;
 
     NPCDialog(std::shared_ptr<NPC> aNPC, OnComplete aOnComplete, bool aDoBattle = false, bool aBattleComplete = false);
