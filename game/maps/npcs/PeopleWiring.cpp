@@ -23,7 +23,8 @@ std::shared_ptr<CreatureSelectScreen>& starterChoice() {
 void PeopleWiring::install() {
     DecorationDefinitionRecord::init();
 
-    PlayerDataWithQuests::mapShown = [] { return MapWithUnits::REF != nullptr; };
+    // The panel waits while someone talks: the world shows it again when the talk ends.
+    PlayerDataWithQuests::mapShown = [] { return MapWithUnits::REF != nullptr && !NPCDialog::DIALOG_OPEN; };
     auto& arrows = PlayerDataWithQuests::arrowHooks();
     arrows.makeArrow = [](const QuestObjective* aObjective,
                           const std::shared_ptr<Quest>& aQuest) -> std::shared_ptr<LiveQuestArrow> {

@@ -210,6 +210,11 @@ TEST_F(WorldExplorerTest, TheWiredQuestArrowsAimFromTheShownMapsAvatar) {
     auto world = enter("Dittisham");
     ASSERT_TRUE(world->map());
     EXPECT_EQ(hooks.shownMap(), (std::pair<MapUnit*, MapWithNPCs*>{world->map()->playerUnit().get(), world->map().get()}));
+    // A quest taken on in a talk leaves the panel to the end of the talk.
+    EXPECT_TRUE(PlayerDataWithQuests::mapShown());
+    NPCDialog::DIALOG_OPEN = true;
+    EXPECT_FALSE(PlayerDataWithQuests::mapShown());
+    NPCDialog::DIALOG_OPEN = false;
     PeopleWiring::reset();
 }
 
