@@ -103,7 +103,7 @@ sys.stdout.write(raw.decode("latin-1"))
 PY
 }
 
-for size in 960x640; do
+for size in 960x640 1280x800; do
     mkdir -p "$work/$size"
     data="$work/data-$size"
     rc=0
