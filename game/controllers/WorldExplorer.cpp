@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <vector>
 
 #include "battles/BattleEngine.h"
 #include "controllers/SplashScreen.h"
@@ -82,11 +83,26 @@ std::shared_ptr<Doorway> arrivalAt(const TilePoint& aTile) {
     return d;
 }
 
+// What the world let go of this frame; released at the start of the next one, or when the world
+// shuts down, whichever comes first (never from the queue's own static end, when the statics
+// these objects reach may be gone).
+std::vector<std::shared_ptr<void>>& released() {
+    static std::vector<std::shared_ptr<void>> s;
+    return s;
+}
+void releaseNow() {
+    auto dead = std::move(released());
+    released().clear();
+    dead.clear();
+}
+
 // Keeps an object alive until the start of the next frame (it may be in the middle of a call of
 // its own when its owner lets it go).
 template <class T>
 void releaseLater(std::shared_ptr<T> aObject) {
-    if (aObject) eng::MainQueue::instance().post([aObject] {});
+    if (!aObject) return;
+    if (released().empty()) eng::MainQueue::instance().post([] { releaseNow(); });
+    released().push_back(std::move(aObject));
 }
 }  // namespace
 
@@ -107,6 +123,7 @@ void WorldExplorer::shutdown() {
     if (auto world = owner()) world->teardown(false, true);
     if (title()) title()->cleanUp();
     title().reset();
+    releaseNow();
 }
 
 WorldExplorer::~WorldExplorer() {

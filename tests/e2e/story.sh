@@ -5,7 +5,8 @@
 # and its arrow now point at Jaclyn). A walk to Jaclyn and a talk hand that quest in; closing the
 # talk opens the starter choice; the first starter is chosen and taken with SELECT; the map comes
 # back and Jaclyn's tutorial challenge opens the first battle. The app exits with 0, and the slot's
-# store holds both quests done and the starter in the roster.
+# store holds both quests done and the starter in the roster. Quitting with the bar's lineup open
+# exits 0 as well.
 # Shots are compared with tests/e2e/ref/<size>/ (ZV_UPDATE_REFS=1 writes them instead).
 set -euo pipefail
 bin=${1:?bin dir}
@@ -79,6 +80,26 @@ shot story_battle
 quit
 SCRIPT
 
+# Quitting with a window of the bar open (the lineup) also exits 0.
+cat > "$work/quit_lineup.txt" <<'SCRIPT'
+wait 300
+tap -170 90
+wait 300
+tap -20 -120
+wait 500
+tap -200 20
+wait 500
+tap 0 165
+wait 100
+text Ash
+wait 100
+tap 0 250
+wait 2500
+tap -20 -275
+wait 1500
+quit
+SCRIPT
+
 status=0
 compare() {  # size shot
     local got="$work/$1/$2.png" ref="$src/tests/e2e/ref/$1/$2.png"
@@ -136,5 +157,9 @@ PY
 )
     [ "$species" = 4 ] || { echo "$size: the roster's first creature is of species '$species', not the starter"; status=1; }
 done
+rc=0
+"$app" --headless --size 960x640 --fixed-step 16 --seed 1 --data-dir "$work/data-lineup" --script "$work/quit_lineup.txt" \
+    > "$work/lineup.log" 2>&1 || rc=$?
+[ $rc -eq 0 ] || { echo "quitting with the lineup open exited with $rc"; tail -5 "$work/lineup.log"; status=1; }
 [ $status -eq 0 ] && echo "e2e story: ok"
 exit $status

@@ -218,6 +218,18 @@ TEST_F(WorldExplorerTest, TheWiredQuestArrowsAimFromTheShownMapsAvatar) {
     PeopleWiring::reset();
 }
 
+TEST_F(WorldExplorerTest, ShuttingDownReleasesTheWorldAndItsBarAtOnceNotAtTheQueuesEnd) {
+    auto world = enter("Dittisham");
+    std::weak_ptr<GeneralInterface> hud = world->hud();
+    std::weak_ptr<WorldExplorer> gone = world;
+    ASSERT_FALSE(hud.expired());
+    world.reset();
+    WorldExplorer::shutdown();
+    // Nothing of the world waits in the main queue, whose own end comes after the statics.
+    EXPECT_TRUE(hud.expired());
+    EXPECT_TRUE(gone.expired());
+}
+
 TEST_F(WorldExplorerTest, QuittingLeavesNoMapHudOrListenerWhateverWasOpen) {
     const std::vector<std::string> cases = {"exploring", "a window", "a dialog", "a battle", "loading"};
     const std::size_t activateBefore = engine->onActivate().size(), deactivateBefore = engine->onDeactivate().size();
