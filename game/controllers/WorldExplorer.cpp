@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <vector>
 
 #include "battles/BattleEngine.h"
 #include "controllers/SplashScreen.h"
@@ -82,11 +83,26 @@ std::shared_ptr<Doorway> arrivalAt(const TilePoint& aTile) {
     return d;
 }
 
+// What the world let go of this frame; released at the start of the next one, or when the world
+// shuts down, whichever comes first (never from the queue's own static end, when the statics
+// these objects reach may be gone).
+std::vector<std::shared_ptr<void>>& released() {
+    static std::vector<std::shared_ptr<void>> s;
+    return s;
+}
+void releaseNow() {
+    auto dead = std::move(released());
+    released().clear();
+    dead.clear();
+}
+
 // Keeps an object alive until the start of the next frame (it may be in the middle of a call of
 // its own when its owner lets it go).
 template <class T>
 void releaseLater(std::shared_ptr<T> aObject) {
-    if (aObject) eng::MainQueue::instance().post([aObject] {});
+    if (!aObject) return;
+    if (released().empty()) eng::MainQueue::instance().post([] { releaseNow(); });
+    released().push_back(std::move(aObject));
 }
 }  // namespace
 
@@ -107,6 +123,7 @@ void WorldExplorer::shutdown() {
     if (auto world = owner()) world->teardown(false, true);
     if (title()) title()->cleanUp();
     title().reset();
+    releaseNow();
 }
 
 WorldExplorer::~WorldExplorer() {
@@ -706,8 +723,7 @@ void WorldExplorer::onActivate() {
     later(0.5, [](WorldExplorer&) {
         if (eng::Engine* engine = eng::Engine::current()) engine->setAutoUpdate(true);
     });
-    const std::int64_t away = std::max<std::int64_t>(0, focusNow() - _lostFocusAt);
-    TickTimer::handleReactivation(static_cast<std::int32_t>(std::min<std::int64_t>(away, INT32_MAX)));
+    // The tickers get the time away from the app's own catch-up (AppActivation), once.
     try {
         MusicManager::mapChanged(MusicManager::lastMapUsed);
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include "controllers/WorldExplorer.h"
 #include "engine/app/Engine.h"
+#include "inter/dialogs/NPCDialog.h"
 #include "maps/MapWithUnits.h"
 #include "maps/units/Player.h"
 #include "player/PlayerData.h"
@@ -14,7 +15,8 @@ int wiringOwner;
 
 void WorldWiring::install(eng::Engine& aEngine) {
     GameStateHooks::enterWorld = [] { WorldExplorer::start(); };
-    PlayerDataWithQuests::mapShown = [] { return MapWithUnits::REF != nullptr; };
+    // The panel waits while someone talks: the world shows it again when the talk ends.
+    PlayerDataWithQuests::mapShown = [] { return MapWithUnits::REF != nullptr && !NPCDialog::DIALOG_OPEN; };
     PlayerDataWithCreatures::clearAvatarRoute = [] {
         if (MapWithUnits::REF)
             if (auto avatar = MapWithUnits::REF->playerUnit()) avatar->clearRoute();

@@ -379,7 +379,7 @@ void MapWithUnits::cleanSomething() {
         return;
     }
     // The rest: the decorations off screen, and every per-frame handler with them.
-    if (eng::Engine* e = eng::Engine::current()) e->onPreUpdate().removeAll();
+    cleanOffscreenDecs();
 }
 
 void MapWithUnits::cleanUp() {

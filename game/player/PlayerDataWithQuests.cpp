@@ -401,6 +401,9 @@ constexpr const char* kPanelPicture = "interface_livequest";
 // The panel's place is this point of its picture, measured from the picture's centre.
 constexpr double kPanelPivotX = 130;
 constexpr double kPanelPivotY = -15;
+// The line's scale, and the room the bubble leaves it before the switch.
+constexpr double kPanelTextScale = 0.7;
+constexpr double kPanelTextWidth = 290;
 constexpr std::int32_t kBanishmentQuest = 17;
 
 eng::NodePtr sceneRoot() {
@@ -454,7 +457,7 @@ void PlayerDataWithQuests::createActiveQuestSprite() {
         panel->setPosition(PANEL_X, PANEL_Y);
         panel->touchable = true;
         _panelText = AssetCreator::CreateTextureTextLargeBlue(static_cast<int>(-310 + kPanelPivotX),
-                                                              static_cast<int>(-25 + kPanelPivotY), 2, false, "Text", 0.7);
+                                                              static_cast<int>(-25 + kPanelPivotY), 2, false, "Text", kPanelTextScale);
         panel->addChild(_panelText);
         panel->onTap().add(this, kPanelTag, [this](const eng::TouchEvent& e) {
             onPanelTapped(e.localX - kPanelPivotX, e.localY - kPanelPivotY);
@@ -504,7 +507,12 @@ void PlayerDataWithQuests::updateActiveQuestSprite() {
         createActiveQuestSprite();
         return;
     }
-    if (_panelText) _panelText->setText(liveQuestLine(*live));
+    if (_panelText) {
+        _panelText->setText(liveQuestLine(*live));
+        // A long line is set smaller so that it stays inside the panel's bubble, clear of the switch.
+        const double width = _panelText->textWidth();
+        _panelText->setScale(width * kPanelTextScale > kPanelTextWidth ? kPanelTextWidth / width : kPanelTextScale);
+    }
     updateQuestArrows(nullptr, nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "inter/dialogs/NPCDialog.h"
 
+#include "controllers/WorldExplorer.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
@@ -161,12 +162,12 @@ std::string NPCDialog::handIn(const std::shared_ptr<Quest>& aQuest) {
     if (aQuest->questID == kDemoQuest) {
         _close = CleaningUtils::removeNodeAndDispose(_close, false);
         _watchBattle = std::make_unique<PlainButton>("Watch Battle");
-        _watchBattle->x(CLOSE_X - 250);
+        _watchBattle->x(WATCH_X);
         _watchBattle->y(CLOSE_Y);
         _watchBattle->parent(_sprite);
         _watchBattle->mouseClick([this](const eng::TouchEvent&) { onWatchBattle(); });
         _noThanks = std::make_unique<PlainButton>("No Thanks");
-        _noThanks->x(CLOSE_X - 70);
+        _noThanks->x(NO_THANKS_X);
         _noThanks->y(CLOSE_Y);
         _noThanks->parent(_sprite);
         _noThanks->mouseClick([this](const eng::TouchEvent&) { onNoThanks(); });
@@ -266,11 +267,12 @@ void NPCDialog::showPage(int aIndex) {
         return;
     }
     if (!_leftArrow) {
+        const double arrowY = _watchBattle ? ARROW_ABOVE_BUTTONS_Y : ARROW_Y;
         _leftArrow = KitNodes::pictureSprite("interface_bigarrow", true);
         _leftArrow->cameraGroup = 2;
         _leftArrow->scaleX = -0.8;
         _leftArrow->scaleY = 0.8;
-        _leftArrow->setPosition(ARROW_LEFT_X, ARROW_Y);
+        _leftArrow->setPosition(ARROW_LEFT_X, arrowY);
         _sprite->addChild(_leftArrow);
         _leftArrow->onTap().add(this, kArrowTag, [this](const eng::TouchEvent&) {
             LastMouseAction::update();
@@ -279,7 +281,7 @@ void NPCDialog::showPage(int aIndex) {
         _rightArrow = KitNodes::pictureSprite("interface_bigarrow", true);
         _rightArrow->cameraGroup = 2;
         _rightArrow->setScale(0.8);
-        _rightArrow->setPosition(ARROW_RIGHT_X, ARROW_Y);
+        _rightArrow->setPosition(ARROW_RIGHT_X, arrowY);
         _sprite->addChild(_rightArrow);
         _rightArrow->onTap().add(this, kArrowTag, [this](const eng::TouchEvent&) {
             LastMouseAction::update();
@@ -316,9 +318,11 @@ void NPCDialog::onCloseTapped() {
     if (_closeHidden) return;
     if (_banishment) return finish(11, nullptr);
     if (_starterChoice) {
-        auto& h = hooks();
-        if (h.clearMap) h.clearMap();
-        if (h.openStarterChoice) h.openStarterChoice(h.reInitGame);
+        // The map goes; the world restarts, with the tutorial battle, once the starter is chosen.
+        if (WorldExplorer::REF) WorldExplorer::REF->clearMap();
+        if (auto& open = hooks().openStarterChoice) open([] {
+            if (WorldExplorer::REF) WorldExplorer::REF->reInitGame();
+        });
         _starterChoice = false;
         return finish(0, nullptr);
     }

@@ -39,11 +39,8 @@ public:
     void cleanUp();
 };
 
-// What the dialog reaches of the screens above it: the controller's map clearing and its restart
-// of the game after the starter choice, and the starter choice itself. Set at start-up.
+// What the dialog reaches of the screens above it: the starter choice. Set at start-up.
 struct NPCDialogHooks {
-    std::function<void()> clearMap;
-    std::function<void()> reInitGame;
     // Opens the starter choice with the callback it calls when it closes.
     std::function<void(std::function<void()> aOnClose)> openStarterChoice;
 };
@@ -57,6 +54,8 @@ public:
     static NPCDialogHooks& hooks();
 
     static constexpr double ARROW_LEFT_X = 60, ARROW_RIGHT_X = 120, ARROW_Y = 140;
+    // The two buttons of the demonstration offer share the bottom row; the page arrows go above them.
+    static constexpr double WATCH_X = -45, NO_THANKS_X = 178, ARROW_ABOVE_BUTTONS_Y = 62;
     static constexpr double REWARD_Y = 265;
 
     NPCDialog(std::shared_ptr<NPC> aNPC, OnComplete aOnComplete, bool aDoBattle = false, bool aBattleComplete = false);

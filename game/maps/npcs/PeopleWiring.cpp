@@ -8,10 +8,9 @@
 #include "inter/worldmap/WorldMap.h"
 #include "maps/MapWithUnits.h"
 #include "maps/assets/QuestArrow.h"
+#include "maps/units/Player.h"
 #include "player/PlayerDataWithQuests.h"
 #include "utils/DecorationDefinitionRecord.h"
-
-std::function<MapUnit*()> PeopleWiring::shownAvatar;
 
 namespace {
 // The starter choice lives on after the dialog that opened it.
@@ -24,7 +23,8 @@ std::shared_ptr<CreatureSelectScreen>& starterChoice() {
 void PeopleWiring::install() {
     DecorationDefinitionRecord::init();
 
-    PlayerDataWithQuests::mapShown = [] { return MapWithUnits::REF != nullptr; };
+    // The panel waits while someone talks: the world shows it again when the talk ends.
+    PlayerDataWithQuests::mapShown = [] { return MapWithUnits::REF != nullptr && !NPCDialog::DIALOG_OPEN; };
     auto& arrows = PlayerDataWithQuests::arrowHooks();
     arrows.makeArrow = [](const QuestObjective* aObjective,
                           const std::shared_ptr<Quest>& aQuest) -> std::shared_ptr<LiveQuestArrow> {
@@ -34,7 +34,7 @@ void PeopleWiring::install() {
     };
     arrows.shownMap = []() -> std::pair<MapUnit*, MapWithNPCs*> {
         MapWithUnits* map = MapWithUnits::REF;
-        return {map && shownAvatar ? shownAvatar() : nullptr, map};
+        return {map ? map->playerUnit().get() : nullptr, map};
     };
 
     NPCDialog::hooks().openStarterChoice = [](std::function<void()> aOnClose) {
@@ -58,6 +58,5 @@ void PeopleWiring::reset() {
     PlayerDataWithQuests::arrowHooks() = PlayerDataWithQuests::ArrowHooks{};
     NPCDialog::hooks() = NPCDialogHooks{};
     WorldMap::hooks() = WorldMapHooks{};
-    shownAvatar = nullptr;
     starterChoice().reset();
 }

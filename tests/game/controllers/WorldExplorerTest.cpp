@@ -13,6 +13,9 @@
 #include "maps/assets/Doorway.h"
 #include "maps/assets/SpawnAreaCreature.h"
 #include "ranchview/Ranchview.h"
+#include "maps/npcs/PeopleWiring.h"
+#include "player/PlayerDataWithQuests.h"
+#include "utils/AppActivation.h"
 #include "utils/TickTimer.h"
 
 namespace worldtest {
@@ -179,9 +182,11 @@ TEST_F(WorldExplorerTest, NoWildBattleStartsBeforeThePlayerOwnsACreature) {
     EXPECT_TRUE(world->map() && world->map()->loopRunning());
 }
 
-TEST_F(WorldExplorerTest, TimeAwayIsHandedToTheTickersOnReturn) {
+TEST_F(WorldExplorerTest, TimeAwayIsHandedToTheTickersOnceOnReturn) {
     std::int64_t now = 5'000'000;
     WorldExplorer::focusClock = [&] { return now; };
+    AppActivation::clock = [&] { return now; };
+    AppActivation::install(*engine);
     auto world = enter("Dittisham");
     std::vector<int> handed;
     int ownerTag = 0;
@@ -191,9 +196,38 @@ TEST_F(WorldExplorerTest, TimeAwayIsHandedToTheTickersOnReturn) {
     now += 95'000;
     engine->onActivate().dispatch();
     EXPECT_TRUE(engine->autoUpdate());
-    ASSERT_EQ(handed.size(), 1u);
-    EXPECT_EQ(handed[0], 95);
+    // The app's catch-up hands the time over; the world adds no second count of it.
+    EXPECT_EQ(handed, std::vector<int>{95});
     TickTimer::remove10SecondTicker(&ownerTag, "away");
+    AppActivation::uninstall();
+}
+
+TEST_F(WorldExplorerTest, TheWiredQuestArrowsAimFromTheShownMapsAvatar) {
+    PeopleWiring::install();
+    auto& hooks = PlayerDataWithQuests::arrowHooks();
+    ASSERT_TRUE(hooks.makeArrow && hooks.shownMap && NPCDialog::hooks().openStarterChoice);
+    EXPECT_EQ(hooks.shownMap(), (std::pair<MapUnit*, MapWithNPCs*>{nullptr, nullptr}));
+    auto world = enter("Dittisham");
+    ASSERT_TRUE(world->map());
+    EXPECT_EQ(hooks.shownMap(), (std::pair<MapUnit*, MapWithNPCs*>{world->map()->playerUnit().get(), world->map().get()}));
+    // A quest taken on in a talk leaves the panel to the end of the talk.
+    EXPECT_TRUE(PlayerDataWithQuests::mapShown());
+    NPCDialog::DIALOG_OPEN = true;
+    EXPECT_FALSE(PlayerDataWithQuests::mapShown());
+    NPCDialog::DIALOG_OPEN = false;
+    PeopleWiring::reset();
+}
+
+TEST_F(WorldExplorerTest, ShuttingDownReleasesTheWorldAndItsBarAtOnceNotAtTheQueuesEnd) {
+    auto world = enter("Dittisham");
+    std::weak_ptr<GeneralInterface> hud = world->hud();
+    std::weak_ptr<WorldExplorer> gone = world;
+    ASSERT_FALSE(hud.expired());
+    world.reset();
+    WorldExplorer::shutdown();
+    // Nothing of the world waits in the main queue, whose own end comes after the statics.
+    EXPECT_TRUE(hud.expired());
+    EXPECT_TRUE(gone.expired());
 }
 
 TEST_F(WorldExplorerTest, QuittingLeavesNoMapHudOrListenerWhateverWasOpen) {

@@ -263,5 +263,39 @@ TEST_F(MapLoopTest, TheTutorialOpponentFollowsTheStarter) {
     }
 }
 
+// An arrow that notes each time it is re-aimed.
+class AimCounter : public LiveQuestArrow {
+public:
+    eng::NodePtr node = std::make_shared<eng::Node>();
+    std::vector<MapUnit*> aims;
+    eng::NodePtr arrowNode() const override { return node; }
+    void updateArrow(MapUnit* aAvatar, MapWithNPCs*) override { aims.push_back(aAvatar); }
+    void cleanUp() override {}
+};
+
+TEST_F(MapLoopTest, EveryStepOfTheAvatarReAimsTheQuestArrowsFromIt) {
+    map = buildMap(mapText(openBase(20, 8, 0, 5)));
+    std::shared_ptr<AimCounter> arrow;
+    PlayerDataWithQuests::arrowHooks().makeArrow = [&](const QuestObjective*, const std::shared_ptr<Quest>&) {
+        arrow = std::make_shared<AimCounter>();
+        return arrow;
+    };
+    PlayerDataWithQuests::arrowHooks().shownMap = [this]() -> std::pair<MapUnit*, MapWithNPCs*> {
+        return {map->playerUnit().get(), map.get()};
+    };
+    PlayerDataWithQuests::mapShown = [] { return true; };
+    player->addQuest(quests->getQuestByID(999), true, true);
+    player->createActiveQuestSprite();
+    ASSERT_TRUE(arrow);
+    arrow->aims.clear();
+    ASSERT_TRUE(map->playerUnit()->FindRouteTo(4, 5));
+    ASSERT_TRUE(runUntil([&] { return map->playerUnit()->reEvaluateCurrentTile() == TilePoint{4, 5}; }, 5));
+    ASSERT_FALSE(arrow->aims.empty());
+    for (MapUnit* aim : arrow->aims) EXPECT_EQ(aim, map->playerUnit().get());
+    player->cleanActiveQuestSprite();
+    PlayerDataWithQuests::arrowHooks() = PlayerDataWithQuests::ArrowHooks{};
+    PlayerDataWithQuests::mapShown = nullptr;
+}
+
 }  // namespace
 }  // namespace worldtest

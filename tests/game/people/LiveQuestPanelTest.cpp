@@ -3,6 +3,7 @@
 #include "game/people/PeopleTestWorld.h"
 #include "maps/assets/QuestArrow.h"
 #include "quests/Quest.h"
+#include "utils/Assets.h"
 #include "utils/GameStateUtility.h"
 
 using namespace peopletest;
@@ -127,4 +128,20 @@ TEST_F(LivePanel, HandingInTheLastQuestTakesThePanelAway) {
     player->cleanActiveQuestSprite();
     player->cleanActiveQuestSprite();
     EXPECT_FALSE(player->activeQuestSprite);
+}
+
+TEST_F(LivePanel, ALongLineIsSetSmallerToStayInsideTheBubble) {
+    Assets::init();  // the panel's font, for the widths
+    player->addQuest(q(12));
+    player->createActiveQuestSprite();
+    ASSERT_TRUE(player->activeQuestText());
+    const double shortScale = player->activeQuestText()->scaleX;
+    q(12)->setShortDescriptionText("Say hello to Ricky by the village green, then walk all the way round it");
+    player->updateActiveQuestSprite();
+    auto text = player->activeQuestText();
+    EXPECT_EQ(shortScale, 0.7);
+    EXPECT_LT(text->scaleX, 0.7);
+    EXPECT_LE(text->textWidth() * text->scaleX, 290.5);
+    player->cleanActiveQuestSprite();
+    Assets::fontTextureAtlas = nullptr;
 }

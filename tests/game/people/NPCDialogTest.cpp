@@ -234,12 +234,11 @@ TEST_F(Dialog, TheDemonstrationBattleOrNoThanks) {
     EXPECT_EQ(result.code, 9);
 }
 
-TEST_F(Dialog, TheStarterHandInClearsTheMapAndOpensTheStarterChoice) {
+TEST_F(Dialog, TheStarterHandInOpensTheStarterChoice) {
     std::vector<std::string> calls;
-    NPCDialog::hooks().clearMap = [&calls] { calls.push_back("clearMap"); };
-    NPCDialog::hooks().reInitGame = [&calls] { calls.push_back("reInitGame"); };
     NPCDialog::hooks().openStarterChoice = [&calls](std::function<void()> aOnClose) {
         calls.push_back("starter");
+        // Without a world there is nothing to restart.
         if (aOnClose) aOnClose();
     };
     buildWith({npc(4, "Jaclyn")});
@@ -249,7 +248,7 @@ TEST_F(Dialog, TheStarterHandInClearsTheMapAndOpensTheStarterChoice) {
     EXPECT_TRUE(player->questIsComplete(1000));
     tapClose();
     EXPECT_EQ(result.code, 0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"clearMap", "starter", "reInitGame"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"starter"}));
 }
 
 TEST_F(Dialog, TheBanishmentHandInLeavesQuestSeventeenActive) {

@@ -61,6 +61,7 @@ inline eng::Value questTable() {
     add(27, "Bowden Gate", "Bowden", 1, "Bowden", 1, "");
     add(37, "Salcombe Gate", "Salcombe", 1, "Salcombe", 1, "");
     add(999, "Wake Up", "Dittisham", 1, "Dittisham", 3, "");
+    r.back().post = "Thanks for Wake Up^Second page^Third page|0";
     add(1000, "Meet Jaclyn", "Dittisham", 3, "Dittisham", 4, "");
     r.back().requirements = "3,999,0,0,0";
     add(1014, "Catch Lesson", "Dittisham", 2, "Dittisham", 2, "");

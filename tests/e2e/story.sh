@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# The opening of the story on the real app, headless, by taps alone. A new game with a typed name;
+# the avatar walks to Ricky, whom the first quest names, and talks: three pages of thanks, then
+# "No Thanks" to the demonstration battle, which hands the next quest out (the live-quest panel
+# and its arrow now point at Jaclyn). A walk to Jaclyn and a talk hand that quest in; closing the
+# talk opens the starter choice; the first starter is chosen and taken with SELECT; the map comes
+# back and Jaclyn's tutorial challenge opens the first battle. The app exits with 0, and the slot's
+# store holds both quests done and the starter in the roster. Quitting with the bar's lineup open
+# exits 0 as well.
+# Shots are compared with tests/e2e/ref/<size>/ (ZV_UPDATE_REFS=1 writes them instead).
+set -euo pipefail
+bin=${1:?bin dir}
+src=${2:?source dir}
+app="$bin/zorodevezuvede"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Taps are design units from the screen's centre; one tile is 80, and the camera follows the
+# avatar. The avatar starts on (72, 17); Ricky stands on (66, 19), Jaclyn on (64, 14).
+cat > "$work/story.txt" <<'SCRIPT'
+wait 300
+tap -170 90
+wait 300
+tap -20 -120
+wait 500
+tap -200 20
+wait 500
+tap 0 165
+wait 100
+text Ash
+wait 100
+tap 0 250
+wait 2500
+shot story_start
+tap -320 0
+wait 2000
+# Ricky: the first page of his thanks, two page turns, then "No Thanks"
+tap -160 160
+wait 2500
+shot story_ricky
+tap 120 62
+wait 300
+tap 120 62
+wait 300
+tap 178 140
+wait 500
+shot story_no_thanks
+tap 262 140
+wait 1500
+tap 262 140
+wait 1000
+shot story_next_quest
+# up the lane to the green, beside Jaclyn, and a tap on her
+tap -160 -160
+wait 2500
+tap 0 -160
+wait 2000
+tap -80 -160
+wait 2000
+tap 80 0
+wait 2500
+shot story_jaclyn
+tap 120 140
+wait 300
+tap 120 140
+wait 300
+tap 262 140
+wait 3000
+shot story_starters
+tap -360 270
+wait 1500
+shot story_confirm
+tap 350 285
+wait 7000
+shot story_challenge
+tap 262 140
+wait 7000
+shot story_battle
+quit
+SCRIPT
+
+# Quitting with a window of the bar open (the lineup) also exits 0.
+cat > "$work/quit_lineup.txt" <<'SCRIPT'
+wait 300
+tap -170 90
+wait 300
+tap -20 -120
+wait 500
+tap -200 20
+wait 500
+tap 0 165
+wait 100
+text Ash
+wait 100
+tap 0 250
+wait 2500
+tap -20 -275
+wait 1500
+quit
+SCRIPT
+
+status=0
+compare() {  # size shot
+    local got="$work/$1/$2.png" ref="$src/tests/e2e/ref/$1/$2.png"
+    [ -s "$got" ] || { echo "missing shot $1/$2.png"; status=1; return; }
+    if [ "${ZV_UPDATE_REFS:-0}" = 1 ]; then
+        mkdir -p "$(dirname "$ref")"
+        cp "$got" "$ref"
+        return
+    fi
+    [ -s "$ref" ] || { echo "no reference $1/$2.png"; status=1; return; }
+    cmp -s "$ref" "$got" && return
+    msg=$(python3 "$src/tests/e2e/pngdiff.py" "$ref" "$got") || { echo "$1/$2.png: $msg"; status=1; }
+}
+
+# The slot's store, unpacked: "quests" is the compressed list of active and done quests.
+unpack() {  # data key
+    python3 - "$1/save0.json" "$2" <<'PY'
+import base64, json, sys, zlib
+d = json.load(open(sys.argv[1]))
+raw = zlib.decompress(base64.b64decode(d[sys.argv[2]]))
+sys.stdout.write(raw.decode("latin-1"))
+PY
+}
+
+for size in 960x640 1280x800; do
+    mkdir -p "$work/$size"
+    data="$work/data-$size"
+    rc=0
+    "$app" --headless --size "$size" --fixed-step 16 --seed 1 --data-dir "$data" --script "$work/story.txt" \
+        --shot-dir "$work/$size" > "$work/$size.log" 2>&1 || rc=$?
+    if [ $rc -ne 0 ]; then
+        echo "app exited with $rc at $size"
+        tail -20 "$work/$size.log"
+        exit 1
+    fi
+    for shot in story_start story_ricky story_no_thanks story_next_quest story_jaclyn story_starters story_confirm \
+        story_challenge story_battle; do
+        compare "$size" "$shot"
+    done
+    quests=$(unpack "$data" quests)
+    done_list=${quests#*|}
+    done_list=${done_list%%|*}
+    case ",$done_list," in *,999,*) ;; *) echo "$size: quest 999 is not done ($quests)"; status=1 ;; esac
+    case ",$done_list," in *,1000,*) ;; *) echo "$size: quest 1000 is not done ($quests)"; status=1 ;; esac
+    name=$(sqlite3 "$data/zmdb5.db" "SELECT playername FROM saves WHERE savegameindex=0")
+    [ "$name" = "Ash" ] || { echo "$size: the saves table holds '$name'"; status=1; }
+    # The roster's first record, itself packed: its third field is the species (4, the first starter).
+    species=$(python3 - "$data/save0.json" <<'PY'
+import base64, json, sys, zlib
+d = json.load(open(sys.argv[1]))
+raw = zlib.decompress(base64.b64decode(d["creatures"]))
+first = raw.split(b"<>", 1)[1].split(b"|", 1)[0]
+print(zlib.decompress(base64.b64decode(first)).split(b"<>", 1)[1].split(b"|")[2].decode())
+PY
+)
+    [ "$species" = 4 ] || { echo "$size: the roster's first creature is of species '$species', not the starter"; status=1; }
+done
+rc=0
+"$app" --headless --size 960x640 --fixed-step 16 --seed 1 --data-dir "$work/data-lineup" --script "$work/quit_lineup.txt" \
+    > "$work/lineup.log" 2>&1 || rc=$?
+[ $rc -eq 0 ] || { echo "quitting with the lineup open exited with $rc"; tail -5 "$work/lineup.log"; status=1; }
+[ $status -eq 0 ] && echo "e2e story: ok"
+exit $status
