@@ -165,6 +165,12 @@ public:
     bool roundTrip() {
         auto& w = *_world;
         bool toB = true;
+        // Every trip starts on the same tile, so that every battle starts on the same tile too.
+        if (auto map = w.map()) {
+            Doorway start;
+            start.nextMapPoint = GRASS_A;
+            map->initFromDoorway(start);
+        }
         if (!runUntil(
                 [&] {
                     if (w.battleLoading() || w.battle()) return true;
