@@ -40,6 +40,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainQueue.h"
+#include "engine/core/Random.h"
 #include "engine/scene/Node.h"
 #include "events/BattleEvent.h"
 #include "inter/MainMenu.h"
@@ -153,7 +154,9 @@ public:
         player->setLastMap(MAP);
         WorldExplorer::_doorway = std::make_shared<Doorway>();
         WorldExplorer::_doorway->nextMapPoint = GRASS_A;
-        // Every roll finds a creature; every draw of the battle takes its middle value.
+        // Every roll finds a creature; every draw of the battle takes its middle value; the rest
+        // (the wild creature's make-up) comes from a seeded source.
+        eng::Random::global().seed(1);
         MapWithSpawnAreas::randomSource = [] { return 0.0; };
         BattleEngineBase::randomSource = [](const std::string&) { return 0.5; };
         _world = WorldExplorer::start();
