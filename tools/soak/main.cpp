@@ -14,6 +14,7 @@
 // could not be driven (no title, no battle, no return).
 //
 //   soak [--trips N] [--max-growth-kb K] [--every N]   (figures printed every N round trips)
+#include <cxxabi.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -72,10 +73,20 @@ long residentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// A node's name, else its type's.
+std::string nodeLabel(const eng::Node& aNode) {
+    if (!aNode.name.empty()) return aNode.name;
+    int status = 0;
+    char* plain = abi::__cxa_demangle(typeid(aNode).name(), nullptr, nullptr, &status);
+    std::string label = status == 0 && plain ? plain : typeid(aNode).name();
+    std::free(plain);
+    return label;
+}
+
 void collectNodeNames(const eng::NodePtr& aNode, const std::string& aPath, std::multiset<std::string>& aOut) {
     if (!aNode) return;
     for (const auto& c : aNode->children()) {
-        const std::string path = aPath + "/" + (c->name.empty() ? typeid(*c).name() : c->name);
+        const std::string path = aPath + "/" + nodeLabel(*c);
         aOut.insert(path);
         collectNodeNames(c, path, aOut);
     }
