@@ -1,5 +1,6 @@
 // The world's budgets on the software renderer at 960x640: one frame (the map loop, tweens and
-// the draw) while the avatar walks on the largest packed map, reported with its 99th percentile;
+// the draw) while the avatar walks on the largest packed map among its people and decorations,
+// reported with its 99th percentile;
 // building the largest map as the loading screen does (every layer, the avatar placed); and the
 // resident memory after 1,000 map changes through the loading screen against after the first.
 #include <benchmark/benchmark.h>
@@ -133,6 +134,9 @@ void BM_FrameWalkingOnLargestMap(benchmark::State& state) {
     auto map = buildMap(maps.front().first, maps.front().second);
     map->initCamera();
     map->initDecorations();
+    // The map is drawn with its people and decorations: their numbers go with the figures.
+    state.counters["npcs"] = static_cast<double>(map->npcList().size());
+    state.counters["decorations"] = static_cast<double>(map->activeDecorations().size());
     auto avatar = map->playerUnit();
     const TilePoint start = map->startTile().value_or(TilePoint{});
     // Back and forth between tiles around the start, re-routed whenever a walk ends.
