@@ -1,6 +1,8 @@
 #include "battles/BattleWiring.h"
 
 #include "creatureinfo/SideviewBagHooks.h"
+#include "battles/BattleEngineWithMoveQueue.h"
+#include "creatureinfo/CreatureServices.h"
 
 #include "battles/BattleEngineBase.h"
 #include "battles/inter/BattleBottom.h"
@@ -56,6 +58,8 @@ void BattleWiring::install() {
     bag.closeTutorialDialog = [] { BattleBottom::closeTutorialDialog(); };
     bag.closeHighResistanceWarning = [] { BattleBottom::onCloseDialog(); };
     SideviewBagHooks::install();
+    // Creatures ask whether a battle's move queue is running (their rest waits for it).
+    CreatureServices::moveQueueActive = [] { return BattleEngineWithMoveQueue::MOVEQUEUEACTIVE; };
     bag.openEvolveWindow = [](const std::shared_ptr<SideviewCreature>& aView, std::function<void(int)> aCallback,
                               int aIndex) -> std::shared_ptr<BagWindow> {
         return CreatureEvolveWindow::open(aView, std::move(aCallback), aIndex);
@@ -106,6 +110,7 @@ void BattleWiring::reset() {
     bag.openEvolveWindow = nullptr;
     bag.openLearnMoveWindow = nullptr;
     SideviewBagHooks::reset();
+    CreatureServices::moveQueueActive = nullptr;
     SideviewCreatureBattle::openCrystalWheel = nullptr;
     if (reviveStore()) reviveStore()->cleanUp();
     reviveStore() = nullptr;

@@ -30,6 +30,7 @@
 #include "engine/storage/Storage.h"
 #include "utils/AppActivation.h"
 #include "utils/Assets.h"
+#include "utils/DecorationDefinitionRecord.h"
 #include "utils/GameCenterHandler.h"
 #include "utils/GameStateHooks.h"
 #include "utils/GameStateUtility.h"
@@ -108,6 +109,7 @@ void StartupWiring::install(eng::Engine& aEngine) {
     init.creatureLibraryPercentLoaded = [] { return CreatureLibrary::ref ? CreatureLibrary::ref->percentLoaded : 0.0; };
     init.movesLibraryPercentLoaded = [] { return MovesLibrary::ref ? MovesLibrary::ref->percentLoaded : 0.0; };
     init.initAssets = [] { Assets::init(); };
+    init.initDecorationDefinitions = [] { DecorationDefinitionRecord::init(); };
     init.openMainMenu = [] {
         title() = std::make_shared<MainMenu>();
         // Over the title: the player hears at once when nothing can be saved.

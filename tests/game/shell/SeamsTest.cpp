@@ -8,6 +8,18 @@
 #include <vector>
 
 #include "creatureinfo/CreatureServices.h"
+#include "battles/inter/BattleScreenServices.h"
+#include "creatureinfo/SideviewCreatureBattle.h"
+#include "inter/GeneralInterface.h"
+#include "inter/dialogs/NPCDialog.h"
+#include "inter/worldmap/WorldMap.h"
+#include "library/CreatureLibrary.h"
+#include "library/CreatureLibraryData.h"
+#include "player/PlayerDataWithCreatures.h"
+#include "player/PlayerDataWithQuests.h"
+#include "utils/CleaningUtils.h"
+#include "utils/MusicManager.h"
+#include "utils/SoundManager.h"
 #include "inter/KitServices.h"
 #include "inventory/BagScreenServices.h"
 #include "quests/QuestServices.h"
@@ -120,23 +132,30 @@ std::vector<Seam> allSeams() {
         {"ZorodevezuvedeMobile.createGoogleGamesHandler", set(entry.createGoogleGamesHandler)},
         {"ZorodevezuvedeMobile.createDB", set(entry.createDB)},
         {"ZorodevezuvedeMobile.doCall", set(entry.doCall)},
+
+        {"GeneralInterface.openLineup", set(GeneralInterface::hooks().openLineup)},
+        {"GeneralInterface.ranchOpen", set(GeneralInterface::hooks().ranchOpen)},
+        {"NPCDialog.openStarterChoice", set(NPCDialog::hooks().openStarterChoice)},
+        {"WorldMap.showCloseBtn", set(WorldMap::hooks().showCloseBtn)},
+        {"WorldMap.hideCloseFrom", set(WorldMap::hooks().hideCloseFrom)},
+        {"WorldMap.hideCloseBtn", set(WorldMap::hooks().hideCloseBtn)},
+        {"BattleScreenServices.openTalentScreen", set(BattleScreenServices::hooks().openTalentScreen)},
+        {"BattleScreenServices.openReviveStore", set(BattleScreenServices::hooks().openReviveStore)},
+        {"BattleScreenServices.openCreatureStats", set(BattleScreenServices::hooks().openCreatureStats)},
+        {"SideviewCreatureBattle.openCrystalWheel", set(SideviewCreatureBattle::openCrystalWheel)},
+        {"PlayerDataWithQuests.makeArrow", set(PlayerDataWithQuests::arrowHooks().makeArrow)},
+        {"PlayerDataWithQuests.shownMap", set(PlayerDataWithQuests::arrowHooks().shownMap)},
+        {"PlayerDataWithQuests.mapShown", set(PlayerDataWithQuests::mapShown)},
+        {"PlayerDataWithCreatures.clearAvatarRoute", set(PlayerDataWithCreatures::clearAvatarRoute)},
+        {"CreatureLibraryData.sideViewSource", set(CreatureLibraryData::sideViewSource)},
+        {"MusicManager.readMusicSetting", set(MusicManager::readMusicSetting)},
+        {"SoundManager.readSoundSetting", set(SoundManager::readSoundSetting)},
     };
 }
 
 // Filled by the world, battle and ranch wiring, which land separately: reported, not asserted.
-const std::set<std::string> kPending = {
-    // the world: the exploring controller, the decorations and the in-world bar
-    "GameStateHooks.enterWorld",
-    "InitGame.initDecorationDefinitions",
-    // the battles: the move queue, the tutorial, the battle bar and the windows after an item
-    "CreatureServices.moveQueueActive",
-    "BagScreenServices.wantedClick",
-    "BagScreenServices.allowClick",
-    "BagScreenServices.closeTutorialDialog",
-    "BagScreenServices.closeHighResistanceWarning",
-    "BagScreenServices.openEvolveWindow",
-    "BagScreenServices.openLearnMoveWindow",
-};
+// Seams that later work fills stand here until it lands: reported, not asserted. None today.
+const std::set<std::string> kPending = {};
 
 // Left empty on purpose: the bag screen reaches the player record (its own level) directly when
 // they are; the tests use them to stand in for the record. Reported, not asserted.
