@@ -8,7 +8,7 @@
 # next creature: the hurt creature that
 # rested while the game was closed has its health back. The saved roster holds the new name and
 # the instant heal's price is gone. Every shot must match its reference (tests/e2e/ref/<size>/);
-# ZV_UPDATE_REFS=1 writes the references instead.
+# Quitting with the bag open exits 0 too. ZV_UPDATE_REFS=1 writes the references instead.
 set -euo pipefail
 bin=${1:?bin dir}
 src=${2:?source dir}
@@ -73,6 +73,18 @@ shot ranch_later
 quit
 SCRIPT
 
+# Quitting with the bag open exits 0 as well.
+cat > "$work/quit_bag.txt" <<'SCRIPT'
+wait 300
+tap -170 90
+wait 300
+tap -20 -120
+wait 2500
+tap 300 -274
+wait 800
+quit
+SCRIPT
+
 # One saved creature's field (1-based, as the roster stores it) of the slot's row: id, field.
 field() {
     python3 - "$src/tests/e2e" "$1" "$2" "$3" <<'PY'
@@ -130,5 +142,9 @@ for size in 960x640 1280x800; do
     python3 "$src/tests/e2e/pngdiff.py" "$work/$size/ranch_map.png" "$work/$size/ranch_back_on_map.png" >/dev/null \
         || { echo "$size: the map after the ranch is not the map"; status=1; }
 done
+mkdir -p "$work/data-bag"
+python3 "$src/tests/e2e/fixtures/make_ranch_slot.py" "$work/data-bag/save0.json"
+"$app" --headless --size 960x640 --fixed-step 16 --seed 1 --data-dir "$work/data-bag" --script "$work/quit_bag.txt" \
+    --shot-dir "$work/bag" --frames 2000 > "$work/bag.log" 2>&1 || { echo "quitting with the bag open failed"; status=1; }
 [ $status -eq 0 ] && echo "e2e ranch: ok"
 exit $status
