@@ -1,6 +1,7 @@
 // The world's windows opened from the HUD bar's callbacks: closing a full-screen window loads the map
 // once, the avatar where its row of the controller's table puts it; leaving the world while a window
 // of the bar is open takes the bar's windows along before the player record they show.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,16 +18,17 @@ class WorldWindows : public WorldTest {};
 TEST_F(WorldWindows, ClosingAWindowLoadsTheMapOnceWithTheAvatarWhereItsRowSays) {
     struct Case {
         const char* name;
-        void (WorldExplorer::*toggle)();
+        std::function<void(WorldExplorer&)> toggle;
         bool travel;      // a flight paid while the window is open
         bool startTile;   // the avatar comes back on the map's start tile (else on its own tile)
         const char* map;  // the map shown after the close
     };
     const Case cases[] = {
-        {"ranch", &WorldExplorer::onOpenRanch, false, true, "Dittisham"},
-        {"store", &WorldExplorer::onOpenStore, false, false, "Dittisham"},
-        {"world map", &WorldExplorer::onMapOpen, false, false, "Dittisham"},
-        {"world map, a flight", &WorldExplorer::onMapOpen, true, true, "Greenway"},
+        {"ranch", [](WorldExplorer& w) { w.onOpenRanch(); }, false, true, "Dittisham"},
+        {"store", [](WorldExplorer& w) { w.onOpenStore(); }, false, false, "Dittisham"},
+        {"encyclopedia", [](WorldExplorer& w) { w.onOpenVaradidaver(false); }, false, false, "Dittisham"},
+        {"world map", [](WorldExplorer& w) { w.onMapOpen(); }, false, false, "Dittisham"},
+        {"world map, a flight", [](WorldExplorer& w) { w.onMapOpen(); }, true, true, "Greenway"},
     };
     for (const Case& c : cases) {
         // Each case starts on a fresh record, as leaving the world drops the last one.
@@ -42,12 +44,12 @@ TEST_F(WorldWindows, ClosingAWindowLoadsTheMapOnceWithTheAvatarWhereItsRowSays) 
         step.nextMapPoint = away;
         world->map()->initFromDoorway(step);
         frames(2);
-        ((*world).*c.toggle)();
+        c.toggle(*world);
         frames(3);
         EXPECT_FALSE(world->map()) << c.name;
         if (c.travel) player->setLastMap("Greenway");
         const std::size_t loadsBefore = maps.size();
-        ((*world).*c.toggle)();
+        c.toggle(*world);
         ASSERT_TRUE(runUntil([&] { return world->map() && !world->splash() && world->map()->loopRunning(); }, 5)) << c.name;
         frames(30);
         EXPECT_EQ(maps.size(), loadsBefore + 1) << c.name;
