@@ -749,6 +749,7 @@ void WorldExplorer::teardown(bool aOpenTitle, bool aCleanRecord) {
     if (_hud) {
         auto hud = std::move(_hud);
         _hud = nullptr;
+        hud->closeWindows();
         hud->cleanUp();
         hud->onOpenRanch = nullptr;
         hud->onOpenStore = nullptr;

@@ -282,6 +282,15 @@ void GeneralInterface::cleanChangeLineup() {
     if (_changeLineup) closeLineup();
 }
 
+void GeneralInterface::closeWindows() {
+    onInventoryClose();
+    if (_questLog) {
+        _questLog->cleanUp();
+        dropLater(_questLog);
+    }
+    cleanChangeLineup();
+}
+
 void GeneralInterface::showUnavailable() {
     auto text = AssetCreator::CreateCenteredFlashTextWhiteGlow(0, 0, kInterface, KitNodes::root(), 800, UNAVAILABLE);
     _floating.push_back(text);

@@ -82,6 +82,9 @@ public:
     void cleanBattleInterfaceDisplay();
     // Closes the bar's lineup screen as the lineup icon's second tap does.
     void cleanChangeLineup();
+    // Closes the bag, quest log and lineup screens the bar holds (the world is leaving: they show
+    // the player record, which goes next).
+    void closeWindows();
     // The camera group of the bar node.
     void defaultCamera(int aGroup);
 

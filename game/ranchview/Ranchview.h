@@ -4,9 +4,10 @@
 // first-visit lesson and the music.
 //
 // The exploring controller opens it (from the HUD bar's ranch icon and after a total defeat),
-// tears the map down before, and closes it with cleanUp(). cleanUp's first run ends by calling
-// onClosed, which the controller sets to its map reload (closing the ranch puts the avatar on the
-// map's start tile); a ranch destroyed without cleanUp calls no hook.
+// tears the map down before, and closes it with cleanUp(), after which it loads the map again itself
+// (the avatar on the map's start tile). cleanUp's first run ends by calling onClosed, which the
+// running app leaves empty (one reload only: the controller's); a ranch destroyed without cleanUp
+// calls no hook.
 #include <functional>
 #include <memory>
 
@@ -19,7 +20,7 @@ class Ranchview : public RanchviewWithCreatures {
 public:
     // True from the start of the constructor to the start of cleanUp.
     static bool OPEN;
-    // Called once the ranch has closed (the controller reloads the map). Empty: nothing.
+    // Called once the ranch has closed. Empty (the running app): nothing.
     static std::function<void()> onClosed;
 
     // Opens the ranch; the roster holds at least one creature.

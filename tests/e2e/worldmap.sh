@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The world map on the real app headless, at two device sizes. A saved slot in Dittisham whose story
+# has reached Bowden is loaded; the HUD bar's map icon opens the world map; the fly-to mark of
+# Bowden offers the flight, "Travel 100" pays it; the bar's map icon (its close mark) closes the
+# map and Bowden loads; quit exits 0. The saved slot's map is Bowden and 100 coins are gone.
+# Every shot must match its reference (tests/e2e/ref/<size>/); ZV_UPDATE_REFS=1 writes them.
+set -euo pipefail
+bin=${1:?bin dir}
+src=${2:?source dir}
+app="$bin/zorodevezuvede"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cat > "$work/travel.txt" <<'SCRIPT'
+wait 300
+tap -170 90
+wait 300
+tap -20 -120
+wait 2500
+tap 140 -274
+wait 1200
+shot worldmap_open
+tap -302 20
+wait 600
+shot worldmap_offer
+tap -400 110
+wait 2000
+shot worldmap_paid
+tap 140 -274
+wait 3000
+shot worldmap_arrived
+quit
+SCRIPT
+
+shots="worldmap_open worldmap_offer worldmap_paid worldmap_arrived"
+status=0
+for size in 960x640 1280x800; do
+    data="$work/data-$size"
+    mkdir -p "$work/$size" "$data"
+    python3 "$src/tests/e2e/fixtures/make_ranch_slot.py" "$data/save0.json"
+    log="$work/$size.log"
+    "$app" --headless --size "$size" --fixed-step 16 --seed 1 --data-dir "$data" --script "$work/travel.txt" \
+        --shot-dir "$work/$size" --frames 3000 > "$log" 2>&1 \
+        || { echo "app failed at $size"; tail -20 "$log"; exit 1; }
+    row=$(sqlite3 "$data/zmdb5.db" "SELECT lastMap || ' ' || currency FROM saves WHERE savegameindex=0")
+    [ "$row" = "Bowden 400|20" ] || { echo "$size: the slot's row reads '$row'"; status=1; }
+    [ "$(grep -c "MapLoaded / Bowden" "$log")" = 1 ] || { echo "$size: Bowden did not load exactly once"; status=1; }
+    for shot in $shots; do
+        got="$work/$size/$shot.png"
+        ref="$src/tests/e2e/ref/$size/$shot.png"
+        [ -s "$got" ] || { echo "missing shot $size/$shot.png"; status=1; continue; }
+        if [ "${ZV_UPDATE_REFS:-0}" = 1 ]; then
+            mkdir -p "$(dirname "$ref")"
+            cp "$got" "$ref"
+            continue
+        fi
+        [ -s "$ref" ] || { echo "no reference $size/$shot.png"; status=1; continue; }
+        cmp -s "$ref" "$got" && continue
+        msg=$(python3 "$src/tests/e2e/pngdiff.py" "$ref" "$got") || { echo "$size/$shot.png: $msg"; status=1; }
+    done
+done
+[ $status -eq 0 ] && echo "e2e world map: ok"
+exit $status
