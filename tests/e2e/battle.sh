@@ -131,5 +131,63 @@ check_shot battle_start
 check_shot battle_won_end
 check_shot battle_won_map
 
+# (c) a battle fled: the flee button; the map comes back and the roster is as it was
+{
+    walk_in
+    echo "tap 140 -250"
+    echo "wait 1500"
+    echo "shot battle_fled_1"
+    echo "wait 3000"
+    echo "shot battle_fled_map"
+    echo "quit"
+} > "$work/fled.txt"
+run fled
+read -r count xp < <(roster "$data/zmdb5.db")
+[ "$count $xp" = "$count0 $xp0" ] || { echo "fled: the roster reads $count $xp"; status=1; }
+check_shot battle_fled_map
+
+# (b) bait thrown from the bait bag (the resistance bar drops), then a crystal from the crystal bag
+# and its wheel; the wild creature breaks free on this seed and the battle goes on.
+{
+    walk_in
+    echo "tap 50 -250"
+    echo "wait 1500"
+    echo "tap 165 -115"
+    echo "wait 800"
+    echo "tap -300 210"
+    echo "wait 7000"
+    echo "shot catch_baited"
+    echo "tap -140 -250"
+    echo "wait 1500"
+    echo "tap 260 140"
+    echo "wait 1500"
+    echo "tap 165 -115"
+    echo "wait 800"
+    echo "tap -300 210"
+    echo "wait 1500"
+    echo "shot catch_wheel"
+    for i in 1 2 3 4 5; do echo "tap 0 0"; echo "wait 500"; done
+    echo "wait 14000"
+    echo "quit"
+} > "$work/caught.txt"
+run caught
+bag=$(python3 - "$data/zmdb5.db" <<'PY'
+import base64, sqlite3, sys, zlib
+b = zlib.decompress(base64.b64decode(sqlite3.connect(sys.argv[1]).execute(
+    "SELECT inventory FROM saves WHERE savegameindex=0").fetchone()[0]))
+n, i = 0, 1
+while True:
+    c = b[i]; i += 1
+    n = (n << 7) | (c & 0x7f)
+    if not c & 0x80:
+        break
+items = dict(p.split(",")[:2] for p in b[i:i + (n >> 1)].decode()[2:].split("|") if p)
+print(items.get("34"), items.get("46"))
+PY
+)
+[ "$bag" = "4 4" ] || { echo "caught: crystals and seeds left read '$bag', not '4 4'"; status=1; }
+check_shot catch_baited
+check_shot catch_wheel
+
 [ $status -eq 0 ] && echo "e2e battle: ok"
 exit $status
