@@ -189,5 +189,28 @@ PY
 check_shot catch_baited
 check_shot catch_wheel
 
+# (d) a trainer's battle won: after the wild battle, the gardener girl next to the avatar
+{
+    walk_in
+    for i in 0 1 2 3 0 1 2 3 0 1 2 3; do turn $i; done
+    echo "wait 4000"
+    echo "tap 0 -290"
+    echo "wait 2500"
+    echo "tap -40 -40"
+    echo "wait 2500"
+    echo "shot trainer_1"
+    echo "tap 260 140"
+    echo "wait 5000"
+    echo "shot trainer_2"
+    # the leader's four moves in turn, then the second creature's only move
+    for n in $(seq 0 19); do turn $((n % 4)); done
+    for n in $(seq 0 11); do turn 0; done
+    echo "quit"
+} > "$work/trainer.txt"
+run trainer
+[ "$(coins "$data/zmdb5.db")" = 290 ] || { echo "trainer: the saved coins read $(coins "$data/zmdb5.db"), not 250 + 40"; status=1; }
+check_shot trainer_1
+check_shot trainer_2
+
 [ $status -eq 0 ] && echo "e2e battle: ok"
 exit $status
