@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Battles on the real app headless. A saved slot (fixtures/slot_battle_ready.json: two creatures,
-# the opening quests done, crystals and bait in the bag) is loaded by taps; the avatar walks from
-# its start tile into the long grass of Dittisham's garden until a wild creature jumps out (the seed
-# and the fixed step make the walk and the encounter the same on every run). Each case is its own
-# run: a wild battle won by the move buttons and the power wheel (end screen, CLOSE, the experience
-# in the saved roster), a battle fled (the map again, nothing gained), a wild creature calmed with
-# bait and caught with a crystal (caught screen, CLOSE, one more creature in the saved roster), and
-# a trainer's battle won (the coins in the saved balance once). Every run exits with 0; the shots
-# at the key moments must match their references (ZV_UPDATE_REFS=1 writes them).
+# the opening quests done, the garden quest running, crystals and bait in the bag) is loaded by
+# taps; the avatar walks from its start tile into the long grass of Dittisham's garden until a wild
+# creature jumps out (the seed and the fixed step make the walk and the encounter the same on every
+# run). Each case is its own run: a wild battle won by the move buttons and the power wheel (end
+# screen, CLOSE, the experience in the saved roster); a battle fled (the map again, nothing gained);
+# bait thrown from the bait bag and a crystal from the crystal bag with its wheel (one of each gone
+# from the saved bag); and, after the won wild battle, the trainer next to the avatar challenged and
+# beaten (her coins in the saved balance once). Every run exits with 0; the shots at the key moments
+# must match their references (ZV_UPDATE_REFS=1 writes them; ZV_KEEP=DIR keeps the runs' files).
 set -euo pipefail
 bin=${1:?bin dir}
 src=${2:?source dir}
