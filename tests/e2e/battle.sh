@@ -7,7 +7,7 @@
 # screen, CLOSE, the experience in the saved roster); a battle fled (the map again, nothing gained);
 # bait thrown from the bait bag and a crystal from the crystal bag with its wheel (one of each gone
 # from the saved bag); and, after the won wild battle, the trainer next to the avatar challenged and
-# beaten (her coins in the saved balance once). Every run exits with 0; the shots at the key moments
+# beaten (her coins in the saved balance once, her defeat reported to the usage analytics once). Every run exits with 0; the shots at the key moments
 # must match their references (ZV_UPDATE_REFS=1 writes them; ZV_KEEP=DIR keeps the runs' files).
 set -euo pipefail
 bin=${1:?bin dir}
@@ -210,6 +210,8 @@ check_shot catch_wheel
 } > "$work/trainer.txt"
 run trainer
 [ "$(coins "$data/zmdb5.db")" = 290 ] || { echo "trainer: the saved coins read $(coins "$data/zmdb5.db"), not 250 + 40"; status=1; }
+n=$(grep -c "Analytics event: BattleWins / NPCDefeat / Bea" "$work/trainer.log" || true)
+[ "$n" = 1 ] || { echo "trainer: the trainer's win was reported $n times"; status=1; }
 check_shot trainer_1
 check_shot trainer_2
 
