@@ -7,7 +7,6 @@
 #include "battles/BattleEngineBase.h"
 #include "battles/inter/BattleBottom.h"
 #include "battles/inter/BattleScreenServices.h"
-#include "battles/inter/CaughtCreatureNameView.h"
 #include "battles/inter/CreatureEvolveWindow.h"
 #include "battles/inter/CrystalWheel.h"
 #include "battles/inter/LearnMoveWindow.h"
@@ -15,6 +14,7 @@
 #include "creatureinfo/CreatureTweens.h"
 #include "creatureinfo/SideviewCreature.h"
 #include "inventory/BagScreenServices.h"
+#include "ranchview/CreatureStats.h"
 #include "ranchview/TalentScreen.h"
 #include "utils/GameStateUtility.h"
 #include "utils/TutorialManager.h"
@@ -97,8 +97,26 @@ void BattleWiring::install() {
     };
     screens.openCreatureStats = [](const eng::NodePtr& aBackground, const std::shared_ptr<SideviewCreature>& aView,
                                    std::function<void()> aOnClosed, bool aFromBattle) -> BattleScreenServices::ScreenPtr {
-        return std::make_shared<CaughtCreatureNameView>(aBackground, aView, std::move(aOnClosed), aFromBattle);
+        auto handle = std::make_shared<BattleWiring::CreatureStatsScreen>();
+        handle->screen = std::make_shared<CreatureStats>(aBackground, aView, [aOnClosed](const eng::TouchEvent&) {
+            if (aOnClosed) aOnClosed();
+        }, aFromBattle);
+        return handle;
     };
+}
+
+BattleWiring::CreatureStatsScreen::~CreatureStatsScreen() {
+    if (!screen) return;
+    screen->cleanUp();
+    CreatureTweens::manager().delayedCall(0, [keep = std::move(screen)] {});
+}
+
+void BattleWiring::CreatureStatsScreen::cleanUp() {
+    if (screen) screen->cleanUp();
+}
+
+std::string BattleWiring::CreatureStatsScreen::creatureName() const {
+    return screen ? screen->creatureName() : std::string();
 }
 
 void BattleWiring::reset() {

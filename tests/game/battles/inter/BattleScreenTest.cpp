@@ -4,7 +4,7 @@
 #include "../BattleTestWorld.h"
 #include "battles/BattleWiring.h"
 #include "battles/inter/BattleMovesBar.h"
-#include "battles/inter/CaughtCreatureNameView.h"
+#include "ranchview/CreatureStats.h"
 #include "inter/dialogs/BattleTutorialDialog.h"
 #include "battles/inter/CrystalWheel.h"
 #include "battles/inter/EndBattleScreenCreature.h"
@@ -204,8 +204,9 @@ TEST_F(BattleScreenTest, ACatchEndsTheBattleWithSuccessAndARenameIsSaved) {
     EXPECT_EQ(caught->statTexts().size(), 7u);
     EXPECT_EQ(caught->nameText()->text(), hud::upper(wild->name()));
     tapButton(caught->infoButton());
-    auto* stats = dynamic_cast<CaughtCreatureNameView*>(caught->statsScreen());
-    ASSERT_TRUE(stats);
+    auto* handle = dynamic_cast<BattleWiring::CreatureStatsScreen*>(caught->statsScreen());
+    ASSERT_TRUE(handle && handle->screen);
+    auto* stats = handle->screen.get();
     stats->nameField()->text("");
     stats->nameField()->assignFocus();
     engine->injectText("Pebble");
