@@ -767,7 +767,6 @@ void WorldExplorer::teardown(bool aOpenTitle, bool aCleanRecord) {
         dialog->cleanUp();
         releaseLater(std::move(dialog));
     }
-    if (aCleanRecord && PlayerData::ref) PlayerData::ref->cleanUp();
     if (_battle) {
         auto battle = std::move(_battle);
         _battle = nullptr;
@@ -775,6 +774,8 @@ void WorldExplorer::teardown(bool aOpenTitle, bool aCleanRecord) {
         battle->cleanUp();
         releaseLater(std::move(battle));
     }
+    // After the battle: its bag window still points into the player's record until it is cleaned.
+    if (aCleanRecord && PlayerData::ref) PlayerData::ref->cleanUp();
     if (eng::Engine* engine = eng::Engine::current()) {
         engine->onDeactivate().remove(this, TAG);
         engine->onActivate().remove(this, TAG);
