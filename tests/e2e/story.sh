@@ -4,7 +4,8 @@
 # "No Thanks" to the demonstration battle, which hands the next quest out (the live-quest panel
 # and its arrow now point at Jaclyn). A walk to Jaclyn and a talk hand that quest in; closing the
 # talk opens the starter choice; the first starter is chosen and taken with SELECT; the map comes
-# back and Jaclyn's tutorial challenge opens the first battle. The app exits with 0, and the slot's
+# back and Jaclyn's tutorial challenge opens the first battle, won by three turns of KICK (its end
+# screen, CLOSE, the map again). The app exits with 0, and the slot's
 # store holds both quests done and the starter in the roster. Quitting with the bar's lineup open
 # exits 0 as well.
 # Shots are compared with tests/e2e/ref/<size>/ (ZV_UPDATE_REFS=1 writes them instead).
@@ -77,6 +78,30 @@ shot story_challenge
 tap 262 140
 wait 7000
 shot story_battle
+# three turns of KICK, each a move button and the power wheel's two taps, win the battle
+tap -360 275
+wait 900
+tap 0 0
+wait 900
+tap 0 0
+wait 6000
+tap -360 275
+wait 900
+tap 0 0
+wait 900
+tap 0 0
+wait 6000
+tap -360 275
+wait 900
+tap 0 0
+wait 900
+tap 0 0
+wait 6000
+wait 4000
+shot story_battle_end
+tap 0 -290
+wait 3000
+shot story_battle_map
 quit
 SCRIPT
 
@@ -136,7 +161,7 @@ for size in 960x640 1280x800; do
         exit 1
     fi
     for shot in story_start story_ricky story_no_thanks story_next_quest story_jaclyn story_starters story_confirm \
-        story_challenge story_battle; do
+        story_challenge story_battle story_battle_end story_battle_map; do
         compare "$size" "$shot"
     done
     quests=$(unpack "$data" quests)
