@@ -523,7 +523,10 @@ void PlayerDataWithQuests::updateActiveQuestSpriteQuestArrows() {
         if (a) a->cleanUp();
     auto& hooks = arrowHooks();
     if (!hooks.shownMap || !hooks.makeArrow) return;
-    auto [avatar, map] = hooks.shownMap();
+    // Plain names, not a structured binding: the arrows' lambda below captures them.
+    const auto shown = hooks.shownMap();
+    MapUnit* avatar = shown.first;
+    MapWithNPCs* map = shown.second;
     if (!avatar || !map) return;
     if (liveQuestIndex < 0 || liveQuestIndex >= static_cast<std::int32_t>(_activeQuests.size())) {
         liveQuestIndex = 0;

@@ -13,6 +13,7 @@
 
 #include "engine/scene/Camera.h"
 #include "engine/scene/Sprite.h"
+#include "inter/PlainButton.h"
 
 class ConfirmCreature;
 class CreatureData;
