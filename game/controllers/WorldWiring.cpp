@@ -2,7 +2,6 @@
 
 #include "controllers/WorldExplorer.h"
 #include "engine/app/Engine.h"
-#include "inter/dialogs/NPCDialog.h"
 #include "maps/MapWithUnits.h"
 #include "maps/units/Player.h"
 #include "player/PlayerData.h"
@@ -15,8 +14,7 @@ int wiringOwner;
 
 void WorldWiring::install(eng::Engine& aEngine) {
     GameStateHooks::enterWorld = [] { WorldExplorer::start(); };
-    // The panel waits while someone talks: the world shows it again when the talk ends.
-    PlayerDataWithQuests::mapShown = [] { return MapWithUnits::REF != nullptr && !NPCDialog::DIALOG_OPEN; };
+    // Whether a map is shown for the live-quest panel is the people wiring's (PeopleWiring).
     PlayerDataWithCreatures::clearAvatarRoute = [] {
         if (MapWithUnits::REF)
             if (auto avatar = MapWithUnits::REF->playerUnit()) avatar->clearRoute();
@@ -33,6 +31,5 @@ void WorldWiring::install(eng::Engine& aEngine) {
 void WorldWiring::reset() {
     WorldExplorer::shutdown();
     GameStateHooks::enterWorld = nullptr;
-    PlayerDataWithQuests::mapShown = nullptr;
     PlayerDataWithCreatures::clearAvatarRoute = nullptr;
 }
