@@ -10,6 +10,7 @@
 # the instant heal's price is gone. Every shot must match its reference (tests/e2e/ref/<size>/);
 # Quitting with the bag open exits 0 too. ZV_UPDATE_REFS=1 writes the references instead.
 set -euo pipefail
+source "$(dirname "$0")/lib/shots.bash"
 bin=${1:?bin dir}
 src=${2:?source dir}
 app="$bin/zorodevezuvede"
@@ -125,19 +126,7 @@ for size in 960x640 1280x800; do
     run "$size" later --clock-offset 3600
     after=$(field "$db" 2 6)
     [ "$after" -gt "$before" ] || { echo "$size: no rest while the game was closed ($before, then $after)"; status=1; }
-    for shot in $shots; do
-        got="$work/$size/$shot.png"
-        ref="$src/tests/e2e/ref/$size/$shot.png"
-        [ -s "$got" ] || { echo "missing shot $size/$shot.png"; status=1; continue; }
-        if [ "${ZV_UPDATE_REFS:-0}" = 1 ]; then
-            mkdir -p "$(dirname "$ref")"
-            cp "$got" "$ref"
-            continue
-        fi
-        [ -s "$ref" ] || { echo "no reference $size/$shot.png"; status=1; continue; }
-        cmp -s "$ref" "$got" && continue
-        msg=$(python3 "$src/tests/e2e/pngdiff.py" "$ref" "$got") || { echo "$size/$shot.png: $msg"; status=1; }
-    done
+    check_shots "$src" "$size" "$work/$size" $shots || status=1
     # Back on the map after the ranch: the same map as at the start.
     python3 "$src/tests/e2e/pngdiff.py" "$work/$size/ranch_map.png" "$work/$size/ranch_back_on_map.png" >/dev/null \
         || { echo "$size: the map after the ranch is not the map"; status=1; }

@@ -10,6 +10,7 @@
 # exits 0 as well.
 # Shots are compared with tests/e2e/ref/<size>/ (ZV_UPDATE_REFS=1 writes them instead).
 set -euo pipefail
+source "$(dirname "$0")/lib/shots.bash"
 bin=${1:?bin dir}
 src=${2:?source dir}
 app="$bin/zorodevezuvede"
@@ -127,16 +128,7 @@ SCRIPT
 
 status=0
 compare() {  # size shot
-    local got="$work/$1/$2.png" ref="$src/tests/e2e/ref/$1/$2.png"
-    [ -s "$got" ] || { echo "missing shot $1/$2.png"; status=1; return; }
-    if [ "${ZV_UPDATE_REFS:-0}" = 1 ]; then
-        mkdir -p "$(dirname "$ref")"
-        cp "$got" "$ref"
-        return
-    fi
-    [ -s "$ref" ] || { echo "no reference $1/$2.png"; status=1; return; }
-    cmp -s "$ref" "$got" && return
-    msg=$(python3 "$src/tests/e2e/pngdiff.py" "$ref" "$got") || { echo "$1/$2.png: $msg"; status=1; }
+    check_shots "$src" "$1" "$work/$1" "$2" || status=1
 }
 
 # The slot's store, unpacked: "quests" is the compressed list of active and done quests.

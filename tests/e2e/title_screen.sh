@@ -4,6 +4,7 @@
 # reference (tests/e2e/ref/<size>/<shot>.png) within a small per-pixel tolerance.
 # With ZV_UPDATE_REFS=1 the shots replace the references instead.
 set -euo pipefail
+source "$(dirname "$0")/lib/shots.bash"
 bin=${1:?bin dir}
 src=${2:?source dir}
 app="$bin/zorodevezuvede"
@@ -54,19 +55,7 @@ for size in 960x640 1280x800; do
         --script "$work/title.txt" --shot-dir "$work/$size" > "$work/$size.log" 2>&1 \
         || { echo "app failed at $size"; cat "$work/$size.log"; exit 1; }
     grep -q "Engine initialised" "$work/$size.log" || { echo "no start-up at $size"; exit 1; }
-    for shot in $shots; do
-        got="$work/$size/$shot.png"
-        ref="$src/tests/e2e/ref/$size/$shot.png"
-        [ -s "$got" ] || { echo "missing shot $size/$shot.png"; status=1; continue; }
-        if [ "${ZV_UPDATE_REFS:-0}" = 1 ]; then
-            mkdir -p "$(dirname "$ref")"
-            cp "$got" "$ref"
-            continue
-        fi
-        [ -s "$ref" ] || { echo "no reference $size/$shot.png"; status=1; continue; }
-        cmp -s "$ref" "$got" && continue
-        msg=$(python3 "$src/tests/e2e/pngdiff.py" "$ref" "$got") || { echo "$size/$shot.png: $msg"; status=1; }
-    done
+    check_shots "$src" "$size" "$work/$size" $shots || status=1
 done
 # The screens the buttons open really differ from the title screen.
 python3 "$src/tests/e2e/pngdiff.py" "$work/960x640/title.png" "$work/960x640/settings.png" >/dev/null \

@@ -7,6 +7,7 @@
 # the same map and tile, and a quit on the name screen of a new game exits 0 as well. Every shot must match its reference (tests/e2e/ref/<size>/<shot>.png);
 # ZV_UPDATE_REFS=1 writes the references instead.
 set -euo pipefail
+source "$(dirname "$0")/lib/shots.bash"
 bin=${1:?bin dir}
 src=${2:?source dir}
 app="$bin/zorodevezuvede"
@@ -120,19 +121,7 @@ for size in 960x640 1280x800; do
     grep -q "MapLoaded / Dittisham" "$work/$size-new_game.log" || { echo "no map at $size"; status=1; }
     grep -q "MapLoaded / Greenway" "$work/$size-new_game.log" || { echo "no doorway at $size"; status=1; }
     grep -q "MapLoaded / Greenway" "$work/$size-saved_slot.log" || { echo "the slot did not come back at $size"; status=1; }
-    for shot in $shots; do
-        got="$work/$size/$shot.png"
-        ref="$src/tests/e2e/ref/$size/$shot.png"
-        [ -s "$got" ] || { echo "missing shot $size/$shot.png"; status=1; continue; }
-        if [ "${ZV_UPDATE_REFS:-0}" = 1 ]; then
-            mkdir -p "$(dirname "$ref")"
-            cp "$got" "$ref"
-            continue
-        fi
-        [ -s "$ref" ] || { echo "no reference $size/$shot.png"; status=1; continue; }
-        cmp -s "$ref" "$got" && continue
-        msg=$(python3 "$src/tests/e2e/pngdiff.py" "$ref" "$got") || { echo "$size/$shot.png: $msg"; status=1; }
-    done
+    check_shots "$src" "$size" "$work/$size" $shots || status=1
     # The avatar stood at the screen's centre; after walking two tiles east (and to the middle of its
     # tile) that place of the map is 200 pixels left and 40 up of the centre, and shows no avatar.
     read -r w h <<< "${size/x/ }"

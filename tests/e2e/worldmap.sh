@@ -5,6 +5,7 @@
 # map and Bowden loads; quit exits 0. The saved slot's map is Bowden and 100 coins are gone.
 # Every shot must match its reference (tests/e2e/ref/<size>/); ZV_UPDATE_REFS=1 writes them.
 set -euo pipefail
+source "$(dirname "$0")/lib/shots.bash"
 bin=${1:?bin dir}
 src=${2:?source dir}
 app="$bin/zorodevezuvede"
@@ -46,19 +47,7 @@ for size in 960x640 1280x800; do
     row=$(sqlite3 "$data/zmdb5.db" "SELECT lastMap || ' ' || currency FROM saves WHERE savegameindex=0")
     [ "$row" = "Bowden 400|20" ] || { echo "$size: the slot's row reads '$row'"; status=1; }
     [ "$(grep -c "MapLoaded / Bowden" "$log")" = 1 ] || { echo "$size: Bowden did not load exactly once"; status=1; }
-    for shot in $shots; do
-        got="$work/$size/$shot.png"
-        ref="$src/tests/e2e/ref/$size/$shot.png"
-        [ -s "$got" ] || { echo "missing shot $size/$shot.png"; status=1; continue; }
-        if [ "${ZV_UPDATE_REFS:-0}" = 1 ]; then
-            mkdir -p "$(dirname "$ref")"
-            cp "$got" "$ref"
-            continue
-        fi
-        [ -s "$ref" ] || { echo "no reference $size/$shot.png"; status=1; continue; }
-        cmp -s "$ref" "$got" && continue
-        msg=$(python3 "$src/tests/e2e/pngdiff.py" "$ref" "$got") || { echo "$size/$shot.png: $msg"; status=1; }
-    done
+    check_shots "$src" "$size" "$work/$size" $shots || status=1
 done
 [ $status -eq 0 ] && echo "e2e world map: ok"
 exit $status
