@@ -88,14 +88,16 @@ void RanchviewBase::buildBottomBar() {
     _bottomPanel->setPosition(0, 280);
     _holderSprite->addChild(_bottomPanel);
     const double back = 1 / 1.02;
-    // The swap button first: the name runs over it.
+    // The swap button at the row's left end, the name right of it up to the energy label.
     _swapButton = picture("interface_rotate");
-    _swapButton->setPosition(-326, -12);
+    _swapButton->setPosition(SWAP_X, -12);
     _swapButton->setScale(0.75);
     _swapButton->touchable = true;
     _bottomPanel->addChild(_swapButton);
     tapHandler(_swapButton, [this] { onCreatureSwap(); });
-    _nameText = label(_bottomPanel, -365, -15, static_cast<int>(200 * InitGame::RESCALE), "NAME", 24, false, back);
+    _nameText = label(_bottomPanel, NAME_X, -15, static_cast<int>(NAME_WIDTH * InitGame::RESCALE), "NAME", 24, false,
+                      back);
+    fitName();
     _energyLabel = label(_bottomPanel, -250, -15, static_cast<int>(200 * InitGame::RESCALE), "ENERGY", 24, true, back);
     _levelText = label(_bottomPanel, -95, -15, static_cast<int>(200 * InitGame::RESCALE), "Lvl ", 24, true, back);
     auto bar = [&](double aR, double aG, double aB, double aX) {
@@ -108,6 +110,22 @@ void RanchviewBase::buildBottomBar() {
     _healthBar = bar(1, 1, 1, -390);
     _energyBar = bar(2, 0.21, 0.8, -215);
     _xpBar = bar(0.8, 1, 5, -40);
+}
+
+void RanchviewBase::setName(const std::string& aName) {
+    if (!_nameText) return;
+    _nameText->setText(aName);
+    fitName();
+}
+
+void RanchviewBase::fitName() {
+    // A long name is set smaller rather than run under the energy label.
+    if (!_nameText) return;
+    double room = _nameText->fieldWidth() - 2.0 * eng::VectorText::GUTTER;
+    if (const auto& g = _nameText->glow()) room -= 2 * g->blurX;
+    AssetCreator::shrinkToFit(_nameText, 24 * InitGame::RESCALE, room);
+    AssetCreator::centreShrunk(_nameText, 24 * InitGame::RESCALE);
+    _nameText->pivotX = 0;  // left-aligned: only the height is centred
 }
 
 void RanchviewBase::hideBottomBar() {
@@ -128,21 +146,23 @@ void RanchviewBase::buildButtons() {
     if (_restButton) return;
     auto make = [&](eng::SpritePtr aSprite, double aX) {
         aSprite->cameraGroup = 2;
-        aSprite->setPosition(aX, 285);
+        aSprite->setPosition(aX, BUTTONS_Y);
         aSprite->touchable = true;
         _holderSprite->addChild(aSprite);
         return aSprite;
     };
-    _talentsButton = make(picture("icon_talents"), 85);
-    _lineupButton = make(picture("icon_swaplineup"), 175);
-    _restButton = make(picture("icon_rest"), 265);
+    // 88 apart from x 85 and a little above y 285, so that the 80-wide pictures end inside the
+    // 960 by 640 screen.
+    _talentsButton = make(picture("icon_talents"), BUTTONS_X);
+    _lineupButton = make(picture("icon_swaplineup"), BUTTONS_X + BUTTONS_STEP);
+    _restButton = make(picture("icon_rest"), BUTTONS_X + 2 * BUTTONS_STEP);
     eng::SpritePtr potion;
     if (ItemsManager::ref)
         if (auto item = ItemsManager::ref->getItem(1)) potion = item->makeSprite();
     if (!potion) potion = eng::Sprite::create();
-    _potionsButton = make(potion, 355);
+    _potionsButton = make(potion, BUTTONS_X + 3 * BUTTONS_STEP);
     _potionsButton->rotation = 0.2;
-    _statsButton = make(picture("icon_stats"), 445);
+    _statsButton = make(picture("icon_stats"), BUTTONS_X + 4 * BUTTONS_STEP);
     tapHandler(_talentsButton, [this] { onTalentClicked(); });
     tapHandler(_lineupButton, [this] { onChangeLineupClick(); });
     tapHandler(_restButton, [this] { onRestCreature(); });
@@ -202,6 +222,11 @@ void RanchviewBase::showInstaHealButton() {
         0, 0, 2, _instaHealButton, static_cast<int>(200 * InitGame::RESCALE), "INSTA HEAL", 24, 8, 4);
     _instaHealText->setScale(InitGame::RESCALE_REVERSE);
     KitNodes::centre(_instaHealText);
+    // The words are wider than the picture and would hide it: they stand right of it, and a tap on
+    // them is a tap on the button.
+    _instaHealText->x = _instaHealButton->localBounds().w / 2 + 6 +
+                        _instaHealText->textWidth() * InitGame::RESCALE_REVERSE / 2;
+    _instaHealText->touchable = true;
     tapHandler(_instaHealButton, [this] { onInstaHeal(); });
 }
 

@@ -50,11 +50,19 @@ public:
     BarDisplay* restingBar() const { return _restBar.get(); }
     eng::VectorTextPtr countdownText() const { return _countdownText; }
     eng::SpritePtr instaHealButton() const { return _instaHealButton; }
+    eng::VectorTextPtr instaHealText() const { return _instaHealText; }
+    eng::VectorTextPtr energyLabel() const { return _energyLabel; }
     eng::VectorTextPtr questionText() const { return _questionText; }
     PlainButton* confirmButton() const { return _confirmButton.get(); }
     PlainButton* cancelButton() const { return _cancelButton.get(); }
     ChangeLineup* changeLineup() const { return _changeLineup.get(); }
     CreatureStats* creatureStats() const { return _stats.get(); }
+
+    // The bottom bar's row of texts, in its own units: the swap button at the left end, the name
+    // right of it in a field that ends before the energy label.
+    static constexpr double SWAP_X = -436, NAME_X = -400, NAME_WIDTH = 116;
+    // The five buttons along the bottom: talents, lineup, rest, potions, stats.
+    static constexpr double BUTTONS_X = 85, BUTTONS_STEP = 88, BUTTONS_Y = 278;
 
     // The countdown text for whole seconds left: "Resting: " minutes ":" two-digit seconds.
     static std::string countdownFor(int aSeconds);
@@ -66,6 +74,9 @@ protected:
     void openBase();
     void buildBottomBar();
     void hideBottomBar();
+    // Writes the creature's name, set smaller when it would not fit its field.
+    void setName(const std::string& aName);
+    void fitName();
     void buildButtons();
     void hideButtons();
     // Whether the six ranch buttons (swap, talents, lineup, rest, potions, stats) take taps.

@@ -83,7 +83,7 @@ void RanchviewWithCreatures::showCreature(const CreaturePtr& aCreature) {
         KitNodes::centre(_levelText);
     }
     onCreatureRestChange();
-    if (_nameText) _nameText->setText(_creature->name());
+    setName(_creature->name());
     // Behind the background's other children: the lineup screen hangs there and stays in front.
     if (_background) _background->setChildIndex(_holderSprite.get(), 0);
 }

@@ -94,9 +94,15 @@ EndBattleScreen::EndBattleScreen(std::vector<std::shared_ptr<SideviewCreature>> 
     std::string title = "YOU ARE DEFEATED";
     if (won && aOtherSide && !aOtherSide->entities.empty())
         title = hud::upper(aOtherSide->entities.front()->fullName()) + " WAS DEFEATED";
-    _title = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlow(0, won ? -185 : -205, 2, root,
-                                                            static_cast<int>(900 * InitGame::RESCALE), title, 64));
+    _title = AssetCreator::CreateCenteredFlashTextWhiteGlow(0, won ? -185 : -205, 2, root,
+                                                            static_cast<int>(900 * InitGame::RESCALE), title, 64);
     if (_title) {
+        // A long name is set smaller rather than cut at the field's edges.
+        const double full = 64 * InitGame::RESCALE;
+        double room = _title->fieldWidth() - 2.0 * eng::VectorText::GUTTER;
+        if (const auto& g = _title->glow()) room -= 2 * g->blurX;
+        AssetCreator::shrinkToFit(_title, full, room);
+        AssetCreator::centreShrunk(_title, full);
         _title->setScale(InitGame::RESCALE_REVERSE);
         _title->cameraGroup = 2;
     }

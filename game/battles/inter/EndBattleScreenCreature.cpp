@@ -21,6 +21,13 @@ namespace {
 constexpr const char* kTag = "EndBattleScreenCreature";
 constexpr int REVIVE = 12;
 constexpr double kCreatureY = 150;
+constexpr double kTalentsY = -105;
+constexpr double kBadgeGap = 6;
+// The experience labels rise to just under the creature's feet (its picture stands on y 150), side
+// by side when a boost adds the second, so that neither hides the creature.
+constexpr double kLabelRise = 60;
+constexpr double kLabelY = kCreatureY + 50;
+constexpr double kLabelGap = 10;
 }  // namespace
 
 int EndBattleScreenCreature::recordedXP(int aCreatureId) {
@@ -114,18 +121,13 @@ void EndBattleScreenCreature::doStartXP() {
             if (record->getAvailableTalentPoints() > 0) showTalentsIcon();
             return complete();
         }
-        const double cy = kCreatureY;
         if (record->boostedAmount != 0) {
             _boostLabel = hud::centred(AssetCreator::CreateCenteredFlashTextSolidGlow(
-                _x + 80, static_cast<int>(cy + 80), 2, parent, static_cast<int>(200 * InitGame::RESCALE),
+                _x, static_cast<int>(kLabelY + kLabelRise), 2, parent, static_cast<int>(200 * InitGame::RESCALE),
                 "+" + std::to_string(record->boostedAmount) + "xp", 32, 0x000000, 0xFF0000));
             if (_boostLabel) {
                 _boostLabel->setScale(InitGame::RESCALE_REVERSE);
                 _boostLabel->alpha = 0;
-                _boostTween = hud::tween(_boostLabel, 1.2,
-                                         {eng::nodeProp(_boostLabel, eng::NodeProp::Y, cy),
-                                          eng::nodeProp(_boostLabel, eng::NodeProp::Alpha, 1)},
-                                         eng::Ease::BounceOut);
             }
         }
         _xpBar = std::make_unique<BarDisplay>(0.8, 1, 5);
@@ -141,22 +143,40 @@ void EndBattleScreenCreature::doStartXP() {
             if (!r || (r->flags() & CreatureDataBase::FLAG_XP_CHANGING)) return;
             onXPStepEnd();
         });
-        _xpLabel = hud::centred(AssetCreator::CreateCenteredFlashTextSolidGlow(_x, static_cast<int>(cy + 60), 2, parent,
-                                                                  static_cast<int>(200 * InitGame::RESCALE),
-                                                                  "+" + std::to_string(xp) + "xp"));
+        _xpLabel = hud::centred(AssetCreator::CreateCenteredFlashTextSolidGlow(
+            _x, static_cast<int>(kLabelY + kLabelRise), 2, parent, static_cast<int>(200 * InitGame::RESCALE),
+            "+" + std::to_string(xp) + "xp"));
         if (_xpLabel) {
             _xpLabel->setScale(InitGame::RESCALE_REVERSE);
             _xpLabel->alpha = 0;
+        }
+        placeXPLabels();
+        if (_xpLabel)
             hud::tween(_xpLabel, 0.9,
-                       {eng::nodeProp(_xpLabel, eng::NodeProp::Y, cy), eng::nodeProp(_xpLabel, eng::NodeProp::Alpha, 1)},
+                       {eng::nodeProp(_xpLabel, eng::NodeProp::Y, kLabelY), eng::nodeProp(_xpLabel, eng::NodeProp::Alpha, 1)},
                        eng::Ease::QuartOut);
-            if (_boostLabel && parent) parent->addChild(_boostLabel);
+        if (_boostLabel) {
+            _boostTween = hud::tween(_boostLabel, 1.2,
+                                     {eng::nodeProp(_boostLabel, eng::NodeProp::Y, kLabelY),
+                                      eng::nodeProp(_boostLabel, eng::NodeProp::Alpha, 1)},
+                                     eng::Ease::BounceOut);
+            if (parent) parent->addChild(_boostLabel);
         }
     } else {
         if (record->getAvailableTalentPoints() > 0) showTalentsIcon();
         complete();
     }
     if (_reviveIcon && parent) parent->addChild(_reviveIcon);
+}
+
+void EndBattleScreenCreature::placeXPLabels() {
+    const double rr = InitGame::RESCALE_REVERSE;
+    const double xpW = _xpLabel ? _xpLabel->textWidth() * rr : 0;
+    const double boostW = _boostLabel ? _boostLabel->textWidth() * rr : 0;
+    const double gap = _xpLabel && _boostLabel ? kLabelGap : 0;
+    const double left = _x - (xpW + gap + boostW) / 2;
+    if (_xpLabel) _xpLabel->x = left + xpW / 2;
+    if (_boostLabel) _boostLabel->x = left + xpW + gap + boostW / 2;
 }
 
 void EndBattleScreenCreature::onXPStepEnd() {
@@ -201,13 +221,21 @@ void EndBattleScreenCreature::showTalentsIcon() {
     auto parent = _parent.lock();
     if (_talentsIcon || !parent) return;
     _talentsIcon = hud::picture("icon_talents");
-    _talentsIcon->setPosition(_x, -105);
     _talentsIcon->alpha = 0.5;
     parent->addChild(_talentsIcon);
     _talentsText = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlowLight(0, 0, 2, _talentsIcon,
                                                                        static_cast<int>(200 * InitGame::RESCALE),
                                                                        "UNSPENT TALENTS", 22));
-    if (_talentsText) _talentsText->setScale(InitGame::RESCALE_REVERSE);
+    // The star and its words make one badge centred on the column, the words right of the star
+    // (the words are wider than the star and would hide it).
+    const double iconW = _talentsIcon->localBounds().w;
+    double textW = 0;
+    if (_talentsText) {
+        _talentsText->setScale(InitGame::RESCALE_REVERSE);
+        textW = _talentsText->textWidth() * InitGame::RESCALE_REVERSE;
+        _talentsText->x = iconW / 2 + kBadgeGap + textW / 2;
+    }
+    _talentsIcon->setPosition(_x - (iconW + kBadgeGap + textW) / 2 + iconW / 2, kTalentsY);
 }
 
 void EndBattleScreenCreature::allowTalentsAndRevive() {
@@ -216,6 +244,7 @@ void EndBattleScreenCreature::allowTalentsAndRevive() {
         if (!n) continue;
         n->alpha = 1;
         n->touchable = true;
+        if (icon == &_talentsIcon && _talentsText) _talentsText->touchable = true;  // the words are part of it
         n->removeTouchListeners();
         const bool talents = icon == &_talentsIcon;
         n->onTap().add(this, kTag, [this, talents](const eng::TouchEvent&) {
@@ -292,7 +321,7 @@ void EndBattleScreenCreature::showAllAssets() {
 void EndBattleScreenCreature::hideAllAssets() {
     if (_boostTween && _boostLabel) {
         hud::kill(_boostTween);
-        _boostLabel->y = kCreatureY;
+        _boostLabel->y = kLabelY;
     }
     for (const eng::NodePtr& n : std::vector<eng::NodePtr>{_xpLabel, _boostLabel, _talentsIcon, _reviveIcon})
         if (n) n->alpha = 0;

@@ -42,6 +42,7 @@ public:
     bool xpStarted() const { return _xpStarted; }
     bool finished() const { return _finished; }
     eng::SpritePtr talentsIcon() const { return _talentsIcon; }
+    eng::VectorTextPtr talentsText() const { return _talentsText; }
     eng::SpritePtr reviveIcon() const { return _reviveIcon; }
     BarDisplay* xpBar() const { return _xpBar.get(); }
     eng::VectorTextPtr xpLabel() const { return _xpLabel; }
@@ -55,6 +56,7 @@ private:
     void onXPStepEnd();
     void onWindowClosed();
     void showTalentsIcon();
+    void placeXPLabels();
     void removeRevive();
     void complete();
 

@@ -253,7 +253,7 @@ void NPCDialog::onRewardTapped(std::size_t aIndex) {
 void NPCDialog::placeAcceptButton() {
     if (!_acceptButton || !_acceptButton->sprite) return;
     if (_pages.size() <= 1) _acceptButton->sprite->setPosition((ARROW_LEFT_X + ARROW_RIGHT_X) / 2, ARROW_Y);
-    else _acceptButton->sprite->setPosition(ARROW_LEFT_X - 130, ARROW_Y);
+    else _acceptButton->sprite->setPosition(ACCEPT_BESIDE_ARROWS_X, ARROW_Y);
 }
 
 void NPCDialog::showPage(int aIndex) {
@@ -360,9 +360,13 @@ void NPCDialog::onWatchBattle() {
 
 void NPCDialog::onNoThanks() {
     LastMouseAction::update();
-    if (_bodyText)
-        _bodyText->setText("Oh ok, it looks like the battle is over now anyways! Jaclyn doesn't look too happy! Lets go and "
-                           "talk to her now");
+    // The answer is a single page of its own: the pages of the thanks text and their arrows go.
+    _pages = {"Oh ok, it looks like the battle is over now anyways! Jaclyn doesn't look too happy! Lets go and talk to "
+              "her now"};
+    _pageIndex = 0;
+    if (_bodyText) _bodyText->setText(_pages.front());
+    if (_leftArrow) _leftArrow = CleaningUtils::removeNodeAndDispose(_leftArrow, false);
+    if (_rightArrow) _rightArrow = CleaningUtils::removeNodeAndDispose(_rightArrow, false);
     // The buttons go after this tap has finished with them.
     if (auto* e = eng::Engine::current()) {
         auto watch = std::shared_ptr<PlainButton>(std::move(_watchBattle));

@@ -53,9 +53,12 @@ public:
     static bool DIALOG_OPEN;
     static NPCDialogHooks& hooks();
 
-    static constexpr double ARROW_LEFT_X = 60, ARROW_RIGHT_X = 120, ARROW_Y = 140;
-    // The two buttons of the demonstration offer share the bottom row; the page arrows go above them.
-    static constexpr double WATCH_X = -45, NO_THANKS_X = 178, ARROW_ABOVE_BUTTONS_Y = 62;
+    // The two arrows stand apart (each is 77 wide), the accept button clear of the left one.
+    static constexpr double ARROW_LEFT_X = 50, ARROW_RIGHT_X = 136, ARROW_Y = 140;
+    static constexpr double ACCEPT_BESIDE_ARROWS_X = ARROW_LEFT_X - 145;
+    // The two buttons of the demonstration offer share the bottom row, centred in the box and clear
+    // of each other; the page arrows go above them.
+    static constexpr double WATCH_X = -117, NO_THANKS_X = 117, ARROW_ABOVE_BUTTONS_Y = 62;
     static constexpr double REWARD_Y = 265;
 
     NPCDialog(std::shared_ptr<NPC> aNPC, OnComplete aOnComplete, bool aDoBattle = false, bool aBattleComplete = false);

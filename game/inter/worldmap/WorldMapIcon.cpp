@@ -1,10 +1,13 @@
 #include "inter/worldmap/WorldMapIcon.h"
 
+#include <algorithm>
+
 #include "engine/app/Engine.h"
 #include "inter/KitNodes.h"
 #include "inter/PlainButton.h"
 #include "player/PlayerData.h"
 #include "utils/CleaningUtils.h"
+#include "utils/InitGame.h"
 #include "utils/LastMouseAction.h"
 #include "utils/TextureManager.h"
 
@@ -39,6 +42,36 @@ const WorldMapIcon::Location kLocations[WorldMapIcon::ROWS] = {
 };
 
 bool isCartelRow(int aRow) { return aRow >= 13 && aRow <= 17; }
+
+// Room kept between the travel buttons and the screen's edges.
+constexpr double kEdgeMargin = 8;
+
+// A box on the stage, in design units.
+struct StageBox {
+    double l = 1e9, t = 1e9, r = -1e9, b = -1e9;
+};
+
+// Widens the box by a node's own picture.
+void widenBy(const eng::NodePtr& aNode, StageBox& aBox) {
+    if (!aNode) return;
+    const eng::Rect b = aNode->localBounds();
+    if (b.empty()) return;
+    const eng::Affine m = aNode->worldTransform();
+    for (const eng::Point c : {m.apply(b.x, b.y), m.apply(b.x + b.w, b.y), m.apply(b.x, b.y + b.h),
+                               m.apply(b.x + b.w, b.y + b.h)}) {
+        aBox.l = std::min(aBox.l, c.x);
+        aBox.t = std::min(aBox.t, c.y);
+        aBox.r = std::max(aBox.r, c.x);
+        aBox.b = std::max(aBox.b, c.y);
+    }
+}
+
+// How far to move the span [aLow, aHigh] so that it lies inside [aMin, aMax].
+double slideInto(double aLow, double aHigh, double aMin, double aMax) {
+    if (aLow < aMin) return aMin - aLow;
+    if (aHigh > aMax) return aMax - aHigh;
+    return 0;
+}
 
 eng::SpritePtr emptySprite() {
     auto s = eng::Sprite::create();
@@ -97,16 +130,16 @@ void WorldMapIcon::onFlyToTapped() {
     }
     if (_closeAll) _closeAll();
     _longButton = std::make_unique<PlainButton>("Travel 100");
-    _longButton->x(-100 + _offsetX);
+    _longButton->x(TRAVEL_X + _offsetX);
     _longButton->y(100);
     _longButton->parent(_quickMove);
     _longButton->mouseClick([this](const eng::TouchEvent&) { onTravel(); });
     _currencyIcon = KitNodes::pictureSprite("icon_coin");
     _currencyIcon->cameraGroup = 2;
-    _currencyIcon->setPosition(0 + _offsetX, 100);
+    _currencyIcon->setPosition(COIN_X + _offsetX, 100);
     _quickMove->addChild(_currencyIcon);
     _cancelButton = std::make_unique<PlainButton>("Cancel");
-    _cancelButton->x(170 + _offsetX);
+    _cancelButton->x(CANCEL_X + _offsetX);
     _cancelButton->y(100);
     _cancelButton->parent(_quickMove);
     _cancelButton->turnGreen();
@@ -114,8 +147,35 @@ void WorldMapIcon::onFlyToTapped() {
         LastMouseAction::update();
         if (_closeAll) _closeAll();
     });
+    keepButtonsOnScreen();
     // In front of the other locations.
     if (auto p = _icon->parentPtr()) p->addChild(_icon);
+}
+
+void WorldMapIcon::keepButtonsOnScreen() {
+    // The row of buttons hangs below the town; near the map's edges it would leave the screen, so
+    // it is slid until it lies inside.
+    StageBox box;
+    for (const auto* b : {_longButton.get(), _cancelButton.get()})
+        if (b) {
+            widenBy(b->node(), box);
+            widenBy(b->hitArea(), box);
+        }
+    widenBy(_currencyIcon, box);
+    if (box.l > box.r || !_quickMove || !_longButton || !_cancelButton || !_currencyIcon) return;
+    const double dx = slideInto(box.l, box.r, InitGame::screenLeft() + kEdgeMargin, InitGame::screenRight() - kEdgeMargin);
+    const double dy = slideInto(box.t, box.b, InitGame::screenTop() + kEdgeMargin, InitGame::screenBottom() - kEdgeMargin);
+    if (dx == 0 && dy == 0) return;
+    // Stage units per unit of the fly-to picture, on each axis.
+    const eng::Affine m = _quickMove->worldTransform();
+    if (m.a == 0 || m.d == 0) return;
+    const double lx = dx / m.a, ly = dy / m.d;
+    for (auto* b : {_longButton.get(), _cancelButton.get()}) {
+        b->x(b->x() + lx);
+        b->y(b->y() + ly);
+    }
+    _currencyIcon->x += lx;
+    _currencyIcon->y += ly;
 }
 
 void WorldMapIcon::onTravel() {

@@ -13,6 +13,9 @@ class PlainButton;
 class WorldMapIcon {
 public:
     static constexpr int TRAVEL_COST = 100;
+    // The travel row below the fly-to picture: "Travel 100" (240 wide), the coin in the gap, then
+    // "Cancel"; slid sideways where it would leave the screen.
+    static constexpr double TRAVEL_X = -100, COIN_X = 45, CANCEL_X = 190;
 
     struct Location {
         const char* map;        // the map name ("Cartel" rows match any map whose name holds it)
@@ -40,6 +43,7 @@ public:
     eng::SpritePtr label() const { return _text; }
     PlainButton* travelButton() const { return _longButton.get(); }
     PlainButton* cancelButton() const { return _cancelButton.get(); }
+    eng::SpritePtr coinIcon() const { return _currencyIcon; }
     bool open() const { return static_cast<bool>(_longButton); }
 
     // The taps.
@@ -50,6 +54,8 @@ public:
     void cleanUp();
 
 private:
+    void keepButtonsOnScreen();
+
     int _row;
     std::string _thisMap;
     bool _canFlyTo = false;

@@ -1,6 +1,7 @@
 // The NPC talk dialog, driven by taps: what it shows, its titles and tokens, pages, offers and
 // hand-ins, the story cases and the result codes it passes.
 #include "game/people/PeopleTestWorld.h"
+#include "game/ScreenLayout.h"
 #include "inter/PlainButton.h"
 #include "maps/assets/BattleEntityCreation.h"
 #include "quests/Quest.h"
@@ -137,6 +138,36 @@ TEST_F(Dialog, AThreePageOfferShowsAcceptOnTheLastPageOnly) {
     EXPECT_EQ(result.code, 1);
 }
 
+TEST_F(Dialog, TheButtonsAndArrowsLieInTheBoxClearOfEachOther) {
+    // A paged offer on its last page (accept, arrows, close) and the demonstration's hand-in.
+    buildWith({npc(6), npc(3, "Ricky")});
+    q(12)->setPreText("A^B^C");
+    player->addQuest(q(999));
+    map->loadQuests();
+    for (int id : {6, 3}) {
+        SCOPED_TRACE("NPC " + std::to_string(id));
+        open(id);
+        if (id == 6) {
+            tapNode(dialog->rightArrow());
+            tapNode(dialog->rightArrow());
+        }
+        std::vector<layout::Box> parts = {layout::picture(dialog->leftArrow()), layout::picture(dialog->rightArrow())};
+        if (dialog->acceptButton()) parts.push_back(layout::picture(dialog->acceptButton()->sprite));
+        if (dialog->closeButton()) parts.push_back(layout::picture(dialog->closeButton()));
+        for (auto* b : {dialog->watchBattleButton(), dialog->noThanksButton()})
+            if (b) parts.push_back(layout::picture(b->node()));
+        ASSERT_EQ(parts.size(), 4u);
+        const auto box = layout::picture(dialog->box());
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_TRUE(layout::inside(parts[i], box)) << parts[i] << " in " << box;
+            for (std::size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(layout::overlap(parts[i], parts[j])) << parts[i] << " " << parts[j];
+        }
+        dialog->cleanUp();
+        dialog.reset();
+    }
+}
+
 TEST_F(Dialog, AHandInGivesTheRewardsAtOnceAndClosesWithNine) {
     buildWith({npc(6)});
     complete(12);
@@ -223,11 +254,17 @@ TEST_F(Dialog, TheDemonstrationBattleOrNoThanks) {
     map->loadQuests();
     result = {};
     open(3);
+    // The thanks runs over three pages; the answer to "No Thanks" is one page without arrows.
+    ASSERT_EQ(dialog->pages().size(), 3u);
+    ASSERT_TRUE(dialog->rightArrow());
     tapNode(dialog->noThanksButton()->hitArea());
     step(0.05);
     EXPECT_EQ(result.calls, 0);
     EXPECT_EQ(dialog->bodyText(),
               "Oh ok, it looks like the battle is over now anyways! Jaclyn doesn't look too happy! Lets go and talk to her now");
+    EXPECT_EQ(dialog->pages().size(), 1u);
+    EXPECT_FALSE(dialog->leftArrow());
+    EXPECT_FALSE(dialog->rightArrow());
     EXPECT_TRUE(player->questIsActive(1000));
     ASSERT_TRUE(dialog->closeButton());
     tapClose();

@@ -37,6 +37,7 @@ namespace peopletest {
 //   22  "Three Foes"    defeat NPCs 4, 5 and 6 of "Greenway"
 //   23  "Find and Catch" hold item 1, catch species 3 at (5, 5) of "Dittisham"
 //   27, 37              open flights to Bowden and Salcombe
+//   43, 51, 60, 66, 70  open flights to Ashburton, Kingsbridge, Alvington, Long Reach, Blackhawton
 //   999, 1000, 1014     the story's opening, as the dialog knows them (1000 needs 999 handed in)
 inline eng::Value questTable() {
     using questtest::RecordSpec;
@@ -60,6 +61,11 @@ inline eng::Value questTable() {
     add(23, "Find and Catch", "Dittisham", 8, "Dittisham", 8, "4,1,1|1,3,1,,,0,5,5,Dittisham");
     add(27, "Bowden Gate", "Bowden", 1, "Bowden", 1, "");
     add(37, "Salcombe Gate", "Salcombe", 1, "Salcombe", 1, "");
+    add(43, "Ashburton Gate", "Ashburton", 1, "Ashburton", 1, "");
+    add(51, "Kingsbridge Gate", "Kingsbridge", 1, "Kingsbridge", 1, "");
+    add(60, "Alvington Gate", "Alvington", 1, "Alvington", 1, "");
+    add(66, "Long Reach Gate", "Long Reach", 1, "Long Reach", 1, "");
+    add(70, "Blackhawton Gate", "Blackhawton", 1, "Blackhawton", 1, "");
     add(999, "Wake Up", "Dittisham", 1, "Dittisham", 3, "");
     r.back().post = "Thanks for Wake Up^Second page^Third page|0";
     add(1000, "Meet Jaclyn", "Dittisham", 3, "Dittisham", 4, "");

@@ -1,6 +1,7 @@
 // The world map, by taps: towns unlocked by their quests, the locked mark, the travel cost, the
 // marker moved at once and the HUD bar's close mark.
 #include "game/people/PeopleTestWorld.h"
+#include "game/ScreenLayout.h"
 #include "inter/PlainButton.h"
 #include "inter/worldmap/WorldMap.h"
 
@@ -120,4 +121,32 @@ TEST_F(WorldMapWindow, TheCartelFloorsShareOneMarkerAndUnknownMapsHaveNone) {
     window = std::make_unique<WorldMap>();
     EXPECT_DOUBLE_EQ(window->playerX(), 0);
     EXPECT_FALSE(window->pulse());
+}
+
+TEST_F(WorldMapWindow, EveryTownsTravelRowLiesOnScreenAtBothSizes) {
+    for (int quest : {37, 43, 51, 60, 66, 70}) complete(quest);
+    for (const auto& [w, h] : {std::pair{960, 640}, std::pair{1280, 800}}) {
+        MapBase::STAGE_WIDTH = w;
+        MapBase::STAGE_HEIGHT = h;
+        InitGame::RESCALE = InitGame::rescaleFor(w, h);
+        InitGame::RESCALE_REVERSE = 1 / InitGame::RESCALE;
+        window = std::make_unique<WorldMap>();
+        for (const char* town : {"Bowden", "Salcombe", "Ashburton", "Kingsbridge", "Alvington", "Blackhawton", "Long Reach"}) {
+            SCOPED_TRACE(std::string(town) + " at " + std::to_string(w) + "x" + std::to_string(h));
+            auto& i = icon(town);
+            ASSERT_TRUE(i.canFlyTo());
+            tapNode(i.quickMove());
+            ASSERT_TRUE(i.open());
+            const auto travel = layout::picture(i.travelButton()->node()), cancel = layout::picture(i.cancelButton()->node());
+            const auto coin = layout::picture(i.coinIcon());
+            for (const auto& b : {travel, coin, cancel}) EXPECT_TRUE(layout::inside(b, layout::screen())) << b;
+            EXPECT_FALSE(layout::overlap(coin, travel)) << coin << " " << travel;
+            EXPECT_FALSE(layout::overlap(coin, cancel)) << coin << " " << cancel;
+            EXPECT_FALSE(layout::overlap(travel, cancel)) << travel << " " << cancel;
+            tapNode(i.cancelButton()->hitArea());
+            EXPECT_FALSE(i.open());
+        }
+        window->cleanUp();
+        window.reset();
+    }
 }

@@ -3,6 +3,7 @@
 // release from the lineup's bin, the stats screen's renaming, the bag's potions and its talent
 // screen, and ranch care across a stop and a start of the game.
 #include "game/ranchview/RanchViewFixture.h"
+#include "game/ScreenLayout.h"
 
 #include <fstream>
 #include <iterator>
@@ -157,6 +158,39 @@ TEST_F(Ranch, CountdownText) {
     for (auto [seconds, text] : std::vector<std::pair<int, std::string>>{
              {125, "Resting: 2:05"}, {4530, "Resting: 75:30"}, {0, "Resting: 0:00"}, {59, "Resting: 0:59"}})
         EXPECT_EQ(RanchviewBase::countdownFor(seconds), text) << seconds;
+}
+
+TEST_F(Ranch, TheBottomRowStaysOnScreenAndClearOfItsNeighboursAtBothSizes) {
+    GameStateUtility::seenRanch(1);
+    auto c = own(3, 30);
+    c->setHp(c->maxHP() - 40);
+    c->setResting(CreatureData::RESTING_VOLUNTARY);
+    for (const std::string name : {"Dandylion", "Sir Reginald Pompous"}) {
+        c->setName(name);
+        for (const auto& [w, h] : {std::pair{960, 640}, std::pair{1280, 800}}) {
+            SCOPED_TRACE(name + " at " + std::to_string(w) + "x" + std::to_string(h));
+            MapBase::STAGE_WIDTH = w;
+            MapBase::STAGE_HEIGHT = h;
+            InitGame::RESCALE = InitGame::rescaleFor(w, h);
+            InitGame::RESCALE_REVERSE = 1 / InitGame::RESCALE;
+            open();
+            oneSecond();
+            ASSERT_NE(ranch->instaHealButton(), nullptr);
+            ASSERT_EQ(ranch->nameText()->text(), name);
+            const auto screen = layout::screen();
+            const auto nameInk = layout::ink(ranch->nameText()), swap = layout::picture(ranch->swapButton());
+            EXPECT_FALSE(layout::overlap(nameInk, swap)) << nameInk << " " << swap;
+            EXPECT_FALSE(layout::overlap(nameInk, layout::ink(ranch->energyLabel()))) << nameInk;
+            const auto heal = layout::picture(ranch->instaHealButton()), healInk = layout::ink(ranch->instaHealText());
+            EXPECT_FALSE(layout::overlap(healInk, heal)) << healInk << " " << heal;
+            for (const auto& n : {ranch->swapButton(), ranch->talentsButton(), ranch->lineupButton(), ranch->restButton(),
+                                  ranch->statsButton(), ranch->instaHealButton()})
+                EXPECT_TRUE(layout::inside(layout::picture(n), screen)) << layout::picture(n);
+            for (const auto& b : {nameInk, healInk}) EXPECT_TRUE(layout::inside(b, screen)) << b;
+            ranch->cleanUp();
+            ranch.reset();
+        }
+    }
 }
 
 TEST_F(Ranch, RestingCountsDownAndWakesOnTheRestButton) {

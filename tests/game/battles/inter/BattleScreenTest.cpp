@@ -2,6 +2,10 @@
 // move buttons and the power wheel, the crystal button through the bag to the crystal wheel, the
 // end screen's panels and CLOSE, the learn-move window, the caught screen and its rename.
 #include "../BattleTestWorld.h"
+#include "game/ScreenLayout.h"
+#include "inter/KitNodes.h"
+#include "library/CreatureLibrary.h"
+#include "library/CreatureLibraryData.h"
 #include "battles/BattleWiring.h"
 #include "battles/inter/BattleMovesBar.h"
 #include "ranchview/CreatureStats.h"
@@ -140,6 +144,59 @@ TEST_F(BattleScreenTest, AWonWildBattlesExperienceIsInTheSavedRosterAfterClose) 
     auto* store = eng::KeyValueStore::open("save0");
     ASSERT_TRUE(store);
     EXPECT_EQ(store->getString("creatures"), player->creaturesToString());
+}
+
+TEST_F(BattleScreenTest, TheEndScreensTextsStayOnScreenAndClearOfTheirNeighbours) {
+    // Creatures drawn as the game's stand: a picture whose pose point is its bottom middle.
+    struct Pictures {
+        std::map<int, SpeciesPoint> kept;
+        decltype(CreatureLibraryData::sideViewSource) source = CreatureLibraryData::sideViewSource;
+        Pictures() {
+            CreatureLibraryData::sideViewSource = [](const std::string& aName) {
+                return KitNodes::solidTexture("side " + aName, 120, 100, 0xFF30A030);
+            };
+            for (int id : {1, 3})
+                if (auto s = CreatureLibrary::ref->getCreature(id)) {
+                    kept[id] = s->battleTextureOffset;
+                    s->battleTextureOffset = {60, 100};
+                }
+        }
+        ~Pictures() {
+            CreatureLibraryData::sideViewSource = source;
+            for (auto& [id, p] : kept) CreatureLibrary::ref->getCreature(id)->battleTextureOffset = p;
+        }
+    } pictures;
+    auto hero = own(1, 10);
+    own(1, 10);
+    player->xpBoost(50, 3600);
+    start(npcSetup("Grandmaster Bartholomew Featherstonehaugh", {{3, 2}}));
+    ASSERT_TRUE(playUntilEnd());
+    auto screen = battle->endScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->title()->text(), "GRANDMASTER BARTHOLOMEW FEATHERSTONEHAUGH WAS DEFEATED");
+    // A long name is set smaller, not cut at the field's edges.
+    const layout::Box title = layout::ink(screen->title());
+    EXPECT_TRUE(layout::inside(title, layout::screen())) << title;
+    EXPECT_LE(title.r - title.l, screen->title()->fieldWidth() * screen->title()->scaleX) << title;
+    ASSERT_TRUE(runUntil([&] { return screen->closeButton()->alpha() >= 1; }, 20));
+    const auto& panel = *screen->panels().front();
+    ASSERT_EQ(panel.creature()->creatureData(), hero);
+    const layout::Box creature = layout::whole(panel.creature()->display());
+    ASSERT_FALSE(creature.empty());
+    const layout::Box xp = layout::ink(panel.xpLabel()), boost = layout::ink(panel.boostLabel());
+    ASSERT_FALSE(xp.empty());
+    ASSERT_FALSE(boost.empty());
+    EXPECT_FALSE(layout::overlap(xp, creature)) << xp << " " << creature;
+    EXPECT_FALSE(layout::overlap(boost, creature)) << boost << " " << creature;
+    EXPECT_FALSE(layout::overlap(boost, xp)) << boost << " " << xp;
+    // Every panel's talents badge: the words beside the star, not over it, both on screen.
+    for (const auto& p : screen->panels()) {
+        ASSERT_TRUE(p->talentsIcon());
+        const layout::Box star = layout::picture(p->talentsIcon()), words = layout::ink(p->talentsText());
+        EXPECT_FALSE(layout::overlap(words, star)) << words << " " << star;
+        EXPECT_TRUE(layout::inside(star, layout::screen())) << star;
+        EXPECT_TRUE(layout::inside(words, layout::screen())) << words;
+    }
 }
 
 TEST_F(BattleScreenTest, AnEarlyCloseOfTheEndScreenLosesNoExperience) {
