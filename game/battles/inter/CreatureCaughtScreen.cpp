@@ -13,7 +13,22 @@
 namespace {
 constexpr const char* kTag = "CreatureCaughtScreen";
 constexpr double kStatBoxX = -270, kStatBoxY = 150;
+// The seven stat lines share the box's height (180), the first and last clear of its edges.
+constexpr double kStatLineStep = 24, kFirstStatLineY = kStatBoxY - 3 * kStatLineStep;
+// The name is centred at x -160 and ends left of the creature (x 100): at most 400 wide.
+constexpr double kNameRoom = 400, kNameSize = 64;
 }  // namespace
+
+void CreatureCaughtScreen::setName(const std::string& aName) {
+    if (!_name) return;
+    _name->setText(aName);
+    // A long name is set smaller, so that it stays on screen and off the creature.
+    const double full = kNameSize * InitGame::RESCALE;
+    double room = kNameRoom * InitGame::RESCALE;
+    if (const auto& g = _name->glow()) room -= 2 * g->blurX;
+    AssetCreator::shrinkToFit(_name, full, room);
+    AssetCreator::centreShrunk(_name, full);
+}
 
 std::vector<std::string> CreatureCaughtScreen::statLines(const CreatureData& aCreature) {
     auto s = aCreature.creatureLibraryData();
@@ -59,6 +74,7 @@ CreatureCaughtScreen::CreatureCaughtScreen(std::shared_ptr<CreatureData> aCreatu
         _name->setScale(InitGame::RESCALE_REVERSE);
         _name->cameraGroup = 2;
         _name->alpha = 0;
+        setName(_name->text());
         _nameTween = hud::fade(_name, 1.5, 1);
     }
     showCreature();
@@ -82,7 +98,7 @@ CreatureCaughtScreen::CreatureCaughtScreen(std::shared_ptr<CreatureData> aCreatu
                 0, 0, 2, root, static_cast<int>(300 * InitGame::RESCALE), lines[i], 22);
             if (t) {
                 hud::rightEnd(t);
-                t->setPosition(kStatBoxX + 170, kStatBoxY - 90 + 30 * static_cast<double>(i));
+                t->setPosition(kStatBoxX + 170, kFirstStatLineY + kStatLineStep * static_cast<double>(i));
                 t->setScale(InitGame::RESCALE_REVERSE);
                 t->cameraGroup = 2;
             }
@@ -118,7 +134,7 @@ void CreatureCaughtScreen::setAlphaForAll(double aAlpha) {
     if (_leaderboard && _leaderboard->node()) _leaderboard->node()->alpha = aAlpha;
     if (aAlpha > 0) placeStatBox();
     if (_statBox) _statBox->alpha = aAlpha;
-    if (_name && _creature) _name->setText(hud::upper(_creature->name()));
+    if (_name && _creature) setName(hud::upper(_creature->name()));
 }
 
 void CreatureCaughtScreen::onInfoClicked() {

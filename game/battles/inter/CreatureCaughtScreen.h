@@ -42,9 +42,12 @@ public:
     PlainButton* infoButton() const { return _info.get(); }
     PlainButton* leaderboardButton() const { return _leaderboard.get(); }
     const std::vector<eng::VectorTextPtr>& statTexts() const { return _stats; }
+    const std::shared_ptr<SideviewCreature>& sideview() const { return _sideview; }
+    eng::SpritePtr statBox() const { return _statBox; }
     BattleScreenServices::Screen* statsScreen() const { return _statsScreen.get(); }
 
 private:
+    void setName(const std::string& aName);
     void setAlphaForAll(double aAlpha);
     void showCreature();
     void placeStatBox();

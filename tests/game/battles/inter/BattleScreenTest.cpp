@@ -26,6 +26,27 @@
 namespace battletest {
 namespace {
 
+// Creatures drawn as the game's stand, for as long as it lives: a picture whose pose point is its
+// bottom middle.
+struct StandingPictures {
+    std::map<int, SpeciesPoint> kept;
+    decltype(CreatureLibraryData::sideViewSource) source = CreatureLibraryData::sideViewSource;
+    StandingPictures() {
+        CreatureLibraryData::sideViewSource = [](const std::string& aName) {
+            return KitNodes::solidTexture("side " + aName, 120, 100, 0xFF30A030);
+        };
+        for (int id : {1, 3})
+            if (auto s = CreatureLibrary::ref->getCreature(id)) {
+                kept[id] = s->battleTextureOffset;
+                s->battleTextureOffset = {60, 100};
+            }
+    }
+    ~StandingPictures() {
+        CreatureLibraryData::sideViewSource = source;
+        for (auto& [id, p] : kept) CreatureLibrary::ref->getCreature(id)->battleTextureOffset = p;
+    }
+};
+
 class BattleScreenTest : public BattleTest {
 protected:
     void SetUp() override {
@@ -147,25 +168,7 @@ TEST_F(BattleScreenTest, AWonWildBattlesExperienceIsInTheSavedRosterAfterClose) 
 }
 
 TEST_F(BattleScreenTest, TheEndScreensTextsStayOnScreenAndClearOfTheirNeighbours) {
-    // Creatures drawn as the game's stand: a picture whose pose point is its bottom middle.
-    struct Pictures {
-        std::map<int, SpeciesPoint> kept;
-        decltype(CreatureLibraryData::sideViewSource) source = CreatureLibraryData::sideViewSource;
-        Pictures() {
-            CreatureLibraryData::sideViewSource = [](const std::string& aName) {
-                return KitNodes::solidTexture("side " + aName, 120, 100, 0xFF30A030);
-            };
-            for (int id : {1, 3})
-                if (auto s = CreatureLibrary::ref->getCreature(id)) {
-                    kept[id] = s->battleTextureOffset;
-                    s->battleTextureOffset = {60, 100};
-                }
-        }
-        ~Pictures() {
-            CreatureLibraryData::sideViewSource = source;
-            for (auto& [id, p] : kept) CreatureLibrary::ref->getCreature(id)->battleTextureOffset = p;
-        }
-    } pictures;
+    StandingPictures pictures;
     auto hero = own(1, 10);
     own(1, 10);
     player->xpBoost(50, 3600);
@@ -244,6 +247,47 @@ TEST_F(BattleScreenTest, AFourMoveCreatureForgetsAMoveOrDeclines) {
         for (auto& m : c->getMoves()) after.push_back(m->moveID);
         if (!forget) EXPECT_EQ(after, before);
         view->cleanUp(true);
+    }
+}
+
+TEST_F(BattleScreenTest, TheCaughtScreensTextsStayOnScreenAndClearOfTheirNeighbours) {
+    StandingPictures pictures;
+    own(1, 10);
+    start(wildSetup(3, 10));
+    wait(0.6);
+    SideviewCreatureBattle::powerWheelOn = [] { return false; };
+    ASSERT_TRUE(theirs()->consumeItem(ItemsManager::ref->getItem(CRYSTAL), player->myInventory().get()));
+    SideviewCreatureBattle::powerWheelOn = [] { return GameStateUtility::powerwheel(); };
+    ASSERT_TRUE(runUntil([&] { return battle->caughtScreen() != nullptr; }, 8));
+    auto caught = battle->caughtScreen();
+    // With the species' name and with the longest name the stats screen lets the player type.
+    for (const std::string name : {std::string(), std::string(CreatureStats::MAX_NAME_LENGTH, 'W')}) {
+        if (!name.empty()) {
+            tapButton(caught->infoButton());
+            auto* handle = dynamic_cast<BattleWiring::CreatureStatsScreen*>(caught->statsScreen());
+            ASSERT_TRUE(handle && handle->screen);
+            handle->screen->nameField()->text(name);
+            tapButton(handle->screen->closeButton());
+            ASSERT_EQ(caught->nameText()->text(), name);
+        }
+        wait(1.6);
+        SCOPED_TRACE(caught->nameText()->text());
+        const auto screen = layout::screen();
+        const auto title = layout::ink(caught->title()), named = layout::ink(caught->nameText());
+        const auto creature = layout::whole(caught->sideview() ? caught->sideview()->display() : nullptr);
+        const auto info = layout::picture(caught->infoButton()->node());
+        const auto board = layout::picture(caught->leaderboardButton()->node());
+        const auto statBox = layout::picture(caught->statBox());
+        for (const auto& b : {title, named, info, board, statBox}) EXPECT_TRUE(layout::inside(b, screen)) << b;
+        EXPECT_FALSE(layout::overlap(named, creature)) << named << " " << creature;
+        EXPECT_FALSE(layout::overlap(title, creature)) << title << " " << creature;
+        for (const auto& b : {title, named}) {
+            EXPECT_FALSE(layout::overlap(b, info)) << b << " " << info;
+            EXPECT_FALSE(layout::overlap(b, board)) << b << " " << board;
+            EXPECT_FALSE(layout::overlap(b, statBox)) << b << " " << statBox;
+        }
+        EXPECT_FALSE(layout::overlap(info, board)) << info << " " << board;
+        for (const auto& t : caught->statTexts()) EXPECT_TRUE(layout::inside(layout::ink(t), statBox)) << layout::ink(t);
     }
 }
 
