@@ -63,11 +63,12 @@ ChangeLineup::ChangeLineup(const eng::NodePtr& aParent, const eng::NodePtr& aBot
     const double psx = _parent->scaleX != 0 ? _parent->scaleX : 1;
 
     // The strips run from their place to the right, under the left-aligned headings: mirrored,
-    // so they are anchored at their picture's right end, at its top.
+    // so they are anchored at their picture's right end, at its top (a sprite's own coordinates
+    // have their origin at the picture's centre).
     auto strip = [&](double aY) {
         auto s = picture("interface_bottomwhitebit", 960, 80, 0xFFFFFFFF);
-        s->pivotX = s->textureWidth();
-        s->pivotY = 0;
+        s->pivotX = s->textureWidth() / 2.0;
+        s->pivotY = -s->textureHeight() / 2.0;
         s->scaleX = -0.4;
         s->scaleY = 0.4;
         s->setPosition(-10, aY - 4);
@@ -109,7 +110,7 @@ ChangeLineup::ChangeLineup(const eng::NodePtr& aParent, const eng::NodePtr& aBot
         }
         const int species = CreatureLibrary::ref ? static_cast<int>(CreatureLibrary::ref->creatures().size()) - 2 : 0;
         _caughtSeen = AssetCreator::CreateCenteredFlashTextWhiteGlow(
-            360, -100, 2, root, static_cast<int>(800 * InitGame::RESCALE),
+            static_cast<int>(CAUGHT_X), static_cast<int>(CAUGHT_Y), 2, root, static_cast<int>(800 * InitGame::RESCALE),
             "Creatures Caught: " + std::to_string(caught) + "/" + std::to_string(species) +
                 "\n\n Creatures Seen: " + std::to_string(seen) + "/" + std::to_string(species),
             22);
@@ -117,6 +118,10 @@ ChangeLineup::ChangeLineup(const eng::NodePtr& aParent, const eng::NodePtr& aBot
         _caughtSeen->setFieldSize(_caughtSeen->fieldWidth(), static_cast<int>(100 * InitGame::RESCALE));
         _caughtSeen->setScale(InitGame::RESCALE_REVERSE);
         KitNodes::centre(_caughtSeen);
+        // Its longest line ends inside the screen, and its first line comes below the heading.
+        const double half = _caughtSeen->textWidth() * InitGame::RESCALE_REVERSE / 2;
+        _caughtSeen->x = std::min(CAUGHT_X, InitGame::screenRight() - EDGE_MARGIN - half);
+        _caughtSeen->y = CAUGHT_Y;
 
         _bin = picture("icon_bin1", 64, 64, 0xFF808080);
         _bin->setPosition(-330, -90);

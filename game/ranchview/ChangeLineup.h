@@ -46,6 +46,12 @@ public:
     eng::VectorTextPtr caughtAndSeen() const { return _caughtSeen; }
     eng::VectorTextPtr lineupHeading() const { return _lineupHeading; }
     eng::VectorTextPtr ranchHeading() const { return _ranchHeading; }
+    eng::SpritePtr lineupStrip() const { return _strip1; }
+    eng::SpritePtr ranchStrip() const { return _strip2; }
+
+    // The caught-and-seen line: centred right of the lineup row, below the heading's line, slid
+    // left where its longest line would pass the screen's right edge.
+    static constexpr double CAUGHT_X = 360, CAUGHT_Y = -88, EDGE_MARGIN = 8;
 
 private:
     void doArrows();

@@ -1,6 +1,7 @@
 // The lineup screen driven by drags: tiles laid out and paged, exchanged between the team and
 // the ranch rows with the roster stored, and dropped on the ranch's bottom bar and bin.
 #include "game/ranchview/RanchViewFixture.h"
+#include "game/ScreenLayout.h"
 
 #include "inter/KitNodes.h"
 #include "library/CreatureLibraryData.h"
@@ -100,6 +101,42 @@ TEST_F(Lineup, RowsAndPagingFollowTheRosterSize) {
     EXPECT_EQ(lineup->tiles().back()->index, 9);
     tap(-420, 105);
     EXPECT_EQ(lineup->pageOffset(), 2);
+}
+
+TEST_F(Lineup, HeadingsSitOnTheirStripsAndEverythingLiesOnScreenAtBothSizes) {
+    own(9);
+    for (int i = 1; i <= 150; ++i) rec->seenCreature(i);  // a long caught-and-seen line
+    for (const auto& [w, h] : {std::pair{960, 640}, std::pair{1280, 800}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        MapBase::STAGE_WIDTH = w;
+        MapBase::STAGE_HEIGHT = h;
+        InitGame::RESCALE = InitGame::rescaleFor(w, h);
+        InitGame::RESCALE_REVERSE = 1 / InitGame::RESCALE;
+        background->scaleX = InitGame::visibleWidth() / 960;  // stretched to the width, as the ranch does
+        openRanchMode();
+        const auto screen = layout::screen();
+        for (const auto& [heading, strip] : {std::pair{lineup->lineupHeading(), lineup->lineupStrip()},
+                                             std::pair{lineup->ranchHeading(), lineup->ranchStrip()}}) {
+            const auto ink = layout::ink(heading), band = layout::picture(strip);
+            EXPECT_GE(ink.l, band.l) << ink << " on " << band;
+            EXPECT_LE(ink.r, band.r) << ink << " on " << band;
+            const double middle = (ink.t + ink.b) / 2;
+            EXPECT_TRUE(middle > band.t && middle < band.b) << ink << " on " << band;
+            EXPECT_TRUE(layout::inside(band, screen)) << band;
+        }
+        const auto caught = layout::ink(lineup->caughtAndSeen());
+        EXPECT_TRUE(layout::inside(caught, screen)) << caught;
+        EXPECT_FALSE(layout::overlap(caught, layout::ink(lineup->lineupHeading()))) << caught;
+        for (const auto& n : {lineup->leftArrow(), lineup->rightArrow(), lineup->bin()})
+            EXPECT_TRUE(layout::inside(layout::picture(n), screen)) << layout::picture(n);
+        for (const auto& t : lineup->tiles()) {
+            const auto tile = layout::picture(t->sprite());
+            EXPECT_TRUE(layout::inside(tile, screen)) << tile;
+            EXPECT_FALSE(layout::overlap(tile, caught)) << tile << " " << caught;
+        }
+        lineup->cleanUp();
+        lineup.reset();
+    }
 }
 
 TEST_F(Lineup, DraggingARanchTileOntoTheTeamExchangesAndStoresTheRoster) {
