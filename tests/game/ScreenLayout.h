@@ -62,6 +62,11 @@ inline Box ink(const eng::VectorTextPtr& aText) {
     return onStage(*aText, eng::Rect{x, g, w, aText->textHeight()});
 }
 
+// Whether every line of a text fits its field (the rest of a longer line is cut at the field's edge).
+inline bool fitsField(const eng::VectorTextPtr& aText) {
+    return aText && aText->textWidth() <= aText->fieldWidth() - 2 * eng::VectorText::GUTTER;
+}
+
 // The visible screen for the current device size.
 inline Box screen() {
     return {InitGame::screenLeft(), InitGame::screenTop(), InitGame::screenRight(), InitGame::screenBottom()};

@@ -223,9 +223,17 @@ void EndBattleScreenCreature::showTalentsIcon() {
     _talentsIcon = hud::picture("icon_talents");
     _talentsIcon->alpha = 0.5;
     parent->addChild(_talentsIcon);
-    _talentsText = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlowLight(0, 0, 2, _talentsIcon,
-                                                                       static_cast<int>(200 * InitGame::RESCALE),
-                                                                       "UNSPENT TALENTS", 22));
+    // 240 wide rather than 200: the words at size 22 fill 200 to its edges and lose their last
+    // letter to the field's edge; longer still they would be set smaller.
+    _talentsText = AssetCreator::CreateCenteredFlashTextWhiteGlowLight(0, 0, 2, _talentsIcon,
+                                                                       static_cast<int>(240 * InitGame::RESCALE),
+                                                                       "UNSPENT TALENTS", 22);
+    if (_talentsText) {
+        double room = _talentsText->fieldWidth() - 2.0 * eng::VectorText::GUTTER;
+        if (const auto& g = _talentsText->glow()) room -= 2 * g->blurX;
+        AssetCreator::shrinkToFit(_talentsText, 22 * InitGame::RESCALE, room);
+        hud::centred(_talentsText);
+    }
     // The star and its words make one badge centred on the column, the words right of the star
     // (the words are wider than the star and would hide it).
     const double iconW = _talentsIcon->localBounds().w;

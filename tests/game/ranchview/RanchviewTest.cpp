@@ -180,6 +180,7 @@ TEST_F(Ranch, TheBottomRowStaysOnScreenAndClearOfItsNeighboursAtBothSizes) {
             const auto screen = layout::screen();
             const auto nameInk = layout::ink(ranch->nameText()), swap = layout::picture(ranch->swapButton());
             EXPECT_FALSE(layout::overlap(nameInk, swap)) << nameInk << " " << swap;
+            EXPECT_TRUE(layout::fitsField(ranch->nameText()));
             EXPECT_FALSE(layout::overlap(nameInk, layout::ink(ranch->energyLabel()))) << nameInk;
             const auto heal = layout::picture(ranch->instaHealButton()), healInk = layout::ink(ranch->instaHealText());
             EXPECT_FALSE(layout::overlap(healInk, heal)) << healInk << " " << heal;

@@ -180,7 +180,7 @@ TEST_F(BattleScreenTest, TheEndScreensTextsStayOnScreenAndClearOfTheirNeighbours
     // A long name is set smaller, not cut at the field's edges.
     const layout::Box title = layout::ink(screen->title());
     EXPECT_TRUE(layout::inside(title, layout::screen())) << title;
-    EXPECT_LE(title.r - title.l, screen->title()->fieldWidth() * screen->title()->scaleX) << title;
+    EXPECT_TRUE(layout::fitsField(screen->title())) << title;
     ASSERT_TRUE(runUntil([&] { return screen->closeButton()->alpha() >= 1; }, 20));
     const auto& panel = *screen->panels().front();
     ASSERT_EQ(panel.creature()->creatureData(), hero);
@@ -197,6 +197,7 @@ TEST_F(BattleScreenTest, TheEndScreensTextsStayOnScreenAndClearOfTheirNeighbours
         ASSERT_TRUE(p->talentsIcon());
         const layout::Box star = layout::picture(p->talentsIcon()), words = layout::ink(p->talentsText());
         EXPECT_FALSE(layout::overlap(words, star)) << words << " " << star;
+        EXPECT_TRUE(layout::fitsField(p->talentsText()));
         EXPECT_TRUE(layout::inside(star, layout::screen())) << star;
         EXPECT_TRUE(layout::inside(words, layout::screen())) << words;
     }
@@ -279,6 +280,7 @@ TEST_F(BattleScreenTest, TheCaughtScreensTextsStayOnScreenAndClearOfTheirNeighbo
         const auto board = layout::picture(caught->leaderboardButton()->node());
         const auto statBox = layout::picture(caught->statBox());
         for (const auto& b : {title, named, info, board, statBox}) EXPECT_TRUE(layout::inside(b, screen)) << b;
+        EXPECT_TRUE(layout::fitsField(caught->nameText()));
         EXPECT_FALSE(layout::overlap(named, creature)) << named << " " << creature;
         EXPECT_FALSE(layout::overlap(title, creature)) << title << " " << creature;
         for (const auto& b : {title, named}) {
