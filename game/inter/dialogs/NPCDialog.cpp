@@ -196,10 +196,13 @@ void NPCDialog::showRewards(const std::shared_ptr<Quest>& aQuest) {
     _rewardPanel->setPosition(0, REWARD_Y);
     root->addChild(_rewardPanel);
     const double r = InitGame::RESCALE, rr = InitGame::RESCALE_REVERSE;
-    _rewardHeading = AssetCreator::CreateCenteredFlashTextSolidGlow(0, -40, 2, _rewardPanel, static_cast<int>(400 * r),
-                                                                    "Reward Items", 48, AssetCreator::TEXT_COLOUR);
+    // The heading at the strip's left end, level with the icons: the strip is too low for the
+    // two one above the other, and the box stands right above it.
+    _rewardHeading = AssetCreator::CreateLeftFlashTextSolidGlow(static_cast<int>(REWARD_HEADING_X), 0, 2, _rewardPanel,
+                                                                static_cast<int>(400 * r), "Reward Items", 48,
+                                                                AssetCreator::TEXT_COLOUR);
     _rewardHeading->setScale(rr);
-    KitNodes::centre(_rewardHeading);
+    _rewardHeading->pivotY = eng::VectorText::GUTTER + _rewardHeading->textHeight() / 2;
     _rewardItems = aQuest->rewards();
     double x = -static_cast<double>(_rewardItems.size() - 1) * 40;
     for (std::size_t i = 0; i < _rewardItems.size(); ++i, x += 80) {
@@ -226,7 +229,7 @@ void NPCDialog::showRewards(const std::shared_ptr<Quest>& aQuest) {
             continue;
         }
         icon->cameraGroup = 2;
-        icon->setPosition(x, 15);
+        icon->setPosition(x, 0);
         _rewardPanel->addChild(icon);
         _rewardIcons.push_back(icon);
     }

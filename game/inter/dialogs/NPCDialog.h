@@ -59,7 +59,7 @@ public:
     // The two buttons of the demonstration offer share the bottom row, centred in the box and clear
     // of each other; the page arrows go above them.
     static constexpr double WATCH_X = -117, NO_THANKS_X = 117, ARROW_ABOVE_BUTTONS_Y = 62;
-    static constexpr double REWARD_Y = 265;
+    static constexpr double REWARD_Y = 265, REWARD_HEADING_X = -440;
 
     NPCDialog(std::shared_ptr<NPC> aNPC, OnComplete aOnComplete, bool aDoBattle = false, bool aBattleComplete = false);
     ~NPCDialog() override;
@@ -80,6 +80,8 @@ public:
     PlainButton* watchBattleButton() const { return _watchBattle.get(); }
     PlainButton* noThanksButton() const { return _noThanks.get(); }
     const std::vector<eng::SpritePtr>& rewardIcons() const { return _rewardIcons; }
+    eng::SpritePtr rewardPanel() const { return _rewardPanel; }
+    eng::VectorTextPtr rewardHeading() const { return _rewardHeading; }
     eng::VectorTextPtr itemNameText() const { return _itemName; }
     const std::string& itemNameShown() const { return _itemNameOf; }
 

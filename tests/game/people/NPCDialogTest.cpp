@@ -193,6 +193,17 @@ TEST_F(Dialog, AHandInGivesTheRewardsAtOnceAndClosesWithNine) {
     EXPECT_FALSE(dialog->itemNameText());
     dialog->onRewardTapped(1);
     EXPECT_TRUE(dialog->itemNameText());
+    // The reward strip below the box: its heading clear of the box and of the icons, all on screen.
+    const auto box = layout::picture(dialog->box()), heading = layout::ink(dialog->rewardHeading());
+    EXPECT_FALSE(layout::overlap(heading, box)) << heading << " " << box;
+    EXPECT_TRUE(layout::inside(heading, layout::screen())) << heading;
+    for (const auto& icon : dialog->rewardIcons()) {
+        const auto b = layout::picture(icon);
+        if (b.empty()) continue;  // a test item without a picture
+        EXPECT_TRUE(layout::inside(b, layout::screen())) << b;
+        EXPECT_FALSE(layout::overlap(b, heading)) << b << " " << heading;
+        EXPECT_FALSE(layout::overlap(b, box)) << b << " " << box;
+    }
     // The coin takes no tap.
     dialog->onRewardTapped(0);
     EXPECT_EQ(dialog->resultCode(), 9);
