@@ -188,6 +188,9 @@ TEST_F(Ranch, TheBottomRowStaysOnScreenAndClearOfItsNeighboursAtBothSizes) {
                                   ranch->statsButton(), ranch->instaHealButton()})
                 EXPECT_TRUE(layout::inside(layout::picture(n), screen)) << layout::picture(n);
             for (const auto& b : {nameInk, healInk}) EXPECT_TRUE(layout::inside(b, screen)) << b;
+            // The words beside the button are part of it.
+            tapNode(ranch->instaHealText());
+            EXPECT_TRUE(ranch->questionText());
             ranch->cleanUp();
             ranch.reset();
         }

@@ -201,6 +201,9 @@ TEST_F(BattleScreenTest, TheEndScreensTextsStayOnScreenAndClearOfTheirNeighbours
         EXPECT_TRUE(layout::inside(star, layout::screen())) << star;
         EXPECT_TRUE(layout::inside(words, layout::screen())) << words;
     }
+    // The words of the badge take the badge's tap: the screen hides for the talent screen.
+    tapNode(screen->panels().front()->talentsText());
+    EXPECT_EQ(screen->title()->alpha, 0);
 }
 
 TEST_F(BattleScreenTest, AnEarlyCloseOfTheEndScreenLosesNoExperience) {
