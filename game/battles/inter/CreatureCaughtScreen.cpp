@@ -82,7 +82,8 @@ CreatureCaughtScreen::CreatureCaughtScreen(std::shared_ptr<CreatureData> aCreatu
                 0, 0, 2, root, static_cast<int>(300 * InitGame::RESCALE), lines[i], 22);
             if (t) {
                 hud::rightEnd(t);
-                t->setPosition(kStatBoxX + 170, kStatBoxY - 90 + 30 * static_cast<double>(i));
+                // 24 apart about the box's middle: all seven lines stand inside its 180 height.
+                t->setPosition(kStatBoxX + 170, kStatBoxY - 72 + 24 * static_cast<double>(i));
                 t->setScale(InitGame::RESCALE_REVERSE);
                 t->cameraGroup = 2;
             }

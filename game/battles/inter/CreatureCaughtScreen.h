@@ -42,6 +42,7 @@ public:
     PlainButton* infoButton() const { return _info.get(); }
     PlainButton* leaderboardButton() const { return _leaderboard.get(); }
     const std::vector<eng::VectorTextPtr>& statTexts() const { return _stats; }
+    eng::SpritePtr statBox() const { return _statBox; }
     BattleScreenServices::Screen* statsScreen() const { return _statsScreen.get(); }
 
 private:
