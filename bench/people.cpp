@@ -3,64 +3,27 @@
 // reading the NPCs and decorations fields, and the sight pass over every NPC at a tile change.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "engine/app/Engine.h"
+#include "BenchWorld.h"
 #include "maps/MapWithDecorations.h"
-#include "utils/Assets.h"
-#include "utils/Compressor.h"
 #include "utils/DecorationDefinitionRecord.h"
-#include "utils/MapManager.h"
 
 namespace {
 
-class BenchMap : public MapWithDecorations {
-public:
-    void load(const std::string& aName, const std::string& aText) {
-        mapName = aName;
-        auto f = MapBase::splitMapText(aText);
-        decorations(f[0]);
-        npcs(f[1]);
-        doorways(f[2]);
-        spawnAreas(f[3]);
-        mapBase(f[4]);
-    }
-};
-
-std::pair<std::string, std::string> largestMap() {
-    std::pair<std::string, std::string> best;
-    std::size_t bestTiles = 0;
-    for (const auto& e : Assets::mainTable()) {
-        if (e.kind != Assets::Kind::MapText) continue;
-        const std::string text = MapManager::packedMapText(e.key);
-        if (text.empty()) continue;
-        auto base = MapBase::checkBaseField(Compressor::UnCompress(MapBase::splitMapText(text)[4]));
-        if (!base) continue;
-        const std::size_t tiles = static_cast<std::size_t>(base->width) * base->height;
-        if (tiles > bestTiles) bestTiles = tiles, best = {e.key, text};
-    }
-    return best;
-}
+using BenchMap = benchworld::TextMap<MapWithDecorations>;
+using benchworld::largestPackedMap;
 
 std::unique_ptr<eng::Engine> startEngine() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    eng::AppOptions o;
-    o.headless = true;
-    auto engine = std::make_unique<eng::Engine>(o);
-    if (!engine->init()) return nullptr;
-    MapBase::STAGE_WIDTH = 960;
-    MapBase::STAGE_HEIGHT = 640;
-    DecorationDefinitionRecord::init();
+    auto engine = benchworld::startHeadlessEngine();
+    if (engine) DecorationDefinitionRecord::init();
     return engine;
 }
 
 void BM_DecorationStreamingStepWhileWalking(benchmark::State& state) {
     auto engine = startEngine();
-    auto [name, text] = largestMap();
+    auto [name, text] = largestPackedMap();
     if (!engine || text.empty()) {
         state.SkipWithError("no engine or no packed maps");
         return;
@@ -86,7 +49,7 @@ BENCHMARK(BM_DecorationStreamingStepWhileWalking)->Unit(benchmark::kMicrosecond)
 
 void BM_ReadNPCsAndDecorationsFields(benchmark::State& state) {
     auto engine = startEngine();
-    auto [name, text] = largestMap();
+    auto [name, text] = largestPackedMap();
     if (!engine || text.empty()) {
         state.SkipWithError("no engine or no packed maps");
         return;
@@ -107,7 +70,7 @@ BENCHMARK(BM_ReadNPCsAndDecorationsFields)->Unit(benchmark::kMillisecond);
 
 void BM_SightPassAtATileChange(benchmark::State& state) {
     auto engine = startEngine();
-    auto [name, text] = largestMap();
+    auto [name, text] = largestPackedMap();
     if (!engine || text.empty()) {
         state.SkipWithError("no engine or no packed maps");
         return;
