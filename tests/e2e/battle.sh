@@ -46,22 +46,25 @@ turn() {
     printf 'tap %s 275\nwait 900\ntap 0 0\nwait 900\ntap 0 0\nwait 6000\n' "${xs[$1]}"
 }
 
-# The saved slot's roster: "<count> <experience of the first creature> <species of the last>".
-roster() {
-    python3 - "$1" <<'PY'
-import base64, sqlite3, sys, zlib
-def unpack(s):
-    b = zlib.decompress(base64.b64decode(s))
-    n, i = 0, 1
-    while True:
-        c = b[i]; i += 1
-        n = (n << 7) | (c & 0x7f)
-        if not c & 0x80:
-            break
-    return b[i:i + (n >> 1)].decode()[2:]
-row = sqlite3.connect(sys.argv[1]).execute("SELECT creatures FROM saves WHERE savegameindex=0").fetchone()
-team = [unpack(p).split("|") for p in unpack(row[0]).split("|")[0].split(",") if p]
-print(len(team), int(team[0][4], 36), int(team[-1][2], 36))
+# What a slot holds, from a run's saves database or a fixture: `saved roster FILE` prints "<count>
+# <experience of the first creature> <species of the last>"; `saved bag FILE` prints "<crystals>
+# <seeds>".
+saved() {
+    python3 - "$src/tests/e2e" "$@" <<'PY'
+import json, sqlite3, sys
+sys.path.insert(0, sys.argv[1])
+from packed import unpack
+what, where = sys.argv[2], sys.argv[3]
+def column(name):
+    if where.endswith(".json"):
+        return json.load(open(where))[name]
+    return sqlite3.connect(where).execute(f"SELECT {name} FROM saves WHERE savegameindex=0").fetchone()[0]
+if what == "roster":
+    team = [unpack(p).split("|") for p in unpack(column("creatures")).split("|")[0].split(",") if p]
+    print(len(team), int(team[0][4], 36), int(team[-1][2], 36))
+else:
+    items = dict(p.split(",")[:2] for p in unpack(column("inventory")).split("|") if p)
+    print(items.get("34"), items.get("46"))
 PY
 }
 
@@ -83,21 +86,7 @@ run() {  # run NAME: plays $work/NAME.txt on a fresh copy of the slot
 }
 check_shot() { check_shots "$src" "$size" "$work/shots" "$@" || status=1; }
 
-read -r count0 xp0 < <(python3 - "$src/tests/e2e/fixtures/slot_battle_ready.json" <<'PY'
-import base64, json, sys, zlib
-def unpack(s):
-    b = zlib.decompress(base64.b64decode(s))
-    n, i = 0, 1
-    while True:
-        c = b[i]; i += 1
-        n = (n << 7) | (c & 0x7f)
-        if not c & 0x80:
-            break
-    return b[i:i + (n >> 1)].decode()[2:]
-team = [unpack(p).split("|") for p in unpack(json.load(open(sys.argv[1]))["creatures"]).split("|")[0].split(",") if p]
-print(len(team), int(team[0][4], 36))
-PY
-)
+read -r count0 xp0 _ < <(saved roster "$src/tests/e2e/fixtures/slot_battle_ready.json")
 
 # (a) a wild battle won
 {
@@ -111,7 +100,7 @@ PY
     echo "quit"
 } > "$work/won.txt"
 run won
-read -r count xp _ < <(roster "$data/zmdb5.db")
+read -r count xp _ < <(saved roster "$data/zmdb5.db")
 [ "$count" = "$count0" ] || { echo "won: the roster holds $count creatures"; status=1; }
 [ "$xp" -gt "$xp0" ] || { echo "won: the leader's experience is $xp, was $xp0"; status=1; }
 check_shot battle_start
@@ -129,7 +118,7 @@ check_shot battle_won_map
     echo "quit"
 } > "$work/fled.txt"
 run fled
-read -r count xp _ < <(roster "$data/zmdb5.db")
+read -r count xp _ < <(saved roster "$data/zmdb5.db")
 [ "$count $xp" = "$count0 $xp0" ] || { echo "fled: the roster reads $count $xp"; status=1; }
 check_shot battle_fled_map
 
@@ -165,22 +154,9 @@ check_shot battle_fled_map
     echo "quit"
 } > "$work/caught.txt"
 run caught
-bag=$(python3 - "$data/zmdb5.db" <<'PY'
-import base64, sqlite3, sys, zlib
-b = zlib.decompress(base64.b64decode(sqlite3.connect(sys.argv[1]).execute(
-    "SELECT inventory FROM saves WHERE savegameindex=0").fetchone()[0]))
-n, i = 0, 1
-while True:
-    c = b[i]; i += 1
-    n = (n << 7) | (c & 0x7f)
-    if not c & 0x80:
-        break
-items = dict(p.split(",")[:2] for p in b[i:i + (n >> 1)].decode()[2:].split("|") if p)
-print(items.get("34"), items.get("46"))
-PY
-)
+bag=$(saved bag "$data/zmdb5.db")
 [ "$bag" = "4 4" ] || { echo "caught: crystals and seeds left read '$bag', not '4 4'"; status=1; }
-read -r count xp species < <(roster "$data/zmdb5.db")
+read -r count xp species < <(saved roster "$data/zmdb5.db")
 [ "$count $xp $species" = "$((count0 + 1)) $xp0 16" ] ||
     { echo "caught: the roster reads $count $xp $species, not the team and the caught creature (16)"; status=1; }
 check_shot catch_baited
