@@ -1,7 +1,9 @@
 #pragma once
 // What the map benchmarks share: the packed maps ranked by size, a headless engine on the design
-// screen, and a map built from its packed text. Header only: every bench/*.cpp is a program of its
+// screen, the start of a benchmark on the largest map, and a map built from its packed text. Header only: every bench/*.cpp is a program of its
 // own, so a shared .cpp here would become one too.
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -59,6 +61,18 @@ inline std::unique_ptr<eng::Engine> startHeadlessEngine() {
     MapBase::STAGE_HEIGHT = 640;
     return engine;
 }
+
+// The start of a benchmark on the largest packed map: a headless engine and the map's name and
+// text. `ready` skips the benchmark with an error when either is missing.
+struct OnLargestMap {
+    std::unique_ptr<eng::Engine> engine = startHeadlessEngine();
+    PackedMap map = largestPackedMap();
+    bool ready(benchmark::State& aState) const {
+        if (engine && !map.second.empty()) return true;
+        aState.SkipWithError("no engine or no packed maps");
+        return false;
+    }
+};
 
 // A map of kind Base read from its packed text: the fields Base knows, in the loading order
 // (decorations and NPCs only on a map that has them; then doorways, spawn areas and the base).

@@ -17,15 +17,11 @@ namespace {
 
 using BenchMap = benchworld::TextMap<MapWithDoorways>;
 using benchworld::largestPackedMap;
-using benchworld::startHeadlessEngine;
 
 void BM_BuildLargestMapFromItsText(benchmark::State& state) {
-    auto engine = startHeadlessEngine();
-    auto [name, text] = largestPackedMap();
-    if (!engine || text.empty()) {
-        state.SkipWithError("no engine or no packed maps");
-        return;
-    }
+    benchworld::OnLargestMap world;
+    if (!world.ready(state)) return;
+    const auto& [name, text] = world.map;
     state.SetLabel(name);
     for (auto _ : state) {
         BenchMap map;
@@ -39,12 +35,9 @@ void BM_BuildLargestMapFromItsText(benchmark::State& state) {
 BENCHMARK(BM_BuildLargestMapFromItsText)->Unit(benchmark::kMillisecond);
 
 void BM_PathfindingWorstCaseOnTheLargestMap(benchmark::State& state) {
-    auto engine = startHeadlessEngine();
-    auto [name, text] = largestPackedMap();
-    if (!engine || text.empty()) {
-        state.SkipWithError("no engine or no packed maps");
-        return;
-    }
+    benchworld::OnLargestMap world;
+    if (!world.ready(state)) return;
+    const auto& [name, text] = world.map;
     BenchMap map;
     map.load(name, text);
     // The goal whose search from the start tile takes the most cells (all 150 where one is out of

@@ -13,21 +13,12 @@
 namespace {
 
 using BenchMap = benchworld::TextMap<MapWithDecorations>;
-using benchworld::largestPackedMap;
-
-std::unique_ptr<eng::Engine> startEngine() {
-    auto engine = benchworld::startHeadlessEngine();
-    if (engine) DecorationDefinitionRecord::init();
-    return engine;
-}
 
 void BM_DecorationStreamingStepWhileWalking(benchmark::State& state) {
-    auto engine = startEngine();
-    auto [name, text] = largestPackedMap();
-    if (!engine || text.empty()) {
-        state.SkipWithError("no engine or no packed maps");
-        return;
-    }
+    benchworld::OnLargestMap world;
+    if (!world.ready(state)) return;
+    DecorationDefinitionRecord::init();
+    const auto& [name, text] = world.map;
     BenchMap map;
     map.load(name, text);
     map.initCamera();
@@ -48,12 +39,10 @@ void BM_DecorationStreamingStepWhileWalking(benchmark::State& state) {
 BENCHMARK(BM_DecorationStreamingStepWhileWalking)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadNPCsAndDecorationsFields(benchmark::State& state) {
-    auto engine = startEngine();
-    auto [name, text] = largestPackedMap();
-    if (!engine || text.empty()) {
-        state.SkipWithError("no engine or no packed maps");
-        return;
-    }
+    benchworld::OnLargestMap world;
+    if (!world.ready(state)) return;
+    DecorationDefinitionRecord::init();
+    const auto& [name, text] = world.map;
     auto f = MapBase::splitMapText(text);
     for (auto _ : state) {
         BenchMap map;
@@ -69,12 +58,10 @@ void BM_ReadNPCsAndDecorationsFields(benchmark::State& state) {
 BENCHMARK(BM_ReadNPCsAndDecorationsFields)->Unit(benchmark::kMillisecond);
 
 void BM_SightPassAtATileChange(benchmark::State& state) {
-    auto engine = startEngine();
-    auto [name, text] = largestPackedMap();
-    if (!engine || text.empty()) {
-        state.SkipWithError("no engine or no packed maps");
-        return;
-    }
+    benchworld::OnLargestMap world;
+    if (!world.ready(state)) return;
+    DecorationDefinitionRecord::init();
+    const auto& [name, text] = world.map;
     BenchMap map;
     map.load(name, text);
     int column = 0;
