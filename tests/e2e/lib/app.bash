@@ -5,8 +5,9 @@
 #   - sets  bin  (the first argument: the build's bin dir, required),
 #           src  (the second argument: the source tree, required),
 #           app  ("$bin/zorodevezuvede"),
-#           work (a fresh temporary dir, removed when the script exits; with ZV_KEEP=DIR set, DIR is
-#                 used instead and kept, to look at a run's files afterwards);
+#           work (a fresh temporary dir, removed when the script exits by an EXIT trap, so a script
+#                 that sets its own EXIT trap removes it there; with ZV_KEEP=DIR set, DIR is used
+#                 instead and kept, to look at a run's files afterwards);
 #   - exports the headless SDL drivers (video and audio dummy, software renderer);
 #   - sources lib/shots.bash (check_shots, see there).
 set -euo pipefail
