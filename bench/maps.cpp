@@ -3,73 +3,29 @@
 // (a search that spends all 150 takes and fails).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "BenchWorld.h"
 #include "maps/MapWithDoorways.h"
 #include "maps/units/AStarUnit.h"
-#include "utils/Assets.h"
-#include "utils/InitGame.h"
 #include "utils/Compressor.h"
-#include "utils/MapManager.h"
 
 namespace {
 
-class BenchMap : public MapWithDoorways {
-public:
-    void load(const std::string& aText) {
-        auto f = MapBase::splitMapText(aText);
-        doorways(f[2]);
-        spawnAreas(f[3]);
-        mapBase(f[4]);
-    }
-};
-
-// The packed map with the most tiles, and its name.
-std::pair<std::string, std::string> largestMap() {
-    std::pair<std::string, std::string> best;
-    std::size_t bestTiles = 0;
-    for (const auto& e : Assets::mainTable()) {
-        if (e.kind != Assets::Kind::MapText) continue;
-        const std::string text = MapManager::packedMapText(e.key);
-        if (text.empty()) continue;
-        auto base = MapBase::checkBaseField(Compressor::UnCompress(MapBase::splitMapText(text)[4]));
-        if (!base) continue;
-        const std::size_t tiles = static_cast<std::size_t>(base->width) * base->height;
-        if (tiles > bestTiles) bestTiles = tiles, best = {e.key, text};
-    }
-    return best;
-}
-
-std::unique_ptr<eng::Engine> startEngine() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    eng::AppOptions o;
-    o.headless = true;
-    auto engine = std::make_unique<eng::Engine>(o);
-    if (!engine->init()) return nullptr;
-    MapBase::STAGE_WIDTH = 960;
-    MapBase::STAGE_HEIGHT = 640;
-    return engine;
-}
+using BenchMap = benchworld::TextMap<MapWithDoorways>;
+using benchworld::largestPackedMap;
 
 void BM_BuildLargestMapFromItsText(benchmark::State& state) {
-    auto engine = startEngine();
-    auto [name, text] = largestMap();
-    if (!engine || text.empty()) {
-        state.SkipWithError("no engine or no packed maps");
-        return;
-    }
+    benchworld::OnLargestMap world;
+    if (!world.ready(state)) return;
+    const auto& [name, text] = world.map;
     state.SetLabel(name);
     for (auto _ : state) {
         BenchMap map;
-        map.mapName = name;
-        map.load(text);
+        map.load(name, text);
         benchmark::DoNotOptimize(map.tileMap());
         state.PauseTiming();
         map.cleanUp();
@@ -79,14 +35,11 @@ void BM_BuildLargestMapFromItsText(benchmark::State& state) {
 BENCHMARK(BM_BuildLargestMapFromItsText)->Unit(benchmark::kMillisecond);
 
 void BM_PathfindingWorstCaseOnTheLargestMap(benchmark::State& state) {
-    auto engine = startEngine();
-    auto [name, text] = largestMap();
-    if (!engine || text.empty()) {
-        state.SkipWithError("no engine or no packed maps");
-        return;
-    }
+    benchworld::OnLargestMap world;
+    if (!world.ready(state)) return;
+    const auto& [name, text] = world.map;
     BenchMap map;
-    map.load(text);
+    map.load(name, text);
     // The goal whose search from the start tile takes the most cells (all 150 where one is out of
     // reach within the limit): the worst case every timed search repeats.
     const TilePoint start = *map.startTile();
@@ -116,7 +69,7 @@ BENCHMARK(BM_PathfindingWorstCaseOnTheLargestMap)->Unit(benchmark::kMicrosecond)
 // The bound itself: a grid of the largest map's size, open but for a wall between the start and
 // the goal with its gap at the far end, so the search spends all 150 takes and fails.
 void BM_PathfindingFullSearchOnTheLargestMapsSize(benchmark::State& state) {
-    auto [name, text] = largestMap();
+    auto [name, text] = largestPackedMap();
     auto base = text.empty() ? std::nullopt : MapBase::checkBaseField(Compressor::UnCompress(MapBase::splitMapText(text)[4]));
     if (!base) {
         state.SkipWithError("no packed maps");

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchWorld.h"
 #include "controllers/SplashScreen.h"
 #include "engine/app/Engine.h"
 #include "engine/core/MainQueue.h"
@@ -26,10 +27,7 @@
 #include "maps/units/AStarUnit.h"
 #include "maps/units/Player.h"
 #include "player/PlayerData.h"
-#include "utils/Assets.h"
-#include "utils/Compressor.h"
 #include "utils/InitGame.h"
-#include "utils/MapManager.h"
 
 namespace {
 
@@ -68,21 +66,7 @@ struct World {
     std::shared_ptr<PlayerData> player;
 };
 
-// The packed maps by tile count, largest first: (name, text).
-std::vector<std::pair<std::string, std::string>> mapsBySize() {
-    std::vector<std::pair<std::size_t, std::pair<std::string, std::string>>> all;
-    for (const auto& e : Assets::mainTable()) {
-        if (e.kind != Assets::Kind::MapText) continue;
-        const std::string text = MapManager::packedMapText(e.key);
-        if (text.empty()) continue;
-        auto base = MapBase::checkBaseField(Compressor::UnCompress(MapBase::splitMapText(text)[4]));
-        if (base) all.push_back({static_cast<std::size_t>(base->width) * base->height, {e.key, text}});
-    }
-    std::stable_sort(all.begin(), all.end(), [](auto& a, auto& b) { return a.first > b.first; });
-    std::vector<std::pair<std::string, std::string>> out;
-    for (auto& a : all) out.push_back(a.second);
-    return out;
-}
+using benchworld::packedMapsBySize;
 
 std::shared_ptr<MapWithUnits> buildMap(const std::string& aName, const std::string& aText) {
     auto map = std::make_shared<MapWithUnits>();
@@ -106,7 +90,7 @@ long residentKb() {
 
 void BM_BuildLargestMapWithItsAvatar(benchmark::State& state) {
     World world;
-    auto maps = mapsBySize();
+    auto maps = packedMapsBySize();
     if (!world.engine || maps.empty()) {
         state.SkipWithError("no engine or no packed maps");
         return;
@@ -125,7 +109,7 @@ BENCHMARK(BM_BuildLargestMapWithItsAvatar)->Unit(benchmark::kMillisecond);
 
 void BM_FrameWalkingOnLargestMap(benchmark::State& state) {
     World world;
-    auto maps = mapsBySize();
+    auto maps = packedMapsBySize();
     if (!world.engine || maps.empty()) {
         state.SkipWithError("no engine or no packed maps");
         return;
@@ -184,7 +168,7 @@ void changeMap(eng::Engine& aEngine, const std::pair<std::string, std::string>& 
 
 void BM_MemoryAfter1000MapChanges(benchmark::State& state) {
     World world;
-    auto maps = mapsBySize();
+    auto maps = packedMapsBySize();
     if (!world.engine || maps.size() < 2) {
         state.SkipWithError("no engine or too few packed maps");
         return;

@@ -152,7 +152,10 @@ void PlainButton::align(int) {
     eng::TextFormat f = _caption->format();
     f.align = eng::TextAlign::Left;
     _caption->setFormat(f);
+    // (-70, -15) is the caption's top-left corner: keeping the centring pivot would lift the
+    // caption half its height out of the pill.
     _caption->pivotX = 0;
+    _caption->pivotY = 0;
     _caption->setPosition(-70, -15);
 }
 

@@ -5,17 +5,14 @@
 # creature jumps out (the seed and the fixed step make the walk and the encounter the same on every
 # run). Each case is its own run: a wild battle won by the move buttons and the power wheel (end
 # screen, CLOSE, the experience in the saved roster); a battle fled (the map again, nothing gained);
-# bait thrown from the bait bag and a crystal from the crystal bag with its wheel (one of each gone
-# from the saved bag); and, after the won wild battle, the trainer next to the avatar challenged and
-# beaten (her coins in the saved balance once, her defeat reported to the usage analytics once). Every run exits with 0; the shots at the key moments
-# must match their references (ZV_UPDATE_REFS=1 writes them; ZV_KEEP=DIR keeps the runs' files).
-set -euo pipefail
-bin=${1:?bin dir}
-src=${2:?source dir}
-app="$bin/zorodevezuvede"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-work=$(mktemp -d)
-[ -n "${ZV_KEEP:-}" ] && work=$ZV_KEEP && mkdir -p "$work" || trap 'rm -rf "$work"' EXIT
+# bait thrown from the bait bag and a crystal from the crystal bag, its wheel's needles each stopped
+# at the end of their sweep, which catches the baited creature (the caught screen, CLOSE, the map
+# again, the creature in the saved roster, one crystal and one bait gone from the saved bag); and,
+# after the won wild battle, the trainer next to the avatar challenged and beaten (her coins in the
+# saved balance once, her defeat reported to the usage analytics once). Every run exits with 0; the
+# shots at the key moments must match their references (ZV_UPDATE_REFS=1 writes them; ZV_KEEP=DIR
+# keeps the runs' files).
+source "$(dirname "$0")/lib/app.bash"
 
 # Taps are design units from the screen's centre; one tile is 80 and the camera follows the avatar.
 # Load slot 1, walk west along the road to the garden and up into its long grass, then up and down
@@ -49,22 +46,25 @@ turn() {
     printf 'tap %s 275\nwait 900\ntap 0 0\nwait 900\ntap 0 0\nwait 6000\n' "${xs[$1]}"
 }
 
-# The saved slot's roster: "<count> <experience of the first creature>".
-roster() {
-    python3 - "$1" <<'PY'
-import base64, sqlite3, sys, zlib
-def unpack(s):
-    b = zlib.decompress(base64.b64decode(s))
-    n, i = 0, 1
-    while True:
-        c = b[i]; i += 1
-        n = (n << 7) | (c & 0x7f)
-        if not c & 0x80:
-            break
-    return b[i:i + (n >> 1)].decode()[2:]
-row = sqlite3.connect(sys.argv[1]).execute("SELECT creatures FROM saves WHERE savegameindex=0").fetchone()
-team = [unpack(p).split("|") for p in unpack(row[0]).split("|")[0].split(",") if p]
-print(len(team), int(team[0][4], 36))
+# What a slot holds, from a run's saves database or a fixture: `saved roster FILE` prints "<count>
+# <experience of the first creature> <species of the last>"; `saved bag FILE` prints "<crystals>
+# <seeds>".
+saved() {
+    python3 - "$src/tests/e2e" "$@" <<'PY'
+import json, sqlite3, sys
+sys.path.insert(0, sys.argv[1])
+from packed import unpack
+what, where = sys.argv[2], sys.argv[3]
+def column(name):
+    if where.endswith(".json"):
+        return json.load(open(where))[name]
+    return sqlite3.connect(where).execute(f"SELECT {name} FROM saves WHERE savegameindex=0").fetchone()[0]
+if what == "roster":
+    team = [unpack(p).split("|") for p in unpack(column("creatures")).split("|")[0].split(",") if p]
+    print(len(team), int(team[0][4], 36), int(team[-1][2], 36))
+else:
+    items = dict(p.split(",")[:2] for p in unpack(column("inventory")).split("|") if p)
+    print(items.get("34"), items.get("46"))
 PY
 }
 
@@ -84,34 +84,9 @@ run() {  # run NAME: plays $work/NAME.txt on a fresh copy of the slot
         echo "$name: the app exited with $rc"; tail -20 "$work/$name.log"; status=1
     fi
 }
-check_shot() {
-    local shot=$1
-    got="$work/shots/$shot.png"
-    ref="$src/tests/e2e/ref/$size/$shot.png"
-    [ -s "$got" ] || { echo "missing shot $size/$shot.png"; status=1; return; }
-    if [ "${ZV_UPDATE_REFS:-0}" = 1 ]; then
-        mkdir -p "$(dirname "$ref")"; cp "$got" "$ref"; return
-    fi
-    [ -s "$ref" ] || { echo "no reference $size/$shot.png"; status=1; return; }
-    cmp -s "$ref" "$got" && return
-    msg=$(python3 "$src/tests/e2e/pngdiff.py" "$ref" "$got") || { echo "$size/$shot.png: $msg"; status=1; }
-}
+check_shot() { check_shots "$src" "$size" "$work/shots" "$@" || status=1; }
 
-read -r count0 xp0 < <(python3 - "$src/tests/e2e/fixtures/slot_battle_ready.json" <<'PY'
-import base64, json, sys, zlib
-def unpack(s):
-    b = zlib.decompress(base64.b64decode(s))
-    n, i = 0, 1
-    while True:
-        c = b[i]; i += 1
-        n = (n << 7) | (c & 0x7f)
-        if not c & 0x80:
-            break
-    return b[i:i + (n >> 1)].decode()[2:]
-team = [unpack(p).split("|") for p in unpack(json.load(open(sys.argv[1]))["creatures"]).split("|")[0].split(",") if p]
-print(len(team), int(team[0][4], 36))
-PY
-)
+read -r count0 xp0 _ < <(saved roster "$src/tests/e2e/fixtures/slot_battle_ready.json")
 
 # (a) a wild battle won
 {
@@ -125,7 +100,7 @@ PY
     echo "quit"
 } > "$work/won.txt"
 run won
-read -r count xp < <(roster "$data/zmdb5.db")
+read -r count xp _ < <(saved roster "$data/zmdb5.db")
 [ "$count" = "$count0" ] || { echo "won: the roster holds $count creatures"; status=1; }
 [ "$xp" -gt "$xp0" ] || { echo "won: the leader's experience is $xp, was $xp0"; status=1; }
 check_shot battle_start
@@ -143,12 +118,15 @@ check_shot battle_won_map
     echo "quit"
 } > "$work/fled.txt"
 run fled
-read -r count xp < <(roster "$data/zmdb5.db")
+read -r count xp _ < <(saved roster "$data/zmdb5.db")
 [ "$count $xp" = "$count0 $xp0" ] || { echo "fled: the roster reads $count $xp"; status=1; }
 check_shot battle_fled_map
 
 # (b) bait thrown from the bait bag (the resistance bar drops), then a crystal from the crystal bag
-# and its wheel; the wild creature breaks free on this seed and the battle goes on.
+# and its wheel. Each needle is left to finish its back-and-forth sweep, where it rests at the top
+# of its scale, and only then stopped by a tap: the best throw there is (a health leg of 0.5 s,
+# resistance at most 1.5 s, the plain crystal's 2 s, 21 legs each). On the baited creature that
+# catches it whatever the draw; the caught screen comes after the throw, and CLOSE ends the battle.
 {
     walk_in
     echo "tap 50 -250"
@@ -167,28 +145,24 @@ check_shot battle_fled_map
     echo "tap -300 210"
     echo "wait 1500"
     echo "shot catch_wheel"
-    for i in 1 2 3 4 5; do echo "tap 0 0"; echo "wait 500"; done
-    echo "wait 14000"
+    for leg in 500 1500 2000; do echo "wait $((leg * 21 + 1000))"; echo "tap 0 0"; done
+    echo "wait 6000"
+    echo "shot caught_screen"
+    echo "tap 0 270"
+    echo "wait 3000"
+    echo "shot caught_map"
     echo "quit"
 } > "$work/caught.txt"
 run caught
-bag=$(python3 - "$data/zmdb5.db" <<'PY'
-import base64, sqlite3, sys, zlib
-b = zlib.decompress(base64.b64decode(sqlite3.connect(sys.argv[1]).execute(
-    "SELECT inventory FROM saves WHERE savegameindex=0").fetchone()[0]))
-n, i = 0, 1
-while True:
-    c = b[i]; i += 1
-    n = (n << 7) | (c & 0x7f)
-    if not c & 0x80:
-        break
-items = dict(p.split(",")[:2] for p in b[i:i + (n >> 1)].decode()[2:].split("|") if p)
-print(items.get("34"), items.get("46"))
-PY
-)
+bag=$(saved bag "$data/zmdb5.db")
 [ "$bag" = "4 4" ] || { echo "caught: crystals and seeds left read '$bag', not '4 4'"; status=1; }
+read -r count xp species < <(saved roster "$data/zmdb5.db")
+[ "$count $xp $species" = "$((count0 + 1)) $xp0 16" ] ||
+    { echo "caught: the roster reads $count $xp $species, not the team and the caught creature (16)"; status=1; }
 check_shot catch_baited
 check_shot catch_wheel
+check_shot caught_screen
+check_shot caught_map
 
 # (d) a trainer's battle won: after the wild battle, the gardener girl next to the avatar
 {

@@ -1,13 +1,7 @@
 #!/usr/bin/env bash
 # Two headless runs of the app with the same script and a fixed step must draw byte-identical
 # screens; a bad option or a bad script line must stop the app with exit status 2.
-set -euo pipefail
-bin=${1:?bin dir}
-src=${2:?source dir}
-app="$bin/zorodevezuvede"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/app.bash"
 
 cat > "$work/play.txt" <<'SCRIPT'
 # a short blind session

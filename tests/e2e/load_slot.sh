@@ -3,13 +3,7 @@
 # loaded from the save-slot window and the app quits; loaded by CONTINUE and the window is closed
 # (the SDL quit event) instead. Every run exits with 0 and the save is still whole afterwards.
 # What the world shows once the slot is loaded is not looked at here.
-set -euo pipefail
-bin=${1:?bin dir}
-src=${2:?source dir}
-app="$bin/zorodevezuvede"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/app.bash"
 
 cat > "$work/load.txt" <<'SCRIPT'
 wait 300

@@ -3,14 +3,7 @@
 # slot, a gender, a tap on the name field, a typed name and Return; then quit. The app exits with
 # 0, both save stores hold the typed name, and a second run lists the slot under that name.
 # Shots are compared with tests/e2e/ref/<size>/ (ZV_UPDATE_REFS=1 writes them instead).
-set -euo pipefail
-source "$(dirname "$0")/lib/shots.bash"
-bin=${1:?bin dir}
-src=${2:?source dir}
-app="$bin/zorodevezuvede"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/app.bash"
 
 cat > "$work/new.txt" <<'SCRIPT'
 wait 300

@@ -9,14 +9,7 @@
 # rested while the game was closed has its health back. The saved roster holds the new name and
 # the instant heal's price is gone. Every shot must match its reference (tests/e2e/ref/<size>/);
 # Quitting with the bag open exits 0 too. ZV_UPDATE_REFS=1 writes the references instead.
-set -euo pipefail
-source "$(dirname "$0")/lib/shots.bash"
-bin=${1:?bin dir}
-src=${2:?source dir}
-app="$bin/zorodevezuvede"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/app.bash"
 
 # The bar's icons sit at y -274, x -100 (ranch) + 80 per icon; bag at 300.
 cat > "$work/ranch.txt" <<'SCRIPT'

@@ -3,13 +3,7 @@
 # music toggle, flipped every frame or so), many times over one data folder. After every kill the
 # settings store must be a whole record holding on or off, no store may have been set aside as
 # damaged, the saves database must pass its check, and the next start must read everything back.
-set -euo pipefail
-bin=${1:?bin dir}
-src=${2:?source dir}
-app="$bin/zorodevezuvede"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/app.bash"
 rounds=${ZV_KILL_ROUNDS:-20}
 
 {

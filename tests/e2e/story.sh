@@ -9,14 +9,7 @@
 # store holds both quests done and the starter in the roster. Quitting with the bar's lineup open
 # exits 0 as well.
 # Shots are compared with tests/e2e/ref/<size>/ (ZV_UPDATE_REFS=1 writes them instead).
-set -euo pipefail
-source "$(dirname "$0")/lib/shots.bash"
-bin=${1:?bin dir}
-src=${2:?source dir}
-app="$bin/zorodevezuvede"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/app.bash"
 
 # Taps are design units from the screen's centre; one tile is 80, and the camera follows the
 # avatar. The avatar starts on (72, 17); Ricky stands on (66, 19), Jaclyn on (64, 14).

@@ -3,14 +3,7 @@
 # button of the title screen and the screens they open, and every shot must match its stored
 # reference (tests/e2e/ref/<size>/<shot>.png) within a small per-pixel tolerance.
 # With ZV_UPDATE_REFS=1 the shots replace the references instead.
-set -euo pipefail
-source "$(dirname "$0")/lib/shots.bash"
-bin=${1:?bin dir}
-src=${2:?source dir}
-app="$bin/zorodevezuvede"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/app.bash"
 
 cat > "$work/title.txt" <<'SCRIPT'
 # title screen, then each button and back

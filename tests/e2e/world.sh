@@ -6,14 +6,7 @@
 # and then the new map; quit exits 0. A second run opens the same slot again and must come back to
 # the same map and tile, and a quit on the name screen of a new game exits 0 as well. Every shot must match its reference (tests/e2e/ref/<size>/<shot>.png);
 # ZV_UPDATE_REFS=1 writes the references instead.
-set -euo pipefail
-source "$(dirname "$0")/lib/shots.bash"
-bin=${1:?bin dir}
-src=${2:?source dir}
-app="$bin/zorodevezuvede"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/app.bash"
 
 # Taps are design units from the screen's centre; one tile is 80. The camera follows the avatar,
 # so a tap (80 k, 80 m) from a standing avatar aims k columns and m rows away.

@@ -4,14 +4,7 @@
 # Bowden offers the flight, "Travel 100" pays it; the bar's map icon (its close mark) closes the
 # map and Bowden loads; quit exits 0. The saved slot's map is Bowden and 100 coins are gone.
 # Every shot must match its reference (tests/e2e/ref/<size>/); ZV_UPDATE_REFS=1 writes them.
-set -euo pipefail
-source "$(dirname "$0")/lib/shots.bash"
-bin=${1:?bin dir}
-src=${2:?source dir}
-app="$bin/zorodevezuvede"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/app.bash"
 
 cat > "$work/travel.txt" <<'SCRIPT'
 wait 300

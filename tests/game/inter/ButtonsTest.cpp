@@ -253,3 +253,33 @@ TEST_F(CurrencyHolderTest, ACountRunningAtCleanUpHasNoFurtherEffect) {
 }
 
 }  // namespace
+
+namespace {
+
+// The vertical extent of a node's own content, in the coordinates of the tree's top node.
+std::pair<double, double> verticalSpan(const eng::Node& aNode) {
+    const eng::Rect b = aNode.localBounds();
+    const eng::Affine m = aNode.worldTransform();
+    const double a = m.apply(b.x, b.y).y, c = m.apply(b.x, b.y + b.h).y;
+    return {std::min(a, c), std::max(a, c)};
+}
+
+TEST_F(ButtonsTest, ALeftAlignedCaptionSitsInTheMiddleOfItsPill) {
+    Assets::registerFonts();
+    for (double scale : {1.0, 0.6}) {
+        SCOPED_TRACE(scale);
+        PlainButton b("LEADERBOARD", scale);
+        b.align(1);
+        const auto pill = verticalSpan(*b.node());
+        const auto caption = verticalSpan(*b.caption());
+        EXPECT_GE(caption.first, pill.first);
+        EXPECT_LE(caption.second, pill.second);
+        // Its middle lies in the middle third of the pill, as a centred caption's does.
+        const double middle = (caption.first + caption.second) / 2, third = (pill.second - pill.first) / 3;
+        EXPECT_GT(middle, pill.first + third);
+        EXPECT_LT(middle, pill.second - third);
+        b.cleanUp();
+    }
+}
+
+}  // namespace

@@ -328,6 +328,36 @@ TEST_F(BattleScreenTest, ACatchEndsTheBattleWithSuccessAndARenameIsSaved) {
     EXPECT_EQ(store->getString("creatures"), player->creaturesToString());
 }
 
+TEST_F(BattleScreenTest, TheCaughtScreensStatLinesStandOnTheStatBox) {
+    own(1, 10);
+    start(wildSetup(3, 10));
+    wait(0.6);
+    SideviewCreatureBattle::powerWheelOn = [] { return false; };
+    ASSERT_TRUE(theirs()->consumeItem(ItemsManager::ref->getItem(CRYSTAL), player->myInventory().get()));
+    SideviewCreatureBattle::powerWheelOn = [] { return GameStateUtility::powerwheel(); };
+    ASSERT_TRUE(runUntil([&] { return battle->caughtScreen() != nullptr; }, 8));
+    auto caught = battle->caughtScreen();
+    auto span = [](const eng::Node& n) {
+        const eng::Rect b = n.localBounds();
+        const eng::Affine m = n.worldTransform();
+        const double a = m.apply(b.x, b.y).y, c = m.apply(b.x, b.y + b.h).y;
+        return std::pair{std::min(a, c), std::max(a, c)};
+    };
+    ASSERT_TRUE(caught->statBox());
+    const auto box = span(*caught->statBox());
+    double above = box.first - 1;
+    for (auto& line : caught->statTexts()) {
+        ASSERT_TRUE(line);
+        const auto s = span(*line);
+        SCOPED_TRACE(line->text());
+        EXPECT_GE(s.first, box.first);
+        EXPECT_LE(s.second, box.second);
+        EXPECT_GT(s.first, above) << "one under the other";
+        above = s.first;
+    }
+    tapButton(caught->closeButton());
+}
+
 }  // namespace
 }  // namespace battletest
 
