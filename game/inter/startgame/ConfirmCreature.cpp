@@ -18,6 +18,7 @@
 #include "library/CreatureLibraryData.h"
 #include "maps/MapBase.h"
 #include "player/PlayerData.h"
+#include "utils/GameStateUtility.h"
 #include "utils/InitGame.h"
 #include "utils/NativeText.h"
 
@@ -92,9 +93,11 @@ void ConfirmCreature::onSelect() {
     if (record) {
         // Exactly as typed; an empty name shows the species name.
         if (_field) record->setName(_field->text());
-        if (PlayerData::ref)
+        if (PlayerData::ref) {
             PlayerData::ref->addCreature(record, true);
-        else
+            // The new game now has a creature: it is the slot the title's CONTINUE opens next time.
+            GameStateUtility::lastGame(GameStateUtility::GAME_STATE_INDEX);
+        } else
             eng::trace("ConfirmCreature: no player record to take the starter");
     }
     auto cb = _onClose;

@@ -194,6 +194,17 @@ TEST_F(StarterChoice, SelectWithAnEmptiedNameGivesTheSpeciesNameAndJoinsAtLevelF
     EXPECT_FALSE(screen->camera());
 }
 
+TEST_F(StarterChoice, TheChosenStarterMakesTheNewGameTheOneContinueOpens) {
+    // A new game has no creature until the starter joins: the title's CONTINUE has nothing to open.
+    EXPECT_EQ(GameStateUtility::lastGame(), -1);
+    PlayerData::ref->setLastMap("Dittisham");  // the choice opens on the home village's map
+    open();
+    tapStarter(0);
+    tapSelect();
+    ASSERT_EQ(PlayerData::ref->creatureCount(), 1);
+    EXPECT_EQ(GameStateUtility::lastGame(), GameStateUtility::GAME_STATE_INDEX);
+}
+
 TEST_F(StarterChoice, ANameTakesTwentyCharactersAndNoMore) {
     open();
     tapStarter(3);  // PANDEMITE
