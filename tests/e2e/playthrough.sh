@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The main story played by taps on the real app, headless, as far as its first village goes: the
+# opening (a typed name, Ricky, Jaclyn, the starter, Jaclyn's battle), then in Dittisham the quests
+# Crystal Clear, the catching lesson (a Mothball caught with bait and a crystal), Packed and Ready,
+# the Captain's test (a trainer battle with Logan) and the Moxtail quest taken; the ranch visited
+# from the bar. The app is quit and started again: CONTINUE brings back the same map and tile (the
+# shot matches the one taken before the quit) and the slot's map, balances, quests, defeats, bag and
+# roster read the same. Then the store sells two bags of seeds, a wild Mothball is fled in the east
+# field and a wild Moxtail is caught. Started once more, the avatar walks the road west through the
+# doorway to Dittisham Peak, where the ranger takes the Moxtail quest back and gives Peak Patrol. Each
+# run exits with 0; the final save holds the map, the quests done, the three creatures and the
+# balances. Shots are compared with tests/e2e/ref/<size>/
+# (ZV_UPDATE_REFS=1 writes them instead). The taps are in tests/e2e/playthrough/*.txt.
+source "$(dirname "$0")/lib/app.bash"
+scripts="$src/tests/e2e/playthrough"
+
+# The slot's state, one line a part: map, balances, quests, NPC defeats, bag, and the roster as
+# its species ids in team order.
+slot_state() {  # data dir
+    python3 - "$src/tests/e2e" "$1/zmdb5.db" <<'PY'
+import sqlite3, sys
+sys.path.insert(0, sys.argv[1])
+from packed import unpack
+row = sqlite3.connect(sys.argv[2]).execute(
+    "SELECT lastMap, currency, quests, npcvictories, inventory, creatures FROM saves WHERE savegameindex=0").fetchone()
+team = [unpack(p).split("|") for p in unpack(row[5]).split("|")[0].split(",") if p]
+print("map", row[0])
+print("balances", row[1])
+print("quests", unpack(row[2]))
+print("defeats", unpack(row[3]))
+print("bag", unpack(row[4]))
+print("roster", ",".join(str(int(c[2], 36)) for c in team))
+PY
+}
+
+# Each size plays in its own folders, both at once; a size's findings go to its own file.
+play() {  # size
+    local size=$1 data="$work/data-$1" shots="$work/$1" status=0
+    mkdir -p "$data" "$shots"
+    expect() {  # what got wanted
+        [ "$2" = "$3" ] || { echo "$size: $1 reads '$2', not '$3'"; status=1; }
+    }
+    line() { grep "^$2 " <<< "$1" | cut -d' ' -f2-; }
+    run() {  # name script...
+        local name=$1 rc=0
+        shift
+        cat "$@" > "$work/$size-$name.txt"
+        "$app" --headless --size "$size" --fixed-step 16 --seed 1 --data-dir "$data" \
+            --script "$work/$size-$name.txt" --shot-dir "$shots" > "$work/$size-$name.log" 2>&1 || rc=$?
+        [ $rc -eq 0 ] || { echo "$size $name: the app exited with $rc"; tail -20 "$work/$size-$name.log"; }
+        return $rc
+    }
+    run village "$scripts/01-opening.txt" "$scripts/02-dittisham.txt" || return 1
+    local before after
+    before=$(slot_state "$data")
+    expect "the quests after the village" "$(line "$before" quests)" "19|999,1000,1013,1014,1015,18|"
+    expect "the roster after the village" "$(line "$before" roster)" "4,27"
+    expect "the balances after the village" "$(line "$before" balances)" "90|0"
+
+    # Reopened by CONTINUE: the same place, and nothing in the slot changed by the load.
+    run reload "$scripts/03-continue.txt" || return 1
+    python3 "$src/tests/e2e/pngdiff.py" "$shots/play_before_reload.png" "$shots/reload_check.png" >/dev/null \
+        || { echo "$size: CONTINUE shows another place than the one left"; status=1; }
+    expect "the slot after the reload" "$(slot_state "$data")" "$before"
+
+    run field "$scripts/04-east-field.txt" || return 1
+    after=$(slot_state "$data")
+    expect "the quests after the field" "$(line "$after" quests)" "19|999,1000,1013,1014,1015,18|"
+    expect "the roster after the field" "$(line "$after" roster)" "4,27,18"
+    expect "the balances after the field" "$(line "$after" balances)" "30|0"
+    # Two bags of seeds (item 46) bought, and the advanced crystal (35) thrown.
+    grep -q "|46,2|" <<< "|$(line "$after" bag)" || { echo "$size: the bag lacks the two seeds: $(line "$after" bag)"; status=1; }
+    grep -q "|35," <<< "|$(line "$after" bag)" && { echo "$size: the advanced crystal is still in the bag"; status=1; }
+
+    # The final save: on the Peak, the Moxtail quest done and Peak Patrol taken, its coins paid.
+    run peak "$scripts/05-peak.txt" || return 1
+    grep -q "MapLoaded / Dittisham Peak" "$work/$size-peak.log" || { echo "$size: the Peak's doorway led nowhere"; status=1; }
+    after=$(slot_state "$data")
+    expect "the final map" "$(line "$after" map)" "Dittisham Peak"
+    expect "the final quests" "$(line "$after" quests)" "20|18,999,1000,1013,1014,1015,19|"
+    expect "the final roster" "$(line "$after" roster)" "4,27,18"
+    expect "the final balances" "$(line "$after" balances)" "70|0"
+    expect "the final defeats" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|"
+
+    check_shots "$src" "$size" "$shots" play_offer play_crystal_clear play_caught play_packed play_captain \
+        play_logan_end play_captain_thanks play_ranch play_before_reload play_after_reload play_store \
+        play_moxtail play_moxtail_caught play_road play_peak play_ranger play_peak_patrol play_final || status=1
+    return $status
+}
+
+status=0
+pids=()
+for size in 960x640 1280x800; do
+    play "$size" > "$work/$size.findings" 2>&1 &
+    pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+cat "$work"/*.findings
+
+[ $status -eq 0 ] && echo "e2e playthrough: ok"
+exit $status
