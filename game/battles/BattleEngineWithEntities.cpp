@@ -36,6 +36,9 @@ namespace {
 const char* const FIELD_TAG = "field";
 const char* const TEAM_TAG = "field.team";
 constexpr int CATCH_LESSON_QUEST = 1014;
+// The uncaught banner drops from just below the two status bars (whose panels end at y -190) to
+// its rest above the creatures.
+constexpr int BANNER_START_Y = -155, BANNER_REST_Y = -90;
 
 eng::NodePtr rootNode() {
     if (BattleEngineBase::sceneRoot) return BattleEngineBase::sceneRoot();
@@ -123,7 +126,7 @@ void BattleEngineWithEntities::showBanner() {
     auto root = rootNode();
     if (!root || !eng::Engine::current()) return;
     try {
-        auto text = AssetCreator::CreateCenteredFlashTextWhiteGlowLight(0, -200, Constants::CAMERA_INTERFACE, root,
+        auto text = AssetCreator::CreateCenteredFlashTextWhiteGlowLight(0, BANNER_START_Y, Constants::CAMERA_INTERFACE, root,
                                                                         toInt32(600 * InitGame::RESCALE),
                                                                         "Uncaught Zenthi Monster!", 48);
         if (!text) return;
@@ -138,7 +141,7 @@ void BattleEngineWithEntities::showBanner() {
     eng::Node* node = _banner.get();
     std::weak_ptr<BattleEngineBase> self = weak_from_this();
     CreatureTweens::manager()
-        .to(node, 3, {eng::prop("y", node->y, -90)})
+        .to(node, 3, {eng::prop("y", node->y, BANNER_REST_Y)})
         ->ease(eng::Ease::BounceOut)
         .onComplete([self, node] {
             CreatureTweens::manager().to(node, 1.5, {eng::prop("alpha", node->alpha, 0)})->onComplete([self] {

@@ -28,6 +28,7 @@
 #include "moves/MoveData.h"
 #include "player/PlayerData.h"
 #include "quests/QuestDB.h"
+#include "utils/InitGame.h"
 #include "utils/TickTimer.h"
 #include "utils/TutorialManager.h"
 
@@ -39,6 +40,8 @@ namespace {
 constexpr const char* kTag = "BattleBottom";
 constexpr int PRACTICE_CRYSTAL = 34, TUTORIAL_BAIT = 58, CATCH_LESSON = 1014;
 constexpr int MAX_OWNED = 200;
+// Room kept free at each side of the screen by a log line.
+constexpr double LOG_MARGIN = 20;
 
 double nowMs() {
     auto* e = eng::Engine::current();
@@ -404,6 +407,10 @@ void BattleBottom::logEvent(const std::string& aText) {
     auto root = BattleEngineBase::stageRoot();
     auto text = AssetCreator::CreateTextureTextStandard(0, _logOffset / 20 - 150, 2, false, aText);
     if (text && root) {
+        // Centred on the screen; a line wider than the screen (less its margins) is scaled down to fit.
+        const double width = text->textWidth(), room = InitGame::visibleWidth() - 2 * LOG_MARGIN;
+        if (room > 0 && width * text->scaleX > room) text->setScale(room / width);
+        text->x = -width * text->scaleX / 2;
         text->cameraGroup = 2;
         root->addChild(text);
         auto tw = hud::tween(text, 2,

@@ -24,6 +24,8 @@ public:
 
     eng::SpritePtr box() const { return _sprite; }
     eng::SpritePtr closeButton() const { return _close; }
+    eng::VectorTextPtr titleField() const { return _titleText; }
+    eng::VectorTextPtr bodyField() const { return _bodyText; }
 
 protected:
     // Replaces the close mark by a new one on the engine root (in front of everything added

@@ -1,5 +1,7 @@
 #include "inter/dialogs/NPCDialog.h"
 
+#include <cmath>
+
 #include "controllers/WorldExplorer.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
@@ -36,6 +38,7 @@ constexpr std::int32_t kDemoQuest = 999;
 constexpr std::int32_t kStarterQuest = 1000;
 constexpr std::int32_t kCatchQuest = 1014;
 constexpr std::int32_t kBanishmentQuest = 17;
+constexpr double TITLE_SIZE = 30;
 
 void track(const std::string& aAction, const std::string& aLabel) {
     if (GoogleAnalytics::ref) GoogleAnalytics::ref->trackEvent("Quests", aAction, aLabel);
@@ -87,8 +90,11 @@ NPCDialog::NPCDialog(std::shared_ptr<NPC> aNPC, OnComplete aOnComplete, bool aDo
 
     const double r = InitGame::RESCALE, rr = InitGame::RESCALE_REVERSE;
     _title = _npc ? _npc->myName : std::string();
-    _titleText = AssetCreator::CreateLeftAlignedFlashTextNoGlow(-225, -185, 2, _sprite, static_cast<int>(450 * r), _title, 30);
+    _titleText = AssetCreator::CreateLeftAlignedFlashTextNoGlow(-225, -185, 2, _sprite, static_cast<int>(450 * r), _title, TITLE_SIZE);
     _titleText->setScale(rr);
+    // The title keeps to one line: a long one shrinks to the field instead of wrapping onto the body.
+    _titleText->setWordWrap(false);
+    fitTitle();
     _bodyText = AssetCreator::CreateLeftAlignedFlashTextNoGlow(-225, -130, 2, _sprite, static_cast<int>(450 * r), "", 20);
     _bodyText->setFieldSize(_bodyText->fieldWidth(), static_cast<int>(260 * r));
     _bodyText->setScale(rr);
@@ -123,6 +129,13 @@ NPCDialog::~NPCDialog() {
 void NPCDialog::setTitle(const std::string& aTitle) {
     _title = aTitle;
     if (_titleText) _titleText->setText(aTitle);
+    fitTitle();
+}
+
+void NPCDialog::fitTitle() {
+    if (_titleText)
+        AssetCreator::shrinkToFit(_titleText, std::trunc(TITLE_SIZE * InitGame::RESCALE),
+                                  _titleText->fieldWidth() - 2 * eng::VectorText::GUTTER);
 }
 
 std::string NPCDialog::title() const { return _title; }

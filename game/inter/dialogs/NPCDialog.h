@@ -99,6 +99,7 @@ private:
     std::string handIn(const std::shared_ptr<Quest>& aQuest);
     void showRewards(const std::shared_ptr<Quest>& aQuest);
     void setTitle(const std::string& aTitle);
+    void fitTitle();
     void finish(int aCode, std::shared_ptr<BattleCreationData> aBattle);
     void onWatchBattle();
     void onNoThanks();

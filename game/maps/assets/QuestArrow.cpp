@@ -173,6 +173,11 @@ void QuestArrow::showBanner() {
     _latchedText = AssetCreator::CreateCenteredFlashTextWhiteGlowLight(0, 260, 2, root, static_cast<int>(400 * r),
                                                                        bannerText(name), 32);
     _latchedText->setScale(rr);
+    // The field is centred on the screen's middle (its position is the middle of its top edge), and
+    // a long species name shrinks the line to the field.
+    AssetCreator::shrinkToFit(_latchedText, _latchedText->format().size,
+                              _latchedText->fieldWidth() - 2 * eng::VectorText::GUTTER);
+    _latchedText->pivotX = _latchedText->fieldWidth() / 2.0;
     _questIcon = KitNodes::pictureSprite("npcicon_quest");
     _questIcon->cameraGroup = 2;
     _questIcon->setPosition(-(_latchedText->fieldWidth() * rr) / 2 - 50, 260);

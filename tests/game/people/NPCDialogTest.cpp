@@ -88,6 +88,31 @@ TEST_F(Dialog, AnOfferAcceptedBecomesTheLiveQuest) {
     EXPECT_EQ(player->getActiveQuest()->questID, 12);
 }
 
+TEST_F(Dialog, ALongTitleStaysOnOneLineInTheBoxAboveTheBody) {
+    player->addQuest(q(20));
+    buildWith({npc(6, "Captain Edward")});
+    for (const std::string quest : {"Moxtail Trouble", "The Long Search For The Missing Moxtail Herd"}) {
+        q(12)->setName(quest);
+        for (const auto& [w, h] : {std::pair{960, 640}, std::pair{1280, 800}}) {
+            SCOPED_TRACE(quest + " at " + std::to_string(w) + "x" + std::to_string(h));
+            MapBase::STAGE_WIDTH = w;
+            MapBase::STAGE_HEIGHT = h;
+            InitGame::RESCALE = InitGame::rescaleFor(w, h);
+            InitGame::RESCALE_REVERSE = 1 / InitGame::RESCALE;
+            open(6);
+            ASSERT_EQ(dialog->title(), "Captain Edward - \"" + quest + "\" ");
+            const auto title = dialog->titleField(), body = dialog->bodyField();
+            EXPECT_EQ(title->numLines(), 1);
+            EXPECT_TRUE(layout::fitsField(title));
+            const auto ink = layout::ink(title), box = layout::picture(dialog->box());
+            EXPECT_TRUE(layout::inside(ink, box)) << ink << " in " << box;
+            EXPECT_FALSE(layout::overlap(ink, layout::ink(body))) << ink << " " << layout::ink(body);
+            dialog->cleanUp();
+            dialog.reset();
+        }
+    }
+}
+
 TEST_F(Dialog, AnOfferNotTakenClosesWithZero) {
     buildWith({npc(6)});
     open(6);

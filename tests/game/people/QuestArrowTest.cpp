@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/people/PeopleTestWorld.h"
+#include "game/ScreenLayout.h"
 #include "library/CreatureLibrary.h"
 #include "maps/assets/QuestArrow.h"
 #include "quests/Quest.h"
@@ -118,6 +119,35 @@ TEST_F(Arrows, AFindingObjectiveOnScreenGivesWayToTheBanner) {
     other.updateArrow(avatar.get(), map.get());
     EXPECT_FALSE(other.banner());
     EXPECT_EQ(other.sprite()->alpha, 1);
+}
+
+TEST_F(Arrows, TheBannerLiesOnScreenBesideItsIconAtBothSizes) {
+    buildMap("Dittisham", "", "", "", 60, 60);
+    player->addQuest(q(20));
+    auto species = CreatureLibrary::ref->getCreature(3);
+    const std::string kept = species->name;
+    for (const std::string name : {"Moxtail", "Grandmoxtailkin Rex"}) {
+        species->name = name;
+        for (const auto& [w, h] : {std::pair{960, 640}, std::pair{1280, 800}}) {
+            SCOPED_TRACE(name + " at " + std::to_string(w) + "x" + std::to_string(h));
+            MapBase::STAGE_WIDTH = w;
+            MapBase::STAGE_HEIGHT = h;
+            InitGame::RESCALE = InitGame::rescaleFor(w, h);
+            InitGame::RESCALE_REVERSE = 1 / InitGame::RESCALE;
+            QuestArrow arrow(objective(20), q(20));
+            map->centerOn(600, 500, true);
+            avatar->place(600, 500);
+            arrow.updateArrow(avatar.get(), map.get());
+            ASSERT_TRUE(arrow.banner());
+            const auto ink = layout::ink(arrow.banner()), icon = layout::picture(arrow.questIcon());
+            EXPECT_TRUE(layout::fitsField(arrow.banner()));
+            EXPECT_TRUE(layout::inside(ink, layout::screen())) << ink;
+            EXPECT_TRUE(layout::inside(icon, layout::screen())) << icon;
+            EXPECT_FALSE(layout::overlap(ink, icon)) << ink << " " << icon;
+            EXPECT_NEAR(ink.l + ink.r, 0, 1) << ink;  // centred
+        }
+    }
+    species->name = kept;
 }
 
 TEST_F(Arrows, BannerTexts) {

@@ -8,6 +8,7 @@
 #include "library/CreatureLibraryData.h"
 #include "battles/BattleWiring.h"
 #include "battles/inter/BattleMovesBar.h"
+#include "battles/inter/BattleStatusBar.h"
 #include "ranchview/CreatureStats.h"
 #include "inter/dialogs/BattleTutorialDialog.h"
 #include "battles/inter/CrystalWheel.h"
@@ -16,11 +17,14 @@
 #include "battles/inter/LearnMoveWindow.h"
 #include "battles/inter/PowerWheel.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/text/TextureFontText.h"
 #include "inter/PlainButton.h"
 #include "inventory/DisplayableInventory.h"
 #include "inventory/DisplayableInventoryItem.h"
 #include "library/MoveLibraryData.h"
+#include "utils/Assets.h"
 #include "utils/GameStateUtility.h"
+#include "utils/InitGame.h"
 #include "utils/NativeText.h"
 
 namespace battletest {
@@ -293,6 +297,87 @@ TEST_F(BattleScreenTest, TheCaughtScreensTextsStayOnScreenAndClearOfTheirNeighbo
         }
         EXPECT_FALSE(layout::overlap(info, board)) << info << " " << board;
         for (const auto& t : caught->statTexts()) EXPECT_TRUE(layout::inside(layout::ink(t), statBox)) << layout::ink(t);
+    }
+}
+
+// The device sizes the battle's texts are checked at, set as the start-up sets them (and put back).
+struct DeviceSize {
+    double width = MapBase::STAGE_WIDTH, height = MapBase::STAGE_HEIGHT, rescale = InitGame::RESCALE;
+    void set(int aWidth, int aHeight) const {
+        MapBase::STAGE_WIDTH = aWidth;
+        MapBase::STAGE_HEIGHT = aHeight;
+        InitGame::RESCALE = InitGame::rescaleFor(aWidth, aHeight);
+        InitGame::RESCALE_REVERSE = 1 / InitGame::RESCALE;
+    }
+    ~DeviceSize() {
+        MapBase::STAGE_WIDTH = width, MapBase::STAGE_HEIGHT = height;
+        InitGame::RESCALE = rescale, InitGame::RESCALE_REVERSE = 1 / rescale;
+    }
+};
+constexpr std::pair<int, int> kDeviceSizes[] = {{960, 640}, {1280, 800}};
+
+template <class T>
+void textsUnder(const eng::NodePtr& aNode, std::vector<std::shared_ptr<T>>& aOut) {
+    if (!aNode) return;
+    if (auto t = std::dynamic_pointer_cast<T>(aNode)) aOut.push_back(t);
+    for (const auto& c : aNode->children()) textsUnder(c, aOut);
+}
+
+TEST_F(BattleScreenTest, LogLinesLieInsideTheScreen) {
+    Assets::init();  // the log's texture font
+    ASSERT_TRUE(Assets::fontTextureAtlas);
+    DeviceSize device;
+    own(1, 10);
+    for (const auto& [w, h] : kDeviceSizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        device.set(w, h);
+        if (battle) battle->cleanUp();
+        start(wildSetup(3, 10));
+        wait(3);  // the lines of the start have faded out
+        for (const char* line : {"Ana's Flofox used Steam Bath", "Steam Bath is effective vs. Chipmunkey",
+                                 "Flofox Speed and Special Attack rose", "Go"})
+            bottom()->logEvent(line);
+        bottom()->logEvent(std::string(60, 'W'));  // wider than any screen
+        std::vector<eng::TextureFontTextPtr> shown;
+        textsUnder(BattleEngineBase::stageRoot(), shown);
+        ASSERT_EQ(shown.size(), 5u);
+        for (const auto& t : shown) {
+            const auto ink = layout::picture(t);
+            EXPECT_TRUE(layout::inside(ink, layout::screen())) << t->text() << " " << ink;
+            EXPECT_NEAR(ink.l + ink.r, 0, 1) << t->text() << " " << ink;  // centred
+        }
+        EXPECT_EQ(shown[0]->scaleX, 1);  // a line that fits keeps its size
+    }
+    battle->cleanUp();
+    battle.reset();
+    Assets::fontTextureAtlas.reset();
+}
+
+TEST_F(BattleScreenTest, TheUncaughtBannerStaysClearOfTheStatusBars) {
+    DeviceSize device;
+    own(1, 10);
+    for (const auto& [w, h] : kDeviceSizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        device.set(w, h);
+        if (battle) battle->cleanUp();
+        start(wildSetup(3, 10));  // a species the player never owned
+        auto bars = {battle->battleInterface()->team1StatusBar(), battle->battleInterface()->team2StatusBar()};
+        std::vector<eng::VectorTextPtr> texts;
+        textsUnder(engine->root(), texts);
+        eng::VectorTextPtr banner;
+        for (const auto& t : texts)
+            if (t->text() == "Uncaught Zenthi Monster!") banner = t;
+        ASSERT_TRUE(banner);
+        // From its first frame through its drop and bounce.
+        for (double t = 0; t < 3; t += 0.1) {
+            const auto ink = layout::ink(banner);
+            EXPECT_TRUE(layout::inside(ink, layout::screen())) << t << " s " << ink;
+            for (auto* bar : bars) {
+                const auto panel = layout::whole(bar->panel());
+                EXPECT_FALSE(layout::overlap(ink, panel)) << t << " s " << ink << " " << panel;
+            }
+            wait(0.1);
+        }
     }
 }
 
