@@ -41,16 +41,19 @@ play() {  # size
         [ "$2" = "$3" ] || { echo "$size: $1 reads '$2', not '$3'"; status=1; }
     }
     line() { grep "^$2 " <<< "$1" | cut -d' ' -f2-; }
-    run() {  # name script...
-        local name=$1 rc=0
-        shift
+    # With a fixed step the wall clock runs with the game's frames from the start of each run, so a run
+    # ends minutes "later" than it took; each run after the reload starts an hour on from the last, so
+    # what waits on the clock (a creature resting in the ranch) has surely finished.
+    run() {  # name clock-offset-seconds script...
+        local name=$1 offset=$2 rc=0
+        shift 2
         cat "$@" > "$work/$size-$name.txt"
-        "$app" --headless --size "$size" --fixed-step 16 --seed 1 --data-dir "$data" \
+        "$app" --headless --size "$size" --fixed-step 16 --seed 1 --clock-offset "$offset" --data-dir "$data" \
             --script "$work/$size-$name.txt" --shot-dir "$shots" > "$work/$size-$name.log" 2>&1 || rc=$?
         [ $rc -eq 0 ] || { echo "$size $name: the app exited with $rc"; tail -20 "$work/$size-$name.log"; }
         return $rc
     }
-    run village "$scripts/01-opening.txt" "$scripts/02-dittisham.txt" || return 1
+    run village 0 "$scripts/01-opening.txt" "$scripts/02-dittisham.txt" || return 1
     local before after
     before=$(slot_state "$data")
     expect "the quests after the village" "$(line "$before" quests)" "19|999,1000,1013,1014,1015,18|"
@@ -58,12 +61,12 @@ play() {  # size
     expect "the balances after the village" "$(line "$before" balances)" "90|0"
 
     # Reopened by CONTINUE: the same place, and nothing in the slot changed by the load.
-    run reload "$scripts/03-continue.txt" || return 1
+    run reload 0 "$scripts/03-continue.txt" || return 1
     python3 "$src/tests/e2e/pngdiff.py" "$shots/play_before_reload.png" "$shots/reload_check.png" >/dev/null \
         || { echo "$size: CONTINUE shows another place than the one left"; status=1; }
     expect "the slot after the reload" "$(slot_state "$data")" "$before"
 
-    run field "$scripts/04-east-field.txt" || return 1
+    run field 3600 "$scripts/04-east-field.txt" || return 1
     after=$(slot_state "$data")
     expect "the quests after the field" "$(line "$after" quests)" "19|999,1000,1013,1014,1015,18|"
     expect "the roster after the field" "$(line "$after" roster)" "4,27,18"
@@ -73,7 +76,7 @@ play() {  # size
     grep -q "|35," <<< "|$(line "$after" bag)" && { echo "$size: the advanced crystal is still in the bag"; status=1; }
 
     # The final save: on the Peak, the Moxtail quest done and Peak Patrol taken, its coins paid.
-    run peak "$scripts/05-peak.txt" || return 1
+    run peak 7200 "$scripts/05-peak.txt" || return 1
     grep -q "MapLoaded / Dittisham Peak" "$work/$size-peak.log" || { echo "$size: the Peak's doorway led nowhere"; status=1; }
     after=$(slot_state "$data")
     expect "the final map" "$(line "$after" map)" "Dittisham Peak"

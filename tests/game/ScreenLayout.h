@@ -7,9 +7,28 @@
 
 #include "engine/scene/Node.h"
 #include "engine/text/VectorText.h"
+#include "maps/MapBase.h"
 #include "utils/InitGame.h"
+#include <utility>
 
 namespace layout {
+
+// The device size the screens lay themselves out for; the one before comes back at the end of the scope.
+struct DeviceSize {
+    double width = MapBase::STAGE_WIDTH, height = MapBase::STAGE_HEIGHT, rescale = InitGame::RESCALE;
+    void set(int aWidth, int aHeight) const {
+        MapBase::STAGE_WIDTH = aWidth;
+        MapBase::STAGE_HEIGHT = aHeight;
+        InitGame::RESCALE = InitGame::rescaleFor(aWidth, aHeight);
+        InitGame::RESCALE_REVERSE = 1 / InitGame::RESCALE;
+    }
+    ~DeviceSize() {
+        MapBase::STAGE_WIDTH = width, MapBase::STAGE_HEIGHT = height;
+        InitGame::RESCALE = rescale, InitGame::RESCALE_REVERSE = 1 / rescale;
+    }
+};
+inline constexpr std::pair<int, int> kDeviceSizes[] = {{960, 640}, {1280, 800}};
+
 
 struct Box {
     double l = 1e9, t = 1e9, r = -1e9, b = -1e9;

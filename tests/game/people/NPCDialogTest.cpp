@@ -91,14 +91,12 @@ TEST_F(Dialog, AnOfferAcceptedBecomesTheLiveQuest) {
 TEST_F(Dialog, ALongTitleStaysOnOneLineInTheBoxAboveTheBody) {
     player->addQuest(q(20));
     buildWith({npc(6, "Captain Edward")});
+    layout::DeviceSize device;
     for (const std::string quest : {"Moxtail Trouble", "The Long Search For The Missing Moxtail Herd"}) {
         q(12)->setName(quest);
-        for (const auto& [w, h] : {std::pair{960, 640}, std::pair{1280, 800}}) {
+        for (const auto& [w, h] : layout::kDeviceSizes) {
             SCOPED_TRACE(quest + " at " + std::to_string(w) + "x" + std::to_string(h));
-            MapBase::STAGE_WIDTH = w;
-            MapBase::STAGE_HEIGHT = h;
-            InitGame::RESCALE = InitGame::rescaleFor(w, h);
-            InitGame::RESCALE_REVERSE = 1 / InitGame::RESCALE;
+            device.set(w, h);
             open(6);
             ASSERT_EQ(dialog->title(), "Captain Edward - \"" + quest + "\" ");
             const auto title = dialog->titleField(), body = dialog->bodyField();

@@ -126,14 +126,12 @@ TEST_F(Arrows, TheBannerLiesOnScreenBesideItsIconAtBothSizes) {
     player->addQuest(q(20));
     auto species = CreatureLibrary::ref->getCreature(3);
     const std::string kept = species->name;
+    layout::DeviceSize device;
     for (const std::string name : {"Moxtail", "Grandmoxtailkin Rex"}) {
         species->name = name;
-        for (const auto& [w, h] : {std::pair{960, 640}, std::pair{1280, 800}}) {
+        for (const auto& [w, h] : layout::kDeviceSizes) {
             SCOPED_TRACE(name + " at " + std::to_string(w) + "x" + std::to_string(h));
-            MapBase::STAGE_WIDTH = w;
-            MapBase::STAGE_HEIGHT = h;
-            InitGame::RESCALE = InitGame::rescaleFor(w, h);
-            InitGame::RESCALE_REVERSE = 1 / InitGame::RESCALE;
+            device.set(w, h);
             QuestArrow arrow(objective(20), q(20));
             map->centerOn(600, 500, true);
             avatar->place(600, 500);

@@ -165,14 +165,12 @@ TEST_F(Ranch, TheBottomRowStaysOnScreenAndClearOfItsNeighboursAtBothSizes) {
     auto c = own(3, 30);
     c->setHp(c->maxHP() - 40);
     c->setResting(CreatureData::RESTING_VOLUNTARY);
+    layout::DeviceSize device;
     for (const std::string name : {"Dandylion", "Sir Reginald Pompous"}) {
         c->setName(name);
-        for (const auto& [w, h] : {std::pair{960, 640}, std::pair{1280, 800}}) {
+        for (const auto& [w, h] : layout::kDeviceSizes) {
             SCOPED_TRACE(name + " at " + std::to_string(w) + "x" + std::to_string(h));
-            MapBase::STAGE_WIDTH = w;
-            MapBase::STAGE_HEIGHT = h;
-            InitGame::RESCALE = InitGame::rescaleFor(w, h);
-            InitGame::RESCALE_REVERSE = 1 / InitGame::RESCALE;
+            device.set(w, h);
             open();
             oneSecond();
             ASSERT_NE(ranch->instaHealButton(), nullptr);

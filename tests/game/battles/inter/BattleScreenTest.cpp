@@ -66,6 +66,18 @@ protected:
     void wait(double aSeconds) {
         runUntil([] { return false; }, aSeconds);
     }
+    // A wild battle in which the plain crystal, thrown without the wheel, catches the creature; the
+    // caught screen, or none when it did not come within 8 seconds.
+    CreatureCaughtScreen* caughtByCrystal() {
+        own(1, 10);
+        start(wildSetup(3, 10));
+        wait(0.6);
+        SideviewCreatureBattle::powerWheelOn = [] { return false; };
+        const bool used = theirs()->consumeItem(ItemsManager::ref->getItem(CRYSTAL), player->myInventory().get());
+        SideviewCreatureBattle::powerWheelOn = [] { return GameStateUtility::powerwheel(); };
+        if (!used || !runUntil([&] { return battle->caughtScreen() != nullptr; }, 8)) return nullptr;
+        return battle->caughtScreen().get();
+    }
     void tapButton(PlainButton* aButton) {
         ASSERT_TRUE(aButton && aButton->hitArea());
         tapNode(aButton->hitArea());
@@ -260,14 +272,8 @@ TEST_F(BattleScreenTest, AFourMoveCreatureForgetsAMoveOrDeclines) {
 
 TEST_F(BattleScreenTest, TheCaughtScreensTextsStayOnScreenAndClearOfTheirNeighbours) {
     StandingPictures pictures;
-    own(1, 10);
-    start(wildSetup(3, 10));
-    wait(0.6);
-    SideviewCreatureBattle::powerWheelOn = [] { return false; };
-    ASSERT_TRUE(theirs()->consumeItem(ItemsManager::ref->getItem(CRYSTAL), player->myInventory().get()));
-    SideviewCreatureBattle::powerWheelOn = [] { return GameStateUtility::powerwheel(); };
-    ASSERT_TRUE(runUntil([&] { return battle->caughtScreen() != nullptr; }, 8));
-    auto caught = battle->caughtScreen();
+    auto* caught = caughtByCrystal();
+    ASSERT_TRUE(caught);
     // With the species' name and with the longest name the stats screen lets the player type.
     for (const std::string name : {std::string(), std::string(CreatureStats::MAX_NAME_LENGTH, 'W')}) {
         if (!name.empty()) {
@@ -301,20 +307,6 @@ TEST_F(BattleScreenTest, TheCaughtScreensTextsStayOnScreenAndClearOfTheirNeighbo
 }
 
 // The device sizes the battle's texts are checked at, set as the start-up sets them (and put back).
-struct DeviceSize {
-    double width = MapBase::STAGE_WIDTH, height = MapBase::STAGE_HEIGHT, rescale = InitGame::RESCALE;
-    void set(int aWidth, int aHeight) const {
-        MapBase::STAGE_WIDTH = aWidth;
-        MapBase::STAGE_HEIGHT = aHeight;
-        InitGame::RESCALE = InitGame::rescaleFor(aWidth, aHeight);
-        InitGame::RESCALE_REVERSE = 1 / InitGame::RESCALE;
-    }
-    ~DeviceSize() {
-        MapBase::STAGE_WIDTH = width, MapBase::STAGE_HEIGHT = height;
-        InitGame::RESCALE = rescale, InitGame::RESCALE_REVERSE = 1 / rescale;
-    }
-};
-constexpr std::pair<int, int> kDeviceSizes[] = {{960, 640}, {1280, 800}};
 
 template <class T>
 void textsUnder(const eng::NodePtr& aNode, std::vector<std::shared_ptr<T>>& aOut) {
@@ -326,9 +318,9 @@ void textsUnder(const eng::NodePtr& aNode, std::vector<std::shared_ptr<T>>& aOut
 TEST_F(BattleScreenTest, LogLinesLieInsideTheScreen) {
     Assets::init();  // the log's texture font
     ASSERT_TRUE(Assets::fontTextureAtlas);
-    DeviceSize device;
+    layout::DeviceSize device;
     own(1, 10);
-    for (const auto& [w, h] : kDeviceSizes) {
+    for (const auto& [w, h] : layout::kDeviceSizes) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         device.set(w, h);
         if (battle) battle->cleanUp();
@@ -354,9 +346,9 @@ TEST_F(BattleScreenTest, LogLinesLieInsideTheScreen) {
 }
 
 TEST_F(BattleScreenTest, TheUncaughtBannerStaysClearOfTheStatusBars) {
-    DeviceSize device;
+    layout::DeviceSize device;
     own(1, 10);
-    for (const auto& [w, h] : kDeviceSizes) {
+    for (const auto& [w, h] : layout::kDeviceSizes) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         device.set(w, h);
         if (battle) battle->cleanUp();
@@ -414,14 +406,8 @@ TEST_F(BattleScreenTest, ACatchEndsTheBattleWithSuccessAndARenameIsSaved) {
 }
 
 TEST_F(BattleScreenTest, TheCaughtScreensStatLinesStandOnTheStatBox) {
-    own(1, 10);
-    start(wildSetup(3, 10));
-    wait(0.6);
-    SideviewCreatureBattle::powerWheelOn = [] { return false; };
-    ASSERT_TRUE(theirs()->consumeItem(ItemsManager::ref->getItem(CRYSTAL), player->myInventory().get()));
-    SideviewCreatureBattle::powerWheelOn = [] { return GameStateUtility::powerwheel(); };
-    ASSERT_TRUE(runUntil([&] { return battle->caughtScreen() != nullptr; }, 8));
-    auto caught = battle->caughtScreen();
+    auto* caught = caughtByCrystal();
+    ASSERT_TRUE(caught);
     auto span = [](const eng::Node& n) {
         const eng::Rect b = n.localBounds();
         const eng::Affine m = n.worldTransform();
