@@ -66,6 +66,12 @@ protected:
     void wait(double aSeconds) {
         runUntil([] { return false; }, aSeconds);
     }
+    // A new wild battle laid out for a device of the given size.
+    void startWildAt(const layout::DeviceSize& aDevice, int aWidth, int aHeight) {
+        aDevice.set(aWidth, aHeight);
+        if (battle) battle->cleanUp();
+        start(wildSetup(3, 10));
+    }
     // A wild battle in which the plain crystal, thrown without the wheel, catches the creature; the
     // caught screen, or none when it did not come within 8 seconds.
     CreatureCaughtScreen* caughtByCrystal() {
@@ -322,9 +328,7 @@ TEST_F(BattleScreenTest, LogLinesLieInsideTheScreen) {
     own(1, 10);
     for (const auto& [w, h] : layout::kDeviceSizes) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        device.set(w, h);
-        if (battle) battle->cleanUp();
-        start(wildSetup(3, 10));
+        startWildAt(device, w, h);
         wait(3);  // the lines of the start have faded out
         for (const char* line : {"Ana's Flofox used Steam Bath", "Steam Bath is effective vs. Chipmunkey",
                                  "Flofox Speed and Special Attack rose", "Go"})
@@ -350,9 +354,7 @@ TEST_F(BattleScreenTest, TheUncaughtBannerStaysClearOfTheStatusBars) {
     own(1, 10);
     for (const auto& [w, h] : layout::kDeviceSizes) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        device.set(w, h);
-        if (battle) battle->cleanUp();
-        start(wildSetup(3, 10));  // a species the player never owned
+        startWildAt(device, w, h);  // a species the player never owned
         auto bars = {battle->battleInterface()->team1StatusBar(), battle->battleInterface()->team2StatusBar()};
         std::vector<eng::VectorTextPtr> texts;
         textsUnder(engine->root(), texts);
