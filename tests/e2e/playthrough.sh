@@ -53,7 +53,7 @@ play() {  # size
         [ $rc -eq 0 ] || { echo "$size $name: the app exited with $rc"; tail -20 "$work/$size-$name.log"; }
         return $rc
     }
-    run village 0 "$scripts/01-opening.txt" "$scripts/02-dittisham.txt" || return 1
+    run village 0 "$src/tests/e2e/lib/new_game.txt" "$scripts/01-opening.txt" "$scripts/02-dittisham.txt" || return 1
     local before after
     before=$(slot_state "$data")
     expect "the quests after the village" "$(line "$before" quests)" "19|999,1000,1013,1014,1015,18|"

@@ -12,23 +12,10 @@
 source "$(dirname "$0")/lib/app.bash"
 
 # The opening's taps are the first part of the whole playthrough (playthrough/01-opening.txt).
-{ cat "$src/tests/e2e/playthrough/01-opening.txt"; echo quit; } > "$work/story.txt"
+{ cat "$src/tests/e2e/lib/new_game.txt" "$src/tests/e2e/playthrough/01-opening.txt"; echo quit; } > "$work/story.txt"
 
 # Quitting with a window of the bar open (the lineup) also exits 0.
-cat > "$work/quit_lineup.txt" <<'SCRIPT'
-wait 300
-tap -170 90
-wait 300
-tap -20 -120
-wait 500
-tap -200 20
-wait 500
-tap 0 165
-wait 100
-text Ash
-wait 100
-tap 0 250
-wait 2500
+{ cat "$src/tests/e2e/lib/new_game.txt"; cat <<'SCRIPT'; } > "$work/quit_lineup.txt"
 tap -20 -275
 wait 1500
 quit

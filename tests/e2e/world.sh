@@ -10,20 +10,7 @@ source "$(dirname "$0")/lib/app.bash"
 
 # Taps are design units from the screen's centre; one tile is 80. The camera follows the avatar,
 # so a tap (80 k, 80 m) from a standing avatar aims k columns and m rows away.
-cat > "$work/new_game.txt" <<'SCRIPT'
-wait 300
-tap -170 90
-wait 300
-tap -20 -120
-wait 500
-tap -200 20
-wait 500
-tap 0 165
-wait 100
-text Ash
-wait 100
-tap 0 250
-wait 2500
+{ cat "$src/tests/e2e/lib/new_game.txt"; cat <<'SCRIPT'; } > "$work/new_game.txt"
 shot world_start
 tap 160 0
 wait 1500
