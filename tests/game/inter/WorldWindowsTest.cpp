@@ -13,7 +13,18 @@
 namespace worldtest {
 namespace {
 
-class WorldWindows : public WorldTest {};
+class WorldWindows : public WorldTest {
+protected:
+    // The world torn down as the app's quit does, and every deferred clean-up run.
+    void endWorld(std::shared_ptr<WorldExplorer>& aWorld) {
+        aWorld->onCleanAll();
+        aWorld.reset();
+        frames(3);
+        drain();
+        WorldExplorer::shutdown();
+        drain();
+    }
+};
 
 TEST_F(WorldWindows, ClosingAWindowLoadsTheMapOnceWithTheAvatarWhereItsRowSays) {
     struct Case {
@@ -58,12 +69,7 @@ TEST_F(WorldWindows, ClosingAWindowLoadsTheMapOnceWithTheAvatarWhereItsRowSays) 
         const TilePoint got = world->map()->playerUnit()->reEvaluateCurrentTile();
         EXPECT_EQ(got.x, want.x) << c.name;
         EXPECT_EQ(got.y, want.y) << c.name;
-        world->onCleanAll();
-        world.reset();
-        frames(3);
-        drain();
-        WorldExplorer::shutdown();
-        drain();
+        endWorld(world);
     }
 }
 
@@ -83,12 +89,7 @@ TEST_F(WorldWindows, QuittingWithTheBagOrQuestLogOpenClosesThemFirst) {
         if (window == GeneralInterface::BAG) ASSERT_TRUE(GeneralInterface::REF->inventory());
         // The test's own hold on the record goes, as the app holds none: the world's quit frees it.
         player.reset();
-        world->onCleanAll();
-        world.reset();
-        frames(3);
-        drain();
-        WorldExplorer::shutdown();
-        drain();
+        endWorld(world);
         EXPECT_EQ(GeneralInterface::REF, nullptr) << window;
         EXPECT_TRUE(record.expired()) << window;
     }
