@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The main story played by taps on the real app, headless, as far as its first village goes: the
+# The main story played by taps on the real app, headless, from the new game to the Peak: the
 # opening (a typed name, Ricky, Jaclyn, the starter, Jaclyn's battle), then in Dittisham the quests
 # Crystal Clear, the catching lesson (a Mothball caught with bait and a crystal), Packed and Ready,
 # the Captain's test (a trainer battle with Logan) and the Moxtail quest taken; the ranch visited
@@ -7,9 +7,11 @@
 # shot matches the one taken before the quit) and the slot's map, balances, quests, defeats, bag and
 # roster read the same. Then the store sells two bags of seeds, a wild Mothball is fled in the east
 # field and a wild Moxtail is caught. Started once more, the avatar walks the road west through the
-# doorway to Dittisham Peak, where the ranger takes the Moxtail quest back and gives Peak Patrol. Each
-# run exits with 0; the final save holds the map, the quests done, the three creatures and the
-# balances. Shots are compared with tests/e2e/ref/<size>/
+# doorway to Dittisham Peak, where the ranger takes the Moxtail quest back and gives Peak Patrol. In
+# the next run Mothball goes to the front of the lineup and wins wild battles in the Peak's long grass
+# (healed in the ranch between them); in the last, the trainer Show-off Dax is beaten, with a swap
+# to Flofox in the battle. Each run exits with 0; the final save holds the map, the quests, the
+# defeats, the three creatures and the balances. Shots are compared with tests/e2e/ref/<size>/
 # (ZV_UPDATE_REFS=1 writes them instead). The taps are in tests/e2e/playthrough/*.txt.
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
@@ -75,19 +77,35 @@ play() {  # size
     grep -q "|46,2|" <<< "|$(line "$after" bag)" || { echo "$size: the bag lacks the two seeds: $(line "$after" bag)"; status=1; }
     grep -q "|35," <<< "|$(line "$after" bag)" && { echo "$size: the advanced crystal is still in the bag"; status=1; }
 
-    # The final save: on the Peak, the Moxtail quest done and Peak Patrol taken, its coins paid.
+    # On the Peak: the Moxtail quest done and Peak Patrol taken, its coins paid.
     run peak 7200 "$scripts/05-peak.txt" || return 1
     grep -q "MapLoaded / Dittisham Peak" "$work/$size-peak.log" || { echo "$size: the Peak's doorway led nowhere"; status=1; }
     after=$(slot_state "$data")
+    expect "the map after the Peak's doorway" "$(line "$after" map)" "Dittisham Peak"
+    expect "the quests on the Peak" "$(line "$after" quests)" "20|18,999,1000,1013,1014,1015,19|"
+    expect "the roster on the Peak" "$(line "$after" roster)" "4,27,18"
+    expect "the balances on the Peak" "$(line "$after" balances)" "70|0"
+
+    # Wild battles in the Peak's long grass: eight won by Mothball, now at the front, and one fled.
+    run grass 10800 "$scripts/06-peak-grass.txt" || return 1
+    after=$(slot_state "$data")
+    expect "the roster after the grass" "$(line "$after" roster)" "27,4,18"
+    expect "the quests after the grass" "$(line "$after" quests)" "20|18,999,1000,1013,1014,1015,19|"
+    expect "the balances after the grass" "$(line "$after" balances)" "70|0"
+
+    # The final save: Show-off Dax beaten (one of Peak Patrol's two), his coins paid; the quest still open.
+    run dax 14400 "$scripts/07-dax.txt" || return 1
+    after=$(slot_state "$data")
     expect "the final map" "$(line "$after" map)" "Dittisham Peak"
     expect "the final quests" "$(line "$after" quests)" "20|18,999,1000,1013,1014,1015,19|"
-    expect "the final roster" "$(line "$after" roster)" "4,27,18"
-    expect "the final balances" "$(line "$after" balances)" "70|0"
-    expect "the final defeats" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|"
+    expect "the final roster" "$(line "$after" roster)" "27,4,18"
+    expect "the final balances" "$(line "$after" balances)" "130|0"
+    expect "the final defeats" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|"
 
     check_shots "$src" "$size" "$shots" play_offer play_crystal_clear play_caught play_packed play_captain \
         play_logan_end play_captain_thanks play_ranch play_before_reload play_after_reload play_store \
-        play_moxtail play_moxtail_caught play_road play_peak play_ranger play_peak_patrol play_final || status=1
+        play_moxtail play_moxtail_caught play_road play_peak play_ranger play_peak_patrol play_peak_final \
+        play_grass_won play_grass_lineup play_dax_challenge play_dax_end play_dax_beaten play_final play_final_lineup || status=1
     return $status
 }
 

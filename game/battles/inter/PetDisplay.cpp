@@ -47,6 +47,8 @@ void PetDisplay::onTap(std::function<void()> aOnTap) {
     if (!_bgSprite) return;
     _bgSprite->removeTouchListeners();
     _bgSprite->touchable = static_cast<bool>(aOnTap);
+    // The name is most of the tile: a tap on it bubbles up to the tile like one on the crystal.
+    if (text) text->touchable = static_cast<bool>(aOnTap);
     if (aOnTap) _bgSprite->onTap().add(this, "tile", [aOnTap](const eng::TouchEvent&) { aOnTap(); });
 }
 

@@ -1,6 +1,8 @@
 // Battle parties and sides: the faced record and the experience split, the wild drop, names, and
 // the player's send-outs and swaps in a running battle.
 #include "battles/inter/AvailableCreaturesDisplay.h"
+#include "battles/inter/BattleStatusBar.h"
+#include "utils/Assets.h"
 #include "battles/inter/PetDisplay.h"
 #include "game/battles/BattleTestWorld.h"
 
@@ -172,6 +174,34 @@ TEST_F(BattleSidesTest, AFaintWithTwoFightersLeftWaitsForTheForcedChooser) {
     EXPECT_EQ(party()->indexOfCreature(third), 2);  // no one was on the field to trade places with
     EXPECT_EQ(log.count(BattleEvent::BATTLE_QUEUE_START), log.count(BattleEvent::MOVE_QUEUE_COMPLETED));
     (void)b;
+}
+
+TEST_F(BattleSidesTest, TheSwapButtonOpensTheChooserAndATapOnATilesNameSendsThatCreatureOut) {
+    Assets::init();  // the tiles' texture font, which gives the names their size
+    own(3, 40);
+    own(3, 40);
+    start(wildSetup(3, 40));
+    runUntil([] { return false; }, 1);
+    auto* bar = battle->battleInterface()->team1StatusBar();
+    ASSERT_TRUE(bar && bar->swapButton());
+    tapNode(bar->swapButton());
+    auto* chooser = battle->battleInterface()->chooser();
+    ASSERT_TRUE(chooser);
+    EXPECT_FALSE(chooser->closed());
+    runUntil([] { return false; }, 0.6);  // the tiles slide into place
+    auto second = party()->creatures()[1];
+    ASSERT_EQ(chooser->middleDisplay()->creature, second);
+    // The name is the largest part of the tile: a tap on it chooses the creature too.
+    auto name = chooser->middleDisplay()->text;
+    ASSERT_TRUE(name);
+    const eng::Rect b = name->localBounds();
+    const eng::Point centre = name->localToWorld(b.x + b.w / 2, b.y + b.h / 2);
+    tap(centre.x, centre.y);
+    EXPECT_TRUE(chooser->closed());
+    EXPECT_TRUE(runUntil([&] { return mine() == second; }, 2));
+    battle->cleanUp();
+    battle.reset();
+    Assets::fontTextureAtlas.reset();
 }
 
 TEST_F(BattleSidesTest, AFaintWithOneFighterLeftSwapsItInAutomatically) {
