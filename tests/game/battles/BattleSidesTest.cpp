@@ -2,8 +2,8 @@
 // the player's send-outs and swaps in a running battle.
 #include "battles/inter/AvailableCreaturesDisplay.h"
 #include "battles/inter/BattleStatusBar.h"
-#include "utils/Assets.h"
 #include "battles/inter/PetDisplay.h"
+#include "utils/Assets.h"
 #include "game/battles/BattleTestWorld.h"
 
 namespace battletest {
