@@ -43,13 +43,11 @@ play() {  # size
         [ "$2" = "$3" ] || { echo "$size: $1 reads '$2', not '$3'"; status=1; }
     }
     line() { grep "^$2 " <<< "$1" | cut -d' ' -f2-; }
-    # The slot's quests, roster and balances after a run, against what they should read.
-    expect_slot() {  # when quests roster balances
-        local state
-        state=$(slot_state "$data")
-        expect "the quests $1" "$(line "$state" quests)" "$2"
-        expect "the roster $1" "$(line "$state" roster)" "$3"
-        expect "the balances $1" "$(line "$state" balances)" "$4"
+    # The quests, roster and balances of a slot state read after a run, against what they should be.
+    expect_slot() {  # state when quests roster balances
+        expect "the quests $2" "$(line "$1" quests)" "$3"
+        expect "the roster $2" "$(line "$1" roster)" "$4"
+        expect "the balances $2" "$(line "$1" balances)" "$5"
     }
     # With a fixed step the wall clock runs with the game's frames from the start of each run, so a run
     # ends minutes "later" than it took; each run after the reload starts an hour on from the last, so
@@ -66,7 +64,7 @@ play() {  # size
     run village 0 "$src/tests/e2e/lib/new_game.txt" "$scripts/01-opening.txt" "$scripts/02-dittisham.txt" || return 1
     local before after
     before=$(slot_state "$data")
-    expect_slot "after the village" "19|999,1000,1013,1014,1015,18|" "4,27" "90|0"
+    expect_slot "$before" "after the village" "19|999,1000,1013,1014,1015,18|" "4,27" "90|0"
 
     # Reopened by CONTINUE: the same place, and nothing in the slot changed by the load.
     run reload 0 "$scripts/03-continue.txt" || return 1
@@ -75,8 +73,8 @@ play() {  # size
     expect "the slot after the reload" "$(slot_state "$data")" "$before"
 
     run field 3600 "$scripts/04-east-field.txt" || return 1
-    expect_slot "after the field" "19|999,1000,1013,1014,1015,18|" "4,27,18" "30|0"
     after=$(slot_state "$data")
+    expect_slot "$after" "after the field" "19|999,1000,1013,1014,1015,18|" "4,27,18" "30|0"
     # Two bags of seeds (item 46) bought, and the advanced crystal (35) thrown.
     grep -q "|46,2|" <<< "|$(line "$after" bag)" || { echo "$size: the bag lacks the two seeds: $(line "$after" bag)"; status=1; }
     grep -q "|35," <<< "|$(line "$after" bag)" && { echo "$size: the advanced crystal is still in the bag"; status=1; }
@@ -84,17 +82,18 @@ play() {  # size
     # On the Peak: the Moxtail quest done and Peak Patrol taken, its coins paid.
     run peak 7200 "$scripts/05-peak.txt" || return 1
     grep -q "MapLoaded / Dittisham Peak" "$work/$size-peak.log" || { echo "$size: the Peak's doorway led nowhere"; status=1; }
-    expect "the map after the Peak's doorway" "$(line "$(slot_state "$data")" map)" "Dittisham Peak"
-    expect_slot "on the Peak" "20|18,999,1000,1013,1014,1015,19|" "4,27,18" "70|0"
+    after=$(slot_state "$data")
+    expect "the map after the Peak's doorway" "$(line "$after" map)" "Dittisham Peak"
+    expect_slot "$after" "on the Peak" "20|18,999,1000,1013,1014,1015,19|" "4,27,18" "70|0"
 
     # Wild battles in the Peak's long grass: eight won by Mothball, now at the front, and one fled.
     run grass 10800 "$scripts/06-peak-grass.txt" || return 1
-    expect_slot "after the grass" "20|18,999,1000,1013,1014,1015,19|" "27,4,18" "70|0"
+    expect_slot "$(slot_state "$data")" "after the grass" "20|18,999,1000,1013,1014,1015,19|" "27,4,18" "70|0"
 
     # The final save: Show-off Dax beaten (one of Peak Patrol's two), his coins paid; the quest still open.
     run dax 14400 "$scripts/07-dax.txt" || return 1
-    expect_slot "at the end" "20|18,999,1000,1013,1014,1015,19|" "27,4,18" "130|0"
     after=$(slot_state "$data")
+    expect_slot "$after" "at the end" "20|18,999,1000,1013,1014,1015,19|" "27,4,18" "130|0"
     expect "the final map" "$(line "$after" map)" "Dittisham Peak"
     expect "the final defeats" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|"
 

@@ -29,7 +29,6 @@ struct DeviceSize {
 };
 inline constexpr std::pair<int, int> kDeviceSizes[] = {{960, 640}, {1280, 800}};
 
-
 struct Box {
     double l = 1e9, t = 1e9, r = -1e9, b = -1e9;
     bool empty() const { return l >= r || t >= b; }

@@ -312,8 +312,6 @@ TEST_F(BattleScreenTest, TheCaughtScreensTextsStayOnScreenAndClearOfTheirNeighbo
     }
 }
 
-// The device sizes the battle's texts are checked at, set as the start-up sets them (and put back).
-
 template <class T>
 void textsUnder(const eng::NodePtr& aNode, std::vector<std::shared_ptr<T>>& aOut) {
     if (!aNode) return;
