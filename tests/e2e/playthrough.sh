@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The main story played by taps on the real app, headless, from the new game to the Peak: the
+# The main story played by taps on the real app, headless, from the new game to Greenway: the
 # opening (a typed name, Ricky, Jaclyn, the starter, Jaclyn's battle), then in Dittisham the quests
 # Crystal Clear, the catching lesson (a Mothball caught with bait and a crystal), Packed and Ready,
 # the Captain's test (a trainer battle with Logan) and the Moxtail quest taken; the ranch visited
@@ -9,9 +9,13 @@
 # field and a wild Moxtail is caught. Started once more, the avatar walks the road west through the
 # doorway to Dittisham Peak, where the ranger takes the Moxtail quest back and gives Peak Patrol. In
 # the next run Mothball goes to the front of the lineup and wins wild battles in the Peak's long grass
-# (healed in the ranch between them); in the last, the trainer Show-off Dax is beaten, with a swap
-# to Flofox in the battle. Each run exits with 0; the final save holds the map, the quests, the
-# defeats, the three creatures and the balances. Shots are compared with tests/e2e/ref/<size>/
+# (healed in the ranch between them); in the next, the trainer Show-off Dax is beaten, with a swap
+# to Flofox in the battle. In the last, talents are placed in the ranch and potions bought, Show-off
+# Kit is beaten with both potions used in the battle, Peak Patrol goes back to the Captain and Report
+# to the Post to Phil, whose parcel is carried down the lane through the doorway to Greenway and
+# handed in to Marla; her Harbour Helper is taken and the world map opened and closed. Each run exits
+# with 0; the final save holds the map, the quests, the defeats, the three creatures, the bag and
+# the balances. Shots are compared with tests/e2e/ref/<size>/
 # (ZV_UPDATE_REFS=1 writes them instead). The taps are in tests/e2e/playthrough/*.txt.
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
@@ -90,17 +94,30 @@ play() {  # size
     run grass 10800 "$scripts/06-peak-grass.txt" || return 1
     expect_slot "$(slot_state "$data")" "after the grass" "20|18,999,1000,1013,1014,1015,19|" "27,4,18" "70|0"
 
-    # The final save: Show-off Dax beaten (one of Peak Patrol's two), his coins paid; the quest still open.
+    # Show-off Dax beaten (one of Peak Patrol's two), his coins paid; the quest still open.
     run dax 14400 "$scripts/07-dax.txt" || return 1
     after=$(slot_state "$data")
-    expect_slot "$after" "at the end" "20|18,999,1000,1013,1014,1015,19|" "27,4,18" "130|0"
-    expect "the final map" "$(line "$after" map)" "Dittisham Peak"
-    expect "the final defeats" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|"
+    expect_slot "$after" "after Dax" "20|18,999,1000,1013,1014,1015,19|" "27,4,18" "130|0"
+    expect "the defeats after Dax" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|"
+
+    # The final save: Kit beaten; Peak Patrol, Report to the Post and Special Delivery handed in, their
+    # coins paid (less two potions); Greenway Guide and Harbour Helper taken; the avatar in Greenway.
+    run greenway 18000 "$scripts/08-kit-greenway.txt" || return 1
+    after=$(slot_state "$data")
+    expect_slot "$after" "at the end" "1011,13|18,19,999,1000,1013,1014,1015,20,1019,12|" "27,4,18" "225|0"
+    expect "the final map" "$(line "$after" map)" "Greenway"
+    expect "the final defeats" "$(line "$after" defeats)" \
+        "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|"
+    # Both potions (item 1) drunk in the battle, and Phil's parcel (80) left with Marla.
+    grep -Eq "\|(1|80)," <<< "|$(line "$after" bag)" && { echo "$size: a potion or the parcel is still in the bag: $(line "$after" bag)"; status=1; }
 
     check_shots "$src" "$size" "$shots" play_offer play_crystal_clear play_caught play_packed play_captain \
         play_logan_end play_captain_thanks play_ranch play_before_reload play_after_reload play_store \
         play_moxtail play_moxtail_caught play_road play_peak play_ranger play_peak_patrol play_peak_final \
-        play_grass_won play_grass_lineup play_dax_challenge play_dax_end play_dax_beaten play_final play_final_lineup || status=1
+        play_grass_won play_grass_lineup play_dax_challenge play_dax_end play_dax_beaten play_dax_map play_dax_lineup \
+        play_kit_talent play_kit_challenge play_kit_end play_kit_beaten play_patrol_done play_report_done play_parcel \
+        play_greenway play_marla_offer play_delivered play_harbour_helper play_world_map play_final play_final_lineup \
+        || status=1
     return $status
 }
 
