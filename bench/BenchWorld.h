@@ -56,6 +56,7 @@ inline std::unique_ptr<eng::Engine> startHeadlessEngine() {
     eng::AppOptions o;
     o.headless = true;
     auto engine = std::make_unique<eng::Engine>(o);
+    engine->setDrawPolicy(eng::DrawPolicy::Always);  // frames are drawn, as in a window
     if (!engine->init()) return nullptr;
     MapBase::STAGE_WIDTH = 960;
     MapBase::STAGE_HEIGHT = 640;

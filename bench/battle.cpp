@@ -44,6 +44,8 @@ struct BattleWorld {
         o.headless = true;
         o.fixedStepMs = 16;
         engine = std::make_unique<eng::Engine>(o);
+        // The budgets are for update and draw: every frame is drawn, as in a window.
+        engine->setDrawPolicy(eng::DrawPolicy::Always);
         ok = engine->init();
         if (!ok) return;
         StartupWiring::install(*engine);

@@ -16,6 +16,8 @@ void frame(benchmark::State& state, int what) {
     o.headless = true;
     o.fixedStepMs = 16;
     eng::Engine engine(o);
+    // The budget is for update and draw: every frame is drawn, as in a window.
+    engine.setDrawPolicy(eng::DrawPolicy::Always);
     if (!engine.init()) {
         state.SkipWithError("engine did not start");
         return;

@@ -35,6 +35,7 @@ void BM_ColdStartToTitleScreen(benchmark::State& state) {
         o.fixedStepMs = 16;
         o.dataDir = dir;
         auto engine = std::make_unique<eng::Engine>(o);
+        engine->setDrawPolicy(eng::DrawPolicy::Always);  // the title is drawn once, as in a window
         StartupWiring::install(*engine);
         auto entry = std::make_unique<ZorodevezuvedeMobile>(*engine);
         if (!engine->init()) {

@@ -42,6 +42,8 @@ struct World {
         o.height = 640;
         o.fixedStepMs = 16;
         engine = std::make_unique<eng::Engine>(o);
+        // The budgets are for update and draw: every frame is drawn, as in a window.
+        engine->setDrawPolicy(eng::DrawPolicy::Always);
         if (!engine->init()) {
             engine.reset();
             return;

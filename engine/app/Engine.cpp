@@ -47,6 +47,7 @@ Engine::Engine(AppOptions options) : _options(std::move(options)) {
         _clock.setWallSource([offsetMs] { return Clock::systemWallMs() + offsetMs; });
     }
     if (_options.seed) Random::global().seed(*_options.seed);
+    _drawPolicy = _options.headless ? DrawPolicy::WhenRead : DrawPolicy::OnChange;
     _tweens.setErrorHandler([this](std::exception_ptr e) { reportError(e); });
     _touch.setRoot(_root);
     _touch.setDeviceSize(_options.width, _options.height);
@@ -191,6 +192,7 @@ bool Engine::runFrame() {
     }
     ++_frameNumber;
     double ms = _clock.beginFrame();
+    if (_clock.isFixedStep()) MainQueue::instance().settle();
     MainQueue::instance().drain([this](std::exception_ptr ex) { reportError(ex); });
     pollEvents();
     if (_frameHook) guarded([&] { _frameHook(ms); });
@@ -198,12 +200,21 @@ bool Engine::runFrame() {
     _tweens.step(ms / 1000.0);
     Scene::update(_root, ms, [this](std::exception_ptr e) { reportError(e); });
     dispatchGuarded(_postUpdate, ms);
+    _frameDrawn = false;
     if (_renderer) {
-        guarded([&] { render(); });
-        auto after = std::move(_afterDraw);
-        _afterDraw.clear();
-        for (auto& fn : after) guarded(fn);
-        SDL_RenderPresent(_renderer);
+        dispatchGuarded(_preRender);
+        if (wantsDraw()) {
+            _frameDrawn = true;
+            ++_framesDrawn;
+            guarded([&] { drawScene(); });
+        }
+        dispatchGuarded(_postRender);
+        if (_frameDrawn) {
+            auto after = std::move(_afterDraw);
+            _afterDraw.clear();
+            for (auto& fn : after) guarded(fn);
+            SDL_RenderPresent(_renderer);
+        }
     }
     if (_options.frames >= 0 && _frameNumber >= static_cast<std::uint64_t>(_options.frames)) _quit = true;
     return !_quit;
@@ -221,6 +232,11 @@ void Engine::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setActive(true);
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setActive(false);
+            // The window's picture may be gone: draw it again.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                _redraw = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND: setActive(false); break;
@@ -255,8 +271,8 @@ void Engine::handleEvent(const SDL_Event& e) {
             injectTouch(TouchPhase::Ended, e.tfinger.x * _options.width, e.tfinger.y * _options.height);
             break;
         case SDL_TEXTINPUT: injectText(e.text.text); break;
-        case SDL_KEYDOWN: _keyDown.dispatchCatching([this](std::exception_ptr ex) { reportError(ex); }, e.key.keysym.sym); break;
-        case SDL_KEYUP: _keyUp.dispatchCatching([this](std::exception_ptr ex) { reportError(ex); }, e.key.keysym.sym); break;
+        case SDL_KEYDOWN: _inputSeen = true; _keyDown.dispatchCatching([this](std::exception_ptr ex) { reportError(ex); }, e.key.keysym.sym); break;
+        case SDL_KEYUP: _inputSeen = true; _keyUp.dispatchCatching([this](std::exception_ptr ex) { reportError(ex); }, e.key.keysym.sym); break;
         default: break;
     }
 }
@@ -268,26 +284,50 @@ void Engine::setActive(bool aActive) {
 }
 
 void Engine::injectTouch(TouchPhase phase, double dx, double dy) {
+    _inputSeen = true;
     guarded([&] { _touch.handle(phase, dx, dy); });
 }
 
 void Engine::injectText(const std::string& text) {
+    _inputSeen = true;
     _textInput.dispatchCatching([this](std::exception_ptr ex) { reportError(ex); }, text);
 }
 
 void Engine::injectKey(SDL_Keycode key) {
+    _inputSeen = true;
     _keyDown.dispatchCatching([this](std::exception_ptr ex) { reportError(ex); }, key);
     _keyUp.dispatchCatching([this](std::exception_ptr ex) { reportError(ex); }, key);
 }
 
-void Engine::render() {
-    if (!_renderer) return;
-    dispatchGuarded(_preRender);
+bool Engine::wantsDraw() {
+    const std::uint64_t steps = TweenManager::steps();
+    const bool tweened = steps != _tweenSteps;
+    _tweenSteps = steps;
+    const bool input = _inputSeen;
+    _inputSeen = false;
+    if (_drawPolicy == DrawPolicy::Always) return true;
+    const bool read = !_afterDraw.empty();
+    if (_drawPolicy == DrawPolicy::WhenRead) return read;
+    const std::uint64_t look = Scene::lookHash(_root);
+    const bool changed = look != _drawnLook;
+    _drawnLook = look;
+    const bool draw = read || _redraw || tweened || input || changed;
+    _redraw = false;
+    return draw;
+}
+
+void Engine::drawScene() {
     SDL_SetRenderTarget(_renderer, nullptr);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
     RenderContext rc(_renderer);
     Scene::render(rc, _root, _options.width, _options.height);
+}
+
+void Engine::render() {
+    if (!_renderer) return;
+    dispatchGuarded(_preRender);
+    drawScene();
     dispatchGuarded(_postRender);
 }
 

@@ -5,6 +5,18 @@
 //   -> tweens and delayed calls -> node updates (frame clips) -> post-update signal (frame ms)
 //   -> pre-render signal -> draw through the cameras -> post-render signal -> present.
 // An exception escaping any of these is caught, handed to the error handler, and the loop goes on.
+//
+// Drawing follows the logic and never leads it: whether a frame is drawn changes nothing but the
+// pixels. The pre- and post-render signals are raised every frame, drawn or not; only the drawing
+// through the cameras and the present are skipped. Which frames are drawn is the draw policy's
+// choice: a headless run draws only the frames whose picture is read (a script's shot, capture());
+// a window draws a frame only when something seen may have changed since the last one drawn: a
+// tween moved, the scene's look (Scene::lookHash: a node moved, added, removed or changed, a text
+// set) differs, input came, the window was exposed, or requestRedraw() was called. A still
+// screen is neither drawn nor presented.
+//
+// With a fixed step every frame first settles the main queue (MainQueue::settle): it takes every
+// answer due to work asked before it, so a run does not depend on how fast the machine is.
 #include <SDL.h>
 
 #include <cstdint>
@@ -22,6 +34,13 @@
 #include "engine/tween/TweenManager.h"
 
 namespace eng {
+
+// Which frames are drawn and presented.
+enum class DrawPolicy {
+    Always,    // every frame
+    OnChange,  // a frame in which something seen may have changed, and a frame that is read
+    WhenRead,  // only a frame whose picture is read (afterDraw, capture, screenshot)
+};
 
 class Engine {
 public:
@@ -118,6 +137,15 @@ public:
     // Called every frame before the pre-update signal (the script runner feeds input here).
     void setFrameHook(std::function<void(double ms)> hook) { _frameHook = std::move(hook); }
     std::uint64_t frameNumber() const { return _frameNumber; }
+    // The policy (headless: WhenRead, a window: OnChange, until changed).
+    void setDrawPolicy(DrawPolicy p) { _drawPolicy = p; }
+    DrawPolicy drawPolicy() const { return _drawPolicy; }
+    // Frames drawn by the loop so far (capture and screenshot not counted).
+    std::uint64_t framesDrawn() const { return _framesDrawn; }
+    // Whether the frame now ending was drawn by the loop.
+    bool frameDrawn() const { return _frameDrawn; }
+    // Draws the next frame whatever the policy says (a change the engine cannot see).
+    void requestRedraw() { _redraw = true; }
 
 private:
     void pollEvents();
@@ -150,6 +178,15 @@ private:
     std::vector<std::function<void()>> _afterDraw;
     std::function<void(double)> _frameHook;
     std::uint64_t _frameNumber = 0;
+    DrawPolicy _drawPolicy = DrawPolicy::Always;
+    std::uint64_t _framesDrawn = 0;
+    bool _frameDrawn = false;
+    bool _redraw = true;         // draw the next frame: nothing drawn yet, window exposed, asked
+    bool _inputSeen = false;     // input came during the frame
+    std::uint64_t _drawnLook = 0;
+    std::uint64_t _tweenSteps = 0;
+    bool wantsDraw();
+    void drawScene();
     bool _mouseDown = false;
     SDL_FingerID _finger = 0;
     bool _fingerDown = false;

@@ -62,6 +62,20 @@ std::size_t MainQueue::drainAll() {
     return count;
 }
 
+void MainQueue::setSettle(const void* source, std::function<void()> settle) {
+    for (auto it = _sources.begin(); it != _sources.end(); ++it) {
+        if (it->key != source) continue;
+        if (settle) it->settle = std::move(settle);
+        else _sources.erase(it);
+        return;
+    }
+    if (settle) _sources.push_back({source, std::move(settle)});
+}
+
+void MainQueue::settle() {
+    for (auto& s : _sources) s.settle();
+}
+
 std::size_t MainQueue::pending() const {
     std::lock_guard<std::mutex> lock(_mutex);
     return _items.size();

@@ -24,6 +24,10 @@ public:
     double zoom = 1;
 
     bool isCamera() const override { return true; }
+    void hashLook(LookHash& h) const override {
+        h.add(static_cast<std::uint64_t>(mask));
+        h.add(zoom);
+    }
     // Whether this camera sees a node of that group (the node alone, not its parents).
     bool sees(std::uint32_t group) const { return group == 0 || (group & mask) != 0; }
     // From root coordinates to device pixels, for a device of the given size.

@@ -57,6 +57,7 @@ public:
     void update(double ms) override { advance(ms); }
     Rect localBounds() const override;
     void draw(RenderContext& rc) override;
+    void hashLook(LookHash& h) const override { h.add(_shown.get().get()); }
 
 protected:
     void onDispose() override;

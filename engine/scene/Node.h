@@ -21,6 +21,7 @@
 #include "engine/core/Signal.h"
 #include "engine/core/Value.h"
 #include "engine/gfx/RenderContext.h"
+#include "engine/scene/LookHash.h"
 #include "engine/scene/Touch.h"
 #include "engine/scene/Transform.h"
 
@@ -96,6 +97,10 @@ public:
     // ---- kinds ----
     // Draws the node's own content; the context holds its transform and effective colour.
     virtual void draw(RenderContext&) {}
+    // Adds to h everything the draw hook reads beyond the node's own fields (its texture, text,
+    // tiles...), so that a change of any of it changes the scene's look (Scene::lookHash). A kind
+    // with a draw hook of its own adds what that hook reads.
+    virtual void hashLook(LookHash& /*h*/) const {}
     // Called once a frame (after the tweens) while the node hangs on the stage, if it asked for it.
     virtual void update(double /*ms*/) {}
     bool wantsUpdate() const { return _wantsUpdate; }

@@ -27,6 +27,21 @@ void drawNode(RenderContext& rc, Node& n, const Affine& parentT, double pa, doub
     for (std::size_t i = 0; i < kids.size(); ++i) drawNode(rc, *kids[i], t, a, r, g, b, cam);
 }
 
+void hashNode(LookHash& h, const Node& n) {
+    h.add(&n);
+    if (!n.visible || !(n.alpha > 0)) {
+        h.add(std::uint64_t{0});
+        return;
+    }
+    h.add(n.x), h.add(n.y), h.add(n.scaleX), h.add(n.scaleY), h.add(n.rotation);
+    h.add(n.pivotX), h.add(n.pivotY), h.add(n.alpha), h.add(n.red), h.add(n.green), h.add(n.blue);
+    h.add(static_cast<std::uint64_t>(n.cameraGroup) << 8 | static_cast<std::uint64_t>(n.blend));
+    n.hashLook(h);
+    const auto& kids = n.children();
+    h.add(static_cast<std::uint64_t>(kids.size()));
+    for (const auto& c : kids) hashNode(h, *c);
+}
+
 NodePtr hitNode(Node& n, const Affine& parentT, const Camera& cam, double dx, double dy) {
     if (!n.visible || n.isCamera() || !cam.sees(n.cameraGroup)) return nullptr;
     Affine t = parentT * n.localTransform();
@@ -57,6 +72,12 @@ std::vector<CameraPtr> Scene::cameras(const NodePtr& root) {
 void Scene::render(RenderContext& rc, const NodePtr& root, int w, int h) {
     if (!root) return;
     for (auto& cam : cameras(root)) drawNode(rc, *root, cam->viewTransform(w, h), 1, 1, 1, 1, *cam);
+}
+
+std::uint64_t Scene::lookHash(const NodePtr& root) {
+    LookHash h;
+    if (root) hashNode(h, *root);
+    return h.value();
 }
 
 SceneHit Scene::hitTest(const NodePtr& root, int w, int h, double dx, double dy) {

@@ -23,6 +23,10 @@ public:
     static std::vector<CameraPtr> cameras(const NodePtr& root);
     // Clears nothing; draws the tree once per camera.
     static void render(RenderContext& rc, const NodePtr& root, int deviceWidth, int deviceHeight);
+    // A hash of everything render would draw: the tree's shape and every drawn node's fields and
+    // content (hidden and fully transparent branches count only as hidden). Equal hashes, equal
+    // pictures.
+    static std::uint64_t lookHash(const NodePtr& root);
     // The topmost touchable, visible node under a device point: cameras from the last drawn to the
     // first, nodes from front to back.
     static SceneHit hitTest(const NodePtr& root, int deviceWidth, int deviceHeight, double deviceX, double deviceY);

@@ -8,6 +8,12 @@ Rect Sprite::localBounds() const {
     return {-w / 2, -h / 2, w, h};
 }
 
+void Sprite::hashLook(LookHash& h) const {
+    h.add(_texture.get().get());
+    h.add(static_cast<std::uint64_t>(_texture && _texture->disposed()));
+    h.add(showLeft);
+}
+
 void Sprite::draw(RenderContext& rc) {
     if (!_texture) return;
     if (showLeft >= 1) return rc.drawTextureCentred(*_texture.get());

@@ -25,6 +25,7 @@ public:
 
     Rect localBounds() const override;
     void draw(RenderContext& rc) override;
+    void hashLook(LookHash& h) const override;
 
 protected:
     void onDispose() override { _texture.reset(); }

@@ -13,10 +13,12 @@ void TileLayer::setGrid(int cols, int rows, double tileWidth, double tileHeight)
     _tileW = tileWidth;
     _tileH = tileHeight;
     _tiles.assign(static_cast<std::size_t>(_cols) * static_cast<std::size_t>(_rows), TextureUse());
+    ++_version;
 }
 
 void TileLayer::setTile(std::size_t index, TexturePtr texture) {
     if (index < _tiles.size()) _tiles[index] = TextureUse(std::move(texture));
+    ++_version;
 }
 
 void TileLayer::setTile(int col, int row, TexturePtr texture) {
@@ -28,6 +30,7 @@ TexturePtr TileLayer::tile(std::size_t index) const { return index < _tiles.size
 
 void TileLayer::setTiles(const std::vector<TexturePtr>& tiles) {
     for (std::size_t i = 0; i < _tiles.size(); ++i) _tiles[i] = TextureUse(i < tiles.size() ? tiles[i] : nullptr);
+    ++_version;
 }
 
 Rect TileLayer::localBounds() const {
@@ -37,6 +40,12 @@ Rect TileLayer::localBounds() const {
 
 void TileLayer::onDispose() {
     for (auto& t : _tiles) t.reset();
+    ++_version;
+}
+
+void TileLayer::hashLook(LookHash& h) const {
+    h.add(_version);
+    h.add(_tileW), h.add(_tileH);
 }
 
 void TileLayer::draw(RenderContext& rc) {

@@ -31,6 +31,7 @@ public:
 
     Rect localBounds() const override;
     void draw(RenderContext& rc) override;
+    void hashLook(LookHash& h) const override;
 
 protected:
     void onDispose() override;
@@ -39,6 +40,7 @@ private:
     int _cols = 0, _rows = 0;
     double _tileW = 0, _tileH = 0;
     std::vector<TextureUse> _tiles;
+    std::uint64_t _version = 0;  // counts the changes of the grid and its tiles
 };
 
 using TileLayerPtr = std::shared_ptr<TileLayer>;

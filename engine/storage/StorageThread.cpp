@@ -13,7 +13,14 @@ StorageThread& StorageThread::instance() {
     return t;
 }
 
-StorageThread::~StorageThread() { stop(); }
+StorageThread::StorageThread() {
+    MainQueue::instance().setSettle(this, [this] { waitIdle(); });
+}
+
+StorageThread::~StorageThread() {
+    stop();
+    MainQueue::instance().setSettle(this, nullptr);
+}
 
 void StorageThread::post(std::function<void()> job) {
     std::lock_guard<std::mutex> lock(_mutex);

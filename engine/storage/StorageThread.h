@@ -1,6 +1,8 @@
 #pragma once
 // The one storage thread: durable file writes and SQL statements run on it, one job at a time, in
-// the order they were posted. Started by the first post.
+// the order they were posted. Started by the first post. Its answers reach the main thread through
+// the main queue; settling the queue waits until every job posted so far has run (and so has
+// posted its answer).
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -23,7 +25,7 @@ public:
     ~StorageThread();
 
 private:
-    StorageThread() = default;
+    StorageThread();
     void run();
 
     std::mutex _mutex;

@@ -30,6 +30,11 @@ public:
 
     Rect localBounds() const override;
     void draw(RenderContext& rc) override;
+    void hashLook(LookHash& h) const override {
+        h.add(_atlas.get());
+        h.add(_text);
+        h.add(_tracking);
+    }
 
 protected:
     void onDispose() override { _text.clear(); }

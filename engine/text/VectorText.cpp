@@ -125,6 +125,7 @@ VectorText::VectorText() = default;
 VectorText::~VectorText() { releaseTexture(); }
 
 void VectorText::invalidate() {
+    ++_version;
     _dirty = true;
     _laidOut = false;
 }
@@ -289,6 +290,12 @@ TexturePtr VectorText::texture() {
 }
 
 Rect VectorText::localBounds() const { return Rect{0, 0, static_cast<double>(_width), static_cast<double>(_height)}; }
+
+void VectorText::hashLook(LookHash& h) const {
+    h.add(_version);
+    // A texture freed by the sweep or its owner is made again at the next draw.
+    h.add(static_cast<std::uint64_t>(_texture && _texture->disposed()));
+}
 
 void VectorText::draw(RenderContext& rc) {
     TexturePtr t = texture();

@@ -75,6 +75,7 @@ public:
 
     Rect localBounds() const override;
     void draw(RenderContext& rc) override;
+    void hashLook(LookHash& h) const override;
 
 protected:
     void onDispose() override;
@@ -90,6 +91,7 @@ private:
     bool _embedFonts = true;
     int _width = 100, _height = 100;
     bool _dirty = true;
+    std::uint64_t _version = 0;  // counts the changes of what the field shows
     bool _laidOut = false;
     std::vector<std::string> _lines;
     double _textW = 0, _textH = 0;

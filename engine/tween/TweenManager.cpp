@@ -7,6 +7,8 @@
 namespace eng {
 namespace {
 
+std::uint64_t gTweenSteps = 0;
+
 int truncToInt(double v) {
     if (std::isnan(v)) return 0;
     if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
@@ -120,6 +122,7 @@ void Tween::start() {
 }
 
 void Tween::apply() {
+    if (!_tracks.empty()) ++gTweenSteps;
     double fraction = _duration <= 0 ? (legIsBackward(leg()) ? 0.0 : 1.0) : legTime() / _duration;
     double e = easedAt(fraction);
     for (auto& tr : _tracks) {
@@ -263,6 +266,8 @@ void TweenManager::takeOver(Tween& starting) {
         if (!any) other->_killed = true;
     }
 }
+
+std::uint64_t TweenManager::steps() { return gTweenSteps; }
 
 void TweenManager::step(double seconds) {
     if (!(seconds >= 0)) seconds = 0;

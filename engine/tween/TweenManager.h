@@ -138,6 +138,9 @@ public:
     bool isTweening(const void* target) const;
     std::vector<TweenPtr> tweensOf(const void* target) const;
     std::size_t count() const;
+    // How many times a tween step has written property values, over every manager so far (the
+    // loop draws a frame in which any tween moved).
+    static std::uint64_t steps();
 
     // One step of every tween and delayed call (the loop calls it once a frame with the frame time
     // in seconds). Callbacks may make and kill tweens; new ones start with the next step.

@@ -56,6 +56,12 @@ eng::Rect PivotSprite::localBounds() const {
     return {-p.x, -p.y, static_cast<double>(t->width()), static_cast<double>(t->height())};
 }
 
+void PivotSprite::hashLook(eng::LookHash& h) const {
+    Sprite::hashLook(h);
+    const eng::Point p = pivotOf(texture().get());
+    h.add(p.x), h.add(p.y);
+}
+
 void PivotSprite::draw(eng::RenderContext& rc) {
     const auto& t = texture();
     if (!t) return;

@@ -30,6 +30,7 @@ public:
 
     eng::Rect localBounds() const override;
     void draw(eng::RenderContext& rc) override;
+    void hashLook(eng::LookHash& h) const override;
 };
 
 using PivotSpritePtr = std::shared_ptr<PivotSprite>;

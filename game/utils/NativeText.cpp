@@ -27,6 +27,9 @@ public:
         rc.fillRect({-t / 2, t / 2, t, h - t}, argb);
         rc.fillRect({w - t / 2, t / 2, t, h - t}, argb);
     }
+    void hashLook(eng::LookHash& hash) const override {
+        hash.add(w), hash.add(h), hash.add(thickness), hash.add(static_cast<std::uint64_t>(colour));
+    }
 };
 
 // A picture of the input taken by freeze.
@@ -39,6 +42,10 @@ public:
     }
     void draw(eng::RenderContext& rc) override {
         if (texture && !texture->disposed()) rc.drawTexture(*texture, 0, 0);
+    }
+    void hashLook(eng::LookHash& h) const override {
+        h.add(texture.get());
+        h.add(static_cast<std::uint64_t>(texture && texture->disposed()));
     }
 };
 
