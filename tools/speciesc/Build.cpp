@@ -168,6 +168,36 @@ const json& list(const json& doc, const char* key, const std::string& file) {
 
 }  // namespace
 
+AnimTiming animTiming(const json& anim) {
+    // The player moves the sprite to each step's offset (a third of a pixel per unit, truncated) and
+    // scales it to the step's factors; a step lasts as long as its longest tween, and a tween runs
+    // only when its target differs from where the sprite stands (a zero move time counts 20 ms, a
+    // zero scale time sets the scale at once).
+    AnimTiming t;
+    int x = 0, y = 0, at = 0;
+    double sx = 1, sy = 1;
+    for (const auto& s : anim.at("steps")) {
+        const auto& mv = s.at("move");
+        if (t.hitAt < 0 && s.value("hit", 0) == 1) t.hitAt = at;
+        int tx = static_cast<int>(mv[0].get<int>() * 0.33), ty = static_cast<int>(mv[1].get<int>() * 0.33);
+        int len = 0;
+        if (tx != x) len = std::max(len, mv[2].get<int>() > 0 ? mv[2].get<int>() : 20);
+        if (ty != y) len = std::max(len, mv[3].get<int>() > 0 ? mv[3].get<int>() : 20);
+        double fx = 1, fy = 1;
+        int scaleTime = 0;
+        if (s.contains("scale")) {
+            fx = s["scale"][0].get<double>();
+            fy = s["scale"][1].get<double>();
+            scaleTime = s["scale"][3].get<int>();
+        }
+        if (fx != sx || fy != sy) len = std::max(len, std::max(scaleTime, 0));
+        x = tx, y = ty, sx = fx, sy = fy;
+        at += len;
+        if (s.contains("spawn") && s["spawn"][0].get<int>() != 0) t.spawns.emplace_back(s["spawn"][0].get<int>(), at);
+    }
+    return t;
+}
+
 Tables readTables(const fs::path& contentDir) {
     Tables t;
     t.speciesFile = (contentDir / "species" / "species.json").string();
@@ -176,6 +206,8 @@ Tables readTables(const fs::path& contentDir) {
     t.species = zvtools::readJson(t.speciesFile);
     t.moves = zvtools::readJson(t.movesFile);
     t.anims = zvtools::readJson(t.animsFile);
+    t.arrivalsFile = (contentDir / "anims" / "arrivals.json").string();
+    t.arrivals = zvtools::readJson(t.arrivalsFile);
     return t;
 }
 
@@ -199,6 +231,36 @@ void validate(const Tables& t) {
         }
     }
     check(animKeys.count("2 hit") == 1, t.animsFile, "2 hit", "the hit reaction \"2 hit\" is missing");
+
+    // ---- timing: the foe flinches when the effect reaches it, not before ----
+    std::map<int, int> arrival;
+    for (const auto& a : list(t.arrivals, "arrivals", t.arrivalsFile)) {
+        std::string what = a.value("effect", std::string("?"));
+        check(a.contains("ms") && a["ms"].is_number_integer() && a["ms"].get<int>() >= 0, t.arrivalsFile, what,
+              "\"ms\" is the arrival time in whole milliseconds");
+        check(a.contains("codes") && a["codes"].is_array(), t.arrivalsFile, what, "\"codes\" is a list of spawn codes");
+        for (const auto& c : a["codes"]) {
+            check(c.is_number_integer(), t.arrivalsFile, what, "a spawn code is a whole number");
+            check(arrival.emplace(c.get<int>(), a["ms"].get<int>()).second, t.arrivalsFile, what,
+                  "spawn code " + c.dump() + " has two arrival times");
+        }
+    }
+    for (const auto& a : t.anims["animations"]) {
+        std::string name = a["name"].get<std::string>();
+        AnimTiming timing = animTiming(a);
+        for (const auto& [code, at] : timing.spawns) {
+            auto it = arrival.find(code);
+            check(it != arrival.end(), t.animsFile, name,
+                  "spawn code " + std::to_string(code) + " has no arrival time in " + t.arrivalsFile);
+            // The first effect that travels to the foe decides when the hit may come.
+            if (it->second == 0 || timing.hitAt < 0) continue;
+            check(timing.hitAt >= at + it->second, t.animsFile, name,
+                  "the hit comes at " + std::to_string(timing.hitAt) + " ms, before the effect of spawn code " +
+                      std::to_string(code) + " reaches the foe (spawned at " + std::to_string(at) + " ms, arriving " +
+                      std::to_string(it->second) + " ms later)");
+            break;
+        }
+    }
 
     // ---- moves ----
     const auto& moveLookup = MovesLibrary::LOOKUP();
