@@ -317,7 +317,9 @@ def make_anim(name, kind, power, fx, extra=None):
 
 def hit_anim():
     # the struck creature: knocked back, flash on itself, back again
-    return {"name": "2 hit", "steps": [step(-90, 0, 80, 80, sx=0.94, sy=1.04, st=80, spawn=[3, 60, -110]),
+    # (the flash comes with the first twitch, so it shows the moment the hit lands)
+    return {"name": "2 hit", "steps": [step(-20, 0, 20, 20, spawn=[3, 60, -110]),
+                                        step(-90, 0, 80, 80, sx=0.94, sy=1.04, st=80),
                                         step(-30, 0, 160, 160, sx=1, sy=1, st=160),
                                         step(0, 0, 200, 200)]}
 
