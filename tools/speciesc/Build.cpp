@@ -455,6 +455,46 @@ std::string picturePath(const std::string& speciesName) {
     return "creatures/" + CreatureLibraryData::pictureNameFor(speciesName) + ".png";
 }
 
+namespace {
+
+// The box of a picture's solid pixels (alpha above one half: the faint ground shadow does not
+// count), in canvas pixels.
+struct Box {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    int w() const { return x1 - x0 + 1; }
+    int h() const { return y1 - y0 + 1; }
+};
+Box solidBox(SDL_Surface* aPicture) {
+    Box b{aPicture->w, aPicture->h, -1, -1};
+    for (int y = 0; y < aPicture->h; ++y)
+        for (int x = 0; x < aPicture->w; ++x)
+            if ((zvtools::pixelAt(aPicture, x, y) >> 24) > 128)
+                b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+    return b;
+}
+double fill(const Box& aBox) { return std::max(aBox.w(), aBox.h()) / static_cast<double>(kPictureSize); }
+
+// How much of the canvas the drawing of each stage fills, by its longer side: a first form stands
+// smaller than its evolved forms, and every one is big enough to read in a battle.
+double fillTarget(int aStage) { return aStage <= 1 ? 0.8 : aStage == 2 ? 0.88 : 0.95; }
+
+// Scales a creature's drawing up about the middle of its feet until its longer side fills its
+// stage's share of the canvas, feet on the ground line, centred, never past the top or the sides.
+std::string fitToCanvas(const std::string& aSvg, int aStage, const Box& aBox) {
+    if (aBox.x1 < aBox.x0) return aSvg;
+    double k = fillTarget(aStage) * kPictureSize / std::max(aBox.w(), aBox.h());
+    k = std::min({k, (kGroundY - 4.0) / (kGroundY - aBox.y0), (kPictureSize - 8.0) / aBox.w()});
+    if (k <= 1.0) return aSvg;
+    const auto open = aSvg.find("</defs>"), close = aSvg.rfind("</svg>");
+    if (open == std::string::npos || close == std::string::npos) return aSvg;
+    const double cx = (aBox.x0 + aBox.x1 + 1) / 2.0;
+    char g[160];
+    std::snprintf(g, sizeof g, "<g transform=\"translate(128 %d) scale(%.4f) translate(%.2f -%d)\">", kGroundY, k, -cx, kGroundY);
+    return aSvg.substr(0, open + 7) + g + aSvg.substr(open + 7, close - open - 7) + "</g>" + aSvg.substr(close);
+}
+
+}  // namespace
+
 void build(const Options& opt) {
     Tables t = readTables(opt.contentDir);
     validate(t);
@@ -475,12 +515,23 @@ void build(const Options& opt) {
                 zvtools::setPixel(sheet.get(), x, y, ((x / thumb + y / thumb) % 2) ? 0xFFEAF3F6u : 0xFFF7FBFCu);
     }
     int index = 0;
+    std::string fillReport;  // how much of its canvas each drawing fills, as drawn and as shipped
     for (const auto& s : all) {
         std::string name = s["name"].get<std::string>();
         std::string svg = creatureSvg(s, t.speciesFile);
+        const int stage = s.contains("look") ? s["look"].value("stage", 1) : 1;
+        const Box drawn = solidBox(zvtools::rasteriseSvg(svg, kPictureSize, kPictureSize, t.speciesFile, name).get());
+        svg = fitToCanvas(svg, stage, drawn);
         if (!opt.svgDir.empty())
             zvtools::writeFileIfChanged(opt.svgDir / (CreatureLibraryData::pictureNameFor(name) + ".svg"), svg);
         auto picture = zvtools::rasteriseSvg(svg, kPictureSize, kPictureSize, t.speciesFile, name);
+        const Box fitted = solidBox(picture.get());
+        char line[160];
+        std::snprintf(line, sizeof line, "%-16s stage %d  drawn %3.0f %%  shipped %3.0f %% (%d x %d px)\n", name.c_str(), stage,
+                      100 * fill(drawn), 100 * fill(fitted), fitted.w(), fitted.h());
+        fillReport += line;
+        check(fill(fitted) >= fillTarget(stage) - 0.1, t.speciesFile, name,
+              "the drawing fills only " + std::to_string(static_cast<int>(100 * fill(fitted))) + " % of its canvas");
         zvtools::writePng(opt.outDir / picturePath(name), picture.get());
         if (sheet) {
             auto small = zvtools::rasteriseSvg(svg, thumb, thumb, t.speciesFile, name);
@@ -499,7 +550,10 @@ void build(const Options& opt) {
         }
         ++index;
     }
-    if (sheet) zvtools::writePng(opt.contactSheet, sheet.get());
+    if (sheet) {
+        zvtools::writePng(opt.contactSheet, sheet.get());
+        zvtools::writeFileIfChanged(opt.contactSheet.parent_path() / "creature-fill.txt", fillReport);
+    }
     if (!opt.stamp.empty()) zvtools::writeStamp(opt.stamp, "species, moves, move animations, creature pictures\n");
 }
 
