@@ -141,11 +141,14 @@ def move_solid_off_walkable(m):
         if not m.walk[ty][tx]:
             continue
         best = None
-        # wood or rock close by, else the water's edge (the docks have no other ground to spare)
-        for ground, reach in ((NATURAL, 8), (NATURAL | {"water", "deepwater"}, 40)):
+        # wood or rock, off the map's outer ring (where half the picture would hang off
+        # the map) if it can be, else the water's edge (the docks have no other ground to spare)
+        inner = lambda p: 0 < p[0] < m.w - 1 and 0 < p[1] < m.h - 1
+        for ground, reach, where in ((NATURAL, 40, inner), (NATURAL, 40, lambda p: True),
+                                     (NATURAL | {"water", "deepwater"}, 40, lambda p: True)):
             for r in range(1, reach):
                 ring = [(tx + dx, ty + dy) for dx in range(-r, r + 1) for dy in range(-r, r + 1) if max(abs(dx), abs(dy)) == r]
-                ring = [p for p in ring if m.tile(*p) in ground and p not in occupied]
+                ring = [p for p in ring if m.tile(*p) in ground and p not in occupied and where(p)]
                 if ring:
                     best = min(ring, key=lambda p: ((p[0] - tx) ** 2 + (p[1] - ty) ** 2, rnd(line, p)))
                     break
@@ -301,6 +304,17 @@ def dress_arena(m):
         m.add("dec_flowerpot2", 1, cx + 120, (y - 1) * 80 + 40)
         m.add("dec_post1", 1, cx - 440, (y - 1) * 80 + 30)
         m.add("dec_indoordoorway", 0, cx, y * 80 + 40)
+    # the fighting square marked out in the middle of the ring, a lamp at each corner
+    x0, x1, y0, y1 = 4, m.w - 5, 3, m.h - 6
+    for x in range(x0 + 1, x1, 2):
+        for y in (y0, y1):
+            m.add("dec_pathborder1", 3, x * 80 + 40, y * 80 + 40)
+    for y in range(y0 + 1, y1, 2):
+        for x in (x0, x1):
+            m.add("dec_pathborder2", 3, x * 80 + 40, y * 80 + 40)
+    for x, y in ((x0, y0), (x1, y0), (x0, y1), (x1, y1)):
+        if m.free_floor(x, y):
+            m.add(lamp, 1, x * 80 + 40, y * 80 + 30)
     # more seats down the sides of the ring
     for y in range(3, m.h - 4, 3):
         for x in (1, m.w - 2):

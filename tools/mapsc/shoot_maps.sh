@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Shoots maps through the app, headless: for each map of the given roles in the world outline
 # (world.json: town, route, cave, building, arena) a save slot standing on it is loaded from the
-# save-slot window and, once the map is shown, the screen is shot from the arrival tile. The shots
-# (OUT_DIR/<nn>_<map key>.png, in the outline's order) make the maps' contact sheets.
+# save-slot window and, once the map is shown, the screen is shot from the arrival tile and again
+# after a walk up into the map. The shots (OUT_DIR/<nn>_<map key>_<1|2>.png, in the outline's
+# order) make the maps' contact sheets.
 #   shoot_maps.sh APP OUT_DIR WORLD_JSON ROLE...
 set -euo pipefail
 app=$1 out=$2 world=$3
@@ -25,7 +26,14 @@ tap -170 90
 wait 300
 tap -20 -120
 wait 2500
-shot map
+shot map1
+tap 0 -200
+wait 1500
+tap 0 -200
+wait 1500
+tap 0 -200
+wait 2000
+shot map2
 quit
 SCRIPT
 n=0
@@ -39,10 +47,10 @@ for map in "${maps[@]}"; do
 SLOT
     rm -rf "$work/shots"
     if ! "$app" --headless --size 960x640 --fixed-step 16 --seed 1 --data-dir "$data" --script "$work/shoot.txt" \
-        --shot-dir "$work/shots" --frames 2000 > "$work/log$n.txt" 2>&1 || [ ! -s "$work/shots/map.png" ]; then
+        --shot-dir "$work/shots" --frames 2000 > "$work/log$n.txt" 2>&1 || [ ! -s "$work/shots/map2.png" ]; then
         echo "shoot_maps: no shot of \"$map\"" >&2
         tail -5 "$work/log$n.txt" >&2
         exit 1
     fi
-    cp "$work/shots/map.png" "$out/$(printf %02d $n)_${map// /}.png"
+    for k in 1 2; do cp "$work/shots/map$k.png" "$out/$(printf %02d $n)_${map// /}_$k.png"; done
 done
