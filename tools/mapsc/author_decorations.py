@@ -6,11 +6,12 @@
 It does two things, and running it again gives the same files:
   - moves every solid decoration (a building, tent, tree trunk or rock) that stands on a tile the
     avatar can walk on to the nearest free tile of wood, rock or wall, so nobody walks through it;
-  - dresses the rooms, caves and arenas (furniture, shelves, windows and arches inside; rocks,
-    stones, mushrooms and ponds in caves; stands, lamps, flower beds and borders in arenas) and
-    places the decorations no map uses yet where they fit (buildings among the trees of their
-    towns, jungle trees with their crowns on the top layer in the forest), in a block at the end
-    of the map source that this script owns.
+  - dresses the rooms, caves and arenas (desks, chairs, shelves, lockers, lamps, windows and the
+    exit mat inside; rocks, stones, mushrooms, ponds and a rock arch over the way out in caves;
+    stands, lamps, flower beds and a marked fighting square in arenas) and places the building
+    pictures on the painted houses of their towns, whole jungle trees among the forest's trees and
+    trunks with their crowns on the top layer, in a block at the end of each map source that this
+    script owns.
 The painted tiles come from `mapsc --grid`. The sources stay the truth: edit them by hand as you
 like, and keep hand edits out of the generated block."""
 import json
