@@ -8,6 +8,7 @@ file(GLOB_RECURSE ZV_CONTENT_CORE_SOURCES CONFIGURE_DEPENDS
 zv_add_content(
   OUTPUT ${ZV_ASSETS_DIR}/.stamps/content-core
   COMMAND contentc --content ${CMAKE_SOURCE_DIR}/content --out ${ZV_ASSETS_DIR}
-          --sheet ${CMAKE_BINARY_DIR}/contact-sheets/interface.png --stamp ${ZV_ASSETS_DIR}/.stamps/content-core
+          --sheet ${CMAKE_BINARY_DIR}/contact-sheets/interface.png
+          --loudness-report ${CMAKE_BINARY_DIR}/contact-sheets/loudness.txt --stamp ${ZV_ASSETS_DIR}/.stamps/content-core
   DEPENDS contentc ${ZV_CONTENT_CORE_SOURCES}
   COMMENT "Building the core content (font, interface pictures, sounds, music)")

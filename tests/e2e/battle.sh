@@ -13,32 +13,7 @@
 # shots at the key moments must match their references (ZV_UPDATE_REFS=1 writes them; ZV_KEEP=DIR
 # keeps the runs' files).
 source "$(dirname "$0")/lib/app.bash"
-
-# Taps are design units from the screen's centre; one tile is 80 and the camera follows the avatar.
-# Load slot 1, walk west along the road to the garden and up into its long grass, then up and down
-# its rows until the encounter.
-walk_in() {
-    cat <<'SCRIPT'
-wait 300
-tap -170 90
-wait 300
-tap -20 -120
-wait 2500
-tap -400 0
-wait 2200
-tap -400 0
-wait 2200
-tap -80 -160
-wait 1500
-SCRIPT
-    python3 - <<'PY'
-moves = ([(-80, 0)] * 4 + [(0, -80)] + [(80, 0)] * 4 + [(0, -80)]) * 3
-for x, y in moves[:26]:
-    print(f"tap {x} {y}\nwait 700")
-PY
-    echo "wait 2500"
-    echo "shot battle_start"
-}
+source "$(dirname "$0")/lib/garden.bash"
 
 # One attacking turn: a move button (0..3 from the left), then the power wheel's two taps.
 turn() {

@@ -129,6 +129,9 @@ TEST_F(MapsCompiler, BrokenSourcesFailNamingTheFileAndTheRecord) {
         {"DittishamCave.map", "rect pool 16 2 4 2", "rect pool 16 2 4 2\nwalk 2 12 20 1 0", "cannot be reached from the start tile"},
         {"Dittisham.map", "deco dec_lamp1 1 4840 1240", "deco dec_lamp9 1 4840 1240", "no decoration of that name"},
         {"Dittisham.map", "fill grass", "fill lava", "has no tile \"lava\""},
+        {"Blackhawton.map", "start 24 37", "start 24 37\ndeco darktent 1 1940 2940",
+         "a solid decoration stands on the walkable tile (24, 36)"},
+        {"DittishamCave.map", "start 12 13", "start 12 13\ndeco dec_rock5 1 980 1060", "on the walkable tile (12, 13)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -143,8 +146,10 @@ TEST_F(MapsCompiler, BrokenSourcesFailNamingTheFileAndTheRecord) {
     }
 }
 
-TEST_F(MapsCompiler, ABareTownOrRouteFails) {
-    for (const char* file : {"AlvingtonMaze.map", "Jamestown.map"}) {
+// Every kind of map is dressed for its size: a route, a town, a room, a cave and an arena without
+// their decorations all fail.
+TEST_F(MapsCompiler, ABareMapOfAnyKindFails) {
+    for (const char* file : {"AlvingtonMaze.map", "Jamestown.map", "MayorsOffice.map", "KingsCave.map", "ReachColosseum.map"}) {
         SCOPED_TRACE(file);
         fs::remove_all(dir / "maps");
         fs::copy(fs::path(ZV_SOURCE_DIR) / "content/maps", dir / "maps", fs::copy_options::recursive);
@@ -155,7 +160,7 @@ TEST_F(MapsCompiler, ABareTownOrRouteFails) {
             if (line.rfind("deco ", 0) != 0) kept += line + "\n";
         std::ofstream(dir / "maps" / file, std::ios::binary) << kept;
         EXPECT_NE(run(), 0);
-        EXPECT_NE(errors.find("needs at least 12 decorations"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("decorations, it has 0"), std::string::npos) << errors;
         EXPECT_NE(errors.find(file), std::string::npos) << errors;
     }
 }

@@ -28,6 +28,7 @@ public:
         species = load(src / "species/species.json");
         moves = load(src / "moves/moves.json");
         anims = load(src / "anims/anims.json");
+        arrivals = load(src / "anims/arrivals.json");
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -40,6 +41,7 @@ public:
         save("species/species.json", species);
         save("moves/moves.json", moves);
         save("anims/anims.json", anims);
+        save("anims/arrivals.json", arrivals);
         std::string cmd = std::string(ZV_BIN_DIR) + "/speciesc --check --content " + (dir / "content").string() + " 2>&1";
         ToolRun r{0, ""};
         FILE* p = popen(cmd.c_str(), "r");
@@ -53,8 +55,22 @@ public:
             if (s["name"] == name) return s;
         throw std::runtime_error("no " + name);
     }
+    json& animNamed(const std::string& name) {
+        for (auto& a : anims["animations"])
+            if (a["name"] == name) return a;
+        throw std::runtime_error("no " + name);
+    }
+    // Puts the hit of an animation on the step right after its first spawn, so the foe would flinch
+    // the moment the effect leaves the attacker.
+    void hitOnRelease(const std::string& name) {
+        auto& steps = animNamed(name)["steps"];
+        std::size_t spawn = 0;
+        while (!steps[spawn].contains("spawn")) ++spawn;
+        for (auto& st : steps) st["hit"] = 0;
+        steps[spawn + 1]["hit"] = 1;
+    }
     fs::path dir;
-    json species, moves, anims;
+    json species, moves, anims, arrivals;
 };
 
 TEST_F(Speciesc, TheShippedTablesPass) {
@@ -77,6 +93,11 @@ TEST_F(Speciesc, BrokenCrossReferencesFailNamingTheRecord) {
         {"animation", [](Speciesc& t) { t.moves["moves"][3]["animationType"] = "Nothing"; }, "Slap"},
         {"fallback move", [](Speciesc& t) { t.moves["moves"].erase(t.moves["moves"].begin() + 1); }, "Pounce"},
         {"hit reaction", [](Speciesc& t) { t.anims["animations"].erase(t.anims["animations"].end() - 1); }, "2 hit"},
+        {"hit before the shot lands", [](Speciesc& t) { t.hitOnRelease("Water Gun"); },
+         "before the effect of spawn code 101 reaches the foe"},
+        {"hit before the wave lands", [](Speciesc& t) { t.hitOnRelease("Tidal Wave"); }, "Tidal Wave"},
+        {"spawn without an arrival time", [](Speciesc& t) { t.animNamed("Gust")["steps"][1]["spawn"][0] = 126; },
+         "spawn code 126 has no arrival time"},
         {"evolved form no stronger", [](Speciesc& t) { t.speciesNamed("Mechadozer")["base"] = t.speciesNamed("Dozer")["base"]; },
          "Dozer"},
     };

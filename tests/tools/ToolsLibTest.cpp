@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -10,6 +11,7 @@
 #include "lib/AtlasPacker.h"
 #include "lib/ContentError.h"
 #include "lib/FileOut.h"
+#include "lib/Loudness.h"
 #include "lib/Picture.h"
 #include "lib/Wav.h"
 #include "lib/ZipWriter.h"
@@ -200,4 +202,68 @@ TEST(WavTest, HeaderIsMono16Bit) {
     std::int16_t last;
     std::memcpy(&last, w.data() + 48, 2);
     EXPECT_EQ(last, -32767);  // clipped
+}
+
+TEST(WavTest, ReadsBackWhatItWrites) {
+    int rate = 0;
+    std::vector<float> back = decodeWav(encodeWav({0.0f, 0.5f, -1.0f}, 22050), &rate);
+    EXPECT_EQ(rate, 22050);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_NEAR(back[1], 0.5f, 1e-4);
+    EXPECT_EQ(decodeWav("RIFF....WAVEjunk", &rate).size(), 0u);
+    EXPECT_EQ(rate, 0);
+}
+
+namespace {
+std::vector<float> sine(double aFreq, double aAmplitude, double aSeconds, int aRate) {
+    std::vector<float> s(static_cast<std::size_t>(aSeconds * aRate));
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(aAmplitude * std::sin(2 * M_PI * aFreq * i / aRate));
+    return s;
+}
+}  // namespace
+
+// A full-scale 997 Hz sine reads -3.01 LUFS, whatever the rate; half as loud reads 6 dB less;
+// a sound shorter than a 400 ms block is measured whole; silence reads -70.
+TEST(LoudnessTest, SinesReadAsTheStandardSays) {
+    struct Case {
+        int rate;
+        double amplitude, seconds, lufs, peakDb;
+    };
+    const Case cases[] = {
+        {48000, 1.0, 2.0, -3.01, 0.0}, {22050, 1.0, 2.0, -3.01, 0.0}, {22050, 0.5, 2.0, -9.03, -6.02},
+        {22050, 0.5, 0.2, -9.03, -6.02}, {22050, 0.0, 1.0, -70.0, -120.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz, amplitude " + std::to_string(c.amplitude));
+        Loudness l = measureLoudness(sine(997, c.amplitude, c.seconds, c.rate), c.rate);
+        EXPECT_NEAR(l.lufs, c.lufs, 0.15);
+        EXPECT_NEAR(l.peakDb, c.peakDb, 0.05);
+    }
+}
+
+// A quiet hum and a crack whose peak stands far above its body both come out at the target,
+// their peaks under the ceiling.
+TEST(LoudnessTest, MatchingReachesTheTargetUnderTheCeiling) {
+    std::vector<float> hum = sine(220, 0.01, 1.0, 22050);
+    std::vector<float> crack = sine(300, 0.02, 0.8, 22050);
+    for (int i = 0; i < 40; ++i) crack[static_cast<std::size_t>(i * 400)] = 0.9f;
+    for (auto* s : {&hum, &crack}) {
+        Loudness l = matchLoudness(*s, 22050, -16.0, -1.0);
+        EXPECT_NEAR(l.lufs, -16.0, 1.0);
+        EXPECT_LE(l.peakDb, -1.0 + 1e-6);
+    }
+}
+
+// The check reports every file and fails the first that is off, by name.
+TEST(LoudnessTest, TheCheckFailsAFileThatIsOff) {
+    std::string report;
+    std::vector<LoudnessEntry> files = {{"music0", {-16.2, -3.0}, -16.0},
+                                        {"quietsound", {-22.0, -9.0}, -16.0},
+                                        {"hotsound", {-16.0, -0.2}, -16.0}};
+    std::string failed = checkLoudness(files, -1.0, 1.0, &report);
+    EXPECT_NE(failed.find("quietsound"), std::string::npos) << failed;
+    EXPECT_NE(report.find("music0"), std::string::npos);
+    EXPECT_NE(report.find("hotsound"), std::string::npos);
+    EXPECT_NE(report.find("peaks at -0.2 dBFS"), std::string::npos) << report;
+    EXPECT_EQ(checkLoudness({files[0]}, -1.0, 1.0, &report), "");
 }

@@ -14,6 +14,7 @@
 #include "contentc/Synth.h"
 #include "lib/ContentError.h"
 #include "lib/FileOut.h"
+#include "lib/Loudness.h"
 #include "lib/Picture.h"
 #include "lib/Wav.h"
 #include "utils/Assets.h"
@@ -266,6 +267,7 @@ void buildAudio(const Options& o) {
             if (e.kind != Assets::Kind::Sound) continue;
             if (!j["sounds"].contains(e.key)) fail(file, e.key, "the game's sound table names this sound; it has no description");
             std::vector<float> samples = synthSound(j["sounds"][e.key], file, e.key);
+            zvtools::matchLoudness(samples, SAMPLE_RATE, EFFECT_LUFS, PEAK_CEILING_DB);
             zvtools::writeFileIfChanged(o.outDir / e.path, zvtools::encodeWav(samples, SAMPLE_RATE));
             used.insert(e.key);
         }
@@ -293,10 +295,25 @@ void buildAudio(const Options& o) {
             // Tracks start at a random point in their first 45 s and must still play on from there.
             if (samples.size() < static_cast<std::size_t>(60 * SAMPLE_RATE))
                 fail(file, rec, "a track must last at least 60 s");
+            zvtools::matchLoudness(samples, SAMPLE_RATE, MUSIC_LUFS, PEAK_CEILING_DB);
             auto path = Assets::pathOf("music" + std::to_string(i));
             zvtools::writeFileIfChanged(o.outDir / *path, zvtools::encodeWav(samples, SAMPLE_RATE));
         }
     }
+    // Every sound and track as it ships, read back: one loudness, peaks under the ceiling.
+    std::vector<zvtools::LoudnessEntry> files;
+    for (const Assets::Entry& e : Assets::catalogue()) {
+        const bool music = e.kind == Assets::Kind::Music, sound = e.kind == Assets::Kind::Sound;
+        if (!music && !sound) continue;
+        int rate = 0;
+        std::vector<float> samples = zvtools::decodeWav(zvtools::readFile(o.outDir / e.path), &rate);
+        if (rate == 0) fail((o.outDir / e.path).string(), e.key, "not a 16-bit mono WAV file");
+        files.push_back({e.key, zvtools::measureLoudness(samples, rate), music ? MUSIC_LUFS : EFFECT_LUFS});
+    }
+    std::string report;
+    const std::string failed = zvtools::checkLoudness(files, PEAK_CEILING_DB, LOUDNESS_TOLERANCE_LU, &report);
+    if (!o.loudnessReport.empty()) zvtools::writeFileIfChanged(o.loudnessReport, report);
+    if (!failed.empty()) fail(o.loudnessReport.empty() ? "audio" : o.loudnessReport.string(), failed, "a sound is off the loudness");
 }
 
 }  // namespace contentc

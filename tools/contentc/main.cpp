@@ -16,8 +16,9 @@ int main(int argc, char** argv) {
         else if (a == "--stamp") opt.stamp = next();
         else if (a == "--only") opt.only = next();
         else if (a == "--sheet") opt.sheet = next();
+        else if (a == "--loudness-report") opt.loudnessReport = next();
         else {
-            std::fprintf(stderr, "usage: contentc --content DIR --out DIR [--stamp FILE] [--only ui|audio|fonts] [--sheet PNG]\n");
+            std::fprintf(stderr, "usage: contentc --content DIR --out DIR [--stamp FILE] [--only ui|audio|fonts] [--sheet PNG] [--loudness-report TXT]\n");
             return 2;
         }
     }

@@ -214,6 +214,23 @@ def tall_bottle(color, symbol=None, grade=0, cap="#5B6B7A"):
     return p
 
 
+def tonic_bottle(color, grade):
+    """An apothecary's tonic: a round-bellied bottle with a long neck and a cork, a label with a
+    healing leaf and a small cross (health and a cure in one)."""
+    p = Pic()
+    p.rect(54, 8, 20, 14, "#C98B4F", rx=4)
+    p.path("M56 20 h16 v22 C90 48 104 62 104 82 C104 104 86 120 64 120 C42 120 24 104 24 82 "
+           "C24 62 38 48 56 42 Z", color)
+    p.line(52, 22, 76, 22, INK, SW)
+    p.rect(38, 70, 52, 30, "#FFF6E0", rx=8, shade=False)
+    sym_leaf(p, 54, 85, 9, "#6DAF3C")
+    sym_plus(p, 76, 85, 9, "#E5484D")
+    p.shine(42, 60, 6, 10)
+    for i in range(grade):
+        p.circle(64 - (grade - 1) * 7 + i * 14, 110, 4, "#FFFFFF", shade=False, width=2.5)
+    return p
+
+
 def spray(color, grade):
     p = Pic()
     p.rect(52, 12, 22, 14, "#5B6B7A", rx=4)
@@ -691,8 +708,10 @@ reg("item_potion1", lambda: flask(HEAL, lambda p: sym_plus(p, 64, 86, 16), 1))
 reg("item_potion2", lambda: flask("#F2662A", lambda p: sym_plus(p, 64, 86, 16), 2))
 reg("item_potion3", lambda: flask("#C2338A", lambda p: sym_plus(p, 64, 86, 16), 3))
 reg("item_potion4", lambda: flask("#FFC93C", lambda p: sym_star(p, 64, 86, 20, "#FFFFFF"), 0, cork="#8A5A2B"))
-for g, c in enumerate(["#2F8FE0", "#2A6FD0", "#5A4FD8", "#1FB5B0"], 1):
-    reg("item_energy%d" % g, (lambda c=c, g=g: lambda: tall_bottle(c, lambda p: sym_bolt(p, 64, 76, 20), g))())
+# the three tonics (display ids 104 to 106), mint to deep teal; the elixir keeps the bolt bottle
+for g, c in enumerate(["#8FE0B8", "#3FBF9F", "#1F8E86"], 1):
+    reg("item_energy%d" % g, (lambda c=c, g=g: lambda: tonic_bottle(c, g))())
+reg("item_energy4", lambda: tall_bottle("#1FB5B0", lambda p: sym_bolt(p, 64, 76, 20), 4))
 for g, c in enumerate(["#7CC26A", "#3FA96B", "#2E8B57", "#1F5F4A"], 1):
     reg("item_repel%d" % g, (lambda c=c, g=g: lambda: spray(c, g))())
 for g, c in enumerate(["#FFD423", "#FFB21F", "#FF8C1F", "#F2662A"], 1):

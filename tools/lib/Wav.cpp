@@ -39,4 +39,34 @@ std::string encodeWav(const std::vector<float>& samples, int rate) {
     return s;
 }
 
+std::vector<float> decodeWav(const std::string& bytes, int* rate) {
+    auto u16 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    };
+    auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    *rate = 0;
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return {};
+    int sampleRate = 0;
+    bool pcm16mono = false;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::uint32_t size = u32(at + 4);
+        const std::size_t body = at + 8;
+        if (body + size > bytes.size()) return {};
+        if (bytes.compare(at, 4, "fmt ") == 0 && size >= 16) {
+            pcm16mono = u16(body) == 1 && u16(body + 2) == 1 && u16(body + 14) == 16;
+            sampleRate = static_cast<int>(u32(body + 4));
+        } else if (bytes.compare(at, 4, "data") == 0) {
+            if (!pcm16mono || sampleRate <= 0) return {};
+            std::vector<float> out(size / 2);
+            for (std::size_t i = 0; i < out.size(); ++i)
+                out[i] = static_cast<float>(static_cast<std::int16_t>(u16(body + 2 * i))) / 32767.0f;
+            *rate = sampleRate;
+            return out;
+        }
+        at = body + size + (size & 1);
+    }
+    return {};
+}
+
 }  // namespace zvtools

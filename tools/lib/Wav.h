@@ -9,4 +9,8 @@ namespace zvtools {
 // Samples in [-1, 1] (clipped) at `rate` Hz, mono, as a RIFF/WAVE file's bytes.
 std::string encodeWav(const std::vector<float>& samples, int rate = 22050);
 
+// The samples of a 16-bit PCM mono WAV file (as encodeWav writes them) and its rate; empty with
+// rate 0 when the bytes are no such file.
+std::vector<float> decodeWav(const std::string& bytes, int* rate);
+
 }  // namespace zvtools

@@ -18,8 +18,28 @@ namespace mapsc {
 
 namespace {
 
-// The fewest decorations a town or a route may have.
-constexpr std::size_t MIN_DECORATIONS_OUTDOORS = 12;
+// How many tiles of a map one decoration dresses, by the map's role: the open maps are dressed
+// loosest, caves closer, rooms and arenas closest. A map needs at least its tiles divided by this
+// (rounded up), and never fewer than MIN_DECORATIONS.
+constexpr std::size_t MIN_DECORATIONS = 8;
+std::size_t tilesPerDecoration(const std::string& aRole) {
+    if (aRole == "town" || aRole == "route") return 80;
+    if (aRole == "cave") return 24;
+    return 16;
+}
+
+// The decorations the avatar cannot walk through: buildings, tents, tree trunks and rocks. Each
+// must stand on a tile that cannot be walked on.
+bool isSolidDecoration(const std::string& aName) {
+    static const std::set<std::string> solid = {
+        "arena", "cave1", "darkbuilding", "darktent", "firehouse", "firehouse2", "dec_house1", "dec_house2",
+        "dec_house3", "dec_house4", "dec_house5", "dec_house6", "dec_icebuilding1", "dec_sciencecenter",
+        "dec_taillbuilding1", "dec_taillbuilding2", "dec_treebase1", "dec_treejungle1", "dec_treejungle1base",
+        "dec_treejungle2", "dec_treejungle3", "dec_treejunglebottom2", "dec_icetree1", "dec_icetree2", "dec_palm1",
+        "dec_palm2", "dec_palm3", "dec_treepurple1", "dec_treered1", "dec_largerock2", "dec_rocklarge1",
+        "dec_longridge", "dec_rock1", "dec_rock2", "dec_rock3", "dec_rock5", "dec_rock6", "dec_rock7", "dec_rock8"};
+    return solid.count(aName) == 1;
+}
 
 // The decorations the game knows by name.
 const std::set<std::string>& decorationNames() {
@@ -644,11 +664,16 @@ void checkMaps(const std::vector<MapSource>& aMaps, const World& aWorld, const Q
             const std::string rec = "line " + std::to_string(d.line) + " decoration \"" + d.name + "\"";
             check(decorationNames().count(d.name) == 1, f, rec, "no decoration of that name");
             check(d.x >= 0 && d.y >= 0 && d.x < m.w * 80 && d.y < m.h * 80, f, rec, "the decoration stands off the map");
+            check(!isSolidDecoration(d.name) || !m.walk(d.x / 80, d.y / 80), f, rec,
+                  "a solid decoration stands on the walkable tile (" + std::to_string(d.x / 80) + ", " +
+                      std::to_string(d.y / 80) + "): the avatar would walk through it");
         }
-        // The open maps are dressed: no town or route is bare.
-        if (info.role == "town" || info.role == "route")
-            check(m.decos.size() >= MIN_DECORATIONS_OUTDOORS, f, "map \"" + m.name + "\"",
-                  "a " + info.role + " needs at least " + std::to_string(MIN_DECORATIONS_OUTDOORS) + " decorations");
+        // Every map is dressed for its size.
+        const std::size_t per = tilesPerDecoration(info.role);
+        const std::size_t wanted = std::max(MIN_DECORATIONS, (static_cast<std::size_t>(m.w * m.h) + per - 1) / per);
+        check(m.decos.size() >= wanted, f, "map \"" + m.name + "\"",
+              "a " + info.role + " of " + std::to_string(m.w) + " by " + std::to_string(m.h) + " tiles needs at least " +
+                  std::to_string(wanted) + " decorations, it has " + std::to_string(m.decos.size()));
     }
 
     for (const auto& t : aQuests.targets) {

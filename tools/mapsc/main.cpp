@@ -1,7 +1,8 @@
 // mapsc: compiles the map sources (content/maps/*.map) into the map texts of the assets folder
 // (maps/<Key>.txt), after checking them against each other, the world outline, the quest sources
 // and the species table; rasterises the tile SVGs into the two tileset pictures and draws the
-// avatar's walk cycles. --dump prints a compiled map text readably.
+// avatar's walk cycles. --dump prints a compiled map text readably; --grid prints a map source's
+// painted tiles, row by row, a "*" after each tile that cannot be walked on.
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -42,10 +43,27 @@ void dump(const std::string& aText) {
     std::printf("check: %s\n", MapBase::checkMapText(aText, &why) ? "ok" : why.c_str());
 }
 
+void grid(const fs::path& aSource) {
+    auto tilesets = mapsc::readTilesets(aSource.parent_path() / "tiles" / "tilesets.json");
+    mapsc::MapSource m = mapsc::readMapSource(aSource, tilesets);
+    std::printf("%d %d\n", m.w, m.h);
+    for (int y = 0; y < m.h; ++y) {
+        for (int x = 0; x < m.w; ++x) {
+            const int n = m.tiles[static_cast<std::size_t>(y * m.w + x)];
+            std::string name = "?";
+            for (const auto& set : tilesets)
+                for (const auto& t : set.tiles)
+                    if (set.id == m.tileset && t.number == n) name = t.name;
+            std::printf("%s%s%s", x ? " " : "", name.c_str(), m.walk(x, y) ? "" : "*");
+        }
+        std::printf("\n");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string maps, world, quests, species, out, stamp, dumpFile;
+    std::string maps, world, quests, species, out, stamp, dumpFile, gridFile;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -56,12 +74,14 @@ int main(int argc, char** argv) {
         else if (a == "--out") out = next();
         else if (a == "--stamp") stamp = next();
         else if (a == "--dump") dumpFile = next();
+        else if (a == "--grid") gridFile = next();
         else {
-            std::fprintf(stderr, "usage: mapsc --maps DIR --world FILE --quests DIR --species FILE --out ASSETS [--stamp FILE] | mapsc --dump MAPTEXT\n");
+            std::fprintf(stderr, "usage: mapsc --maps DIR --world FILE --quests DIR --species FILE --out ASSETS [--stamp FILE] | mapsc --dump MAPTEXT | mapsc --grid SOURCE.map\n");
             return 2;
         }
     }
     if (!dumpFile.empty()) return zvtools::runTool("mapsc", [&] { dump(zvtools::readFile(dumpFile)); });
+    if (!gridFile.empty()) return zvtools::runTool("mapsc", [&] { grid(gridFile); });
     if (maps.empty() || world.empty() || quests.empty() || species.empty() || out.empty()) {
         std::fprintf(stderr, "mapsc: --maps, --world, --quests, --species and --out are required\n");
         return 2;

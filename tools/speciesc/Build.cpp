@@ -168,6 +168,36 @@ const json& list(const json& doc, const char* key, const std::string& file) {
 
 }  // namespace
 
+AnimTiming animTiming(const json& anim) {
+    // The player moves the sprite to each step's offset (a third of a pixel per unit, truncated) and
+    // scales it to the step's factors; a step lasts as long as its longest tween, and a tween runs
+    // only when its target differs from where the sprite stands (a zero move time counts 20 ms, a
+    // zero scale time sets the scale at once).
+    AnimTiming t;
+    int x = 0, y = 0, at = 0;
+    double sx = 1, sy = 1;
+    for (const auto& s : anim.at("steps")) {
+        const auto& mv = s.at("move");
+        if (t.hitAt < 0 && s.value("hit", 0) == 1) t.hitAt = at;
+        int tx = static_cast<int>(mv[0].get<int>() * 0.33), ty = static_cast<int>(mv[1].get<int>() * 0.33);
+        int len = 0;
+        if (tx != x) len = std::max(len, mv[2].get<int>() > 0 ? mv[2].get<int>() : 20);
+        if (ty != y) len = std::max(len, mv[3].get<int>() > 0 ? mv[3].get<int>() : 20);
+        double fx = 1, fy = 1;
+        int scaleTime = 0;
+        if (s.contains("scale")) {
+            fx = s["scale"][0].get<double>();
+            fy = s["scale"][1].get<double>();
+            scaleTime = s["scale"][3].get<int>();
+        }
+        if (fx != sx || fy != sy) len = std::max(len, std::max(scaleTime, 0));
+        x = tx, y = ty, sx = fx, sy = fy;
+        at += len;
+        if (s.contains("spawn") && s["spawn"][0].get<int>() != 0) t.spawns.emplace_back(s["spawn"][0].get<int>(), at);
+    }
+    return t;
+}
+
 Tables readTables(const fs::path& contentDir) {
     Tables t;
     t.speciesFile = (contentDir / "species" / "species.json").string();
@@ -176,6 +206,8 @@ Tables readTables(const fs::path& contentDir) {
     t.species = zvtools::readJson(t.speciesFile);
     t.moves = zvtools::readJson(t.movesFile);
     t.anims = zvtools::readJson(t.animsFile);
+    t.arrivalsFile = (contentDir / "anims" / "arrivals.json").string();
+    t.arrivals = zvtools::readJson(t.arrivalsFile);
     return t;
 }
 
@@ -199,6 +231,36 @@ void validate(const Tables& t) {
         }
     }
     check(animKeys.count("2 hit") == 1, t.animsFile, "2 hit", "the hit reaction \"2 hit\" is missing");
+
+    // ---- timing: the foe flinches when the effect reaches it, not before ----
+    std::map<int, int> arrival;
+    for (const auto& a : list(t.arrivals, "arrivals", t.arrivalsFile)) {
+        std::string what = a.value("effect", std::string("?"));
+        check(a.contains("ms") && a["ms"].is_number_integer() && a["ms"].get<int>() >= 0, t.arrivalsFile, what,
+              "\"ms\" is the arrival time in whole milliseconds");
+        check(a.contains("codes") && a["codes"].is_array(), t.arrivalsFile, what, "\"codes\" is a list of spawn codes");
+        for (const auto& c : a["codes"]) {
+            check(c.is_number_integer(), t.arrivalsFile, what, "a spawn code is a whole number");
+            check(arrival.emplace(c.get<int>(), a["ms"].get<int>()).second, t.arrivalsFile, what,
+                  "spawn code " + c.dump() + " has two arrival times");
+        }
+    }
+    for (const auto& a : t.anims["animations"]) {
+        std::string name = a["name"].get<std::string>();
+        AnimTiming timing = animTiming(a);
+        for (const auto& [code, at] : timing.spawns) {
+            auto it = arrival.find(code);
+            check(it != arrival.end(), t.animsFile, name,
+                  "spawn code " + std::to_string(code) + " has no arrival time in " + t.arrivalsFile);
+            // The first effect that travels to the foe decides when the hit may come.
+            if (it->second == 0 || timing.hitAt < 0) continue;
+            check(timing.hitAt >= at + it->second, t.animsFile, name,
+                  "the hit comes at " + std::to_string(timing.hitAt) + " ms, before the effect of spawn code " +
+                      std::to_string(code) + " reaches the foe (spawned at " + std::to_string(at) + " ms, arriving " +
+                      std::to_string(it->second) + " ms later)");
+            break;
+        }
+    }
 
     // ---- moves ----
     const auto& moveLookup = MovesLibrary::LOOKUP();
@@ -393,6 +455,46 @@ std::string picturePath(const std::string& speciesName) {
     return "creatures/" + CreatureLibraryData::pictureNameFor(speciesName) + ".png";
 }
 
+namespace {
+
+// The box of a picture's solid pixels (alpha above one half: the faint ground shadow does not
+// count), in canvas pixels.
+struct Box {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    int w() const { return x1 - x0 + 1; }
+    int h() const { return y1 - y0 + 1; }
+};
+Box solidBox(SDL_Surface* aPicture) {
+    Box b{aPicture->w, aPicture->h, -1, -1};
+    for (int y = 0; y < aPicture->h; ++y)
+        for (int x = 0; x < aPicture->w; ++x)
+            if ((zvtools::pixelAt(aPicture, x, y) >> 24) > 128)
+                b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+    return b;
+}
+double fill(const Box& aBox) { return std::max(aBox.w(), aBox.h()) / static_cast<double>(kPictureSize); }
+
+// How much of the canvas the drawing of each stage fills, by its longer side: a first form stands
+// smaller than its evolved forms, and every one is big enough to read in a battle.
+double fillTarget(int aStage) { return aStage <= 1 ? 0.8 : aStage == 2 ? 0.88 : 0.95; }
+
+// Scales a creature's drawing up about the middle of its feet until its longer side fills its
+// stage's share of the canvas, feet on the ground line, centred, never past the top or the sides.
+std::string fitToCanvas(const std::string& aSvg, int aStage, const Box& aBox) {
+    if (aBox.x1 < aBox.x0) return aSvg;
+    double k = fillTarget(aStage) * kPictureSize / std::max(aBox.w(), aBox.h());
+    k = std::min({k, (kGroundY - 4.0) / (kGroundY - aBox.y0), (kPictureSize - 8.0) / aBox.w()});
+    if (k <= 1.0) return aSvg;
+    const auto open = aSvg.find("</defs>"), close = aSvg.rfind("</svg>");
+    if (open == std::string::npos || close == std::string::npos) return aSvg;
+    const double cx = (aBox.x0 + aBox.x1 + 1) / 2.0;
+    char g[160];
+    std::snprintf(g, sizeof g, "<g transform=\"translate(128 %d) scale(%.4f) translate(%.2f -%d)\">", kGroundY, k, -cx, kGroundY);
+    return aSvg.substr(0, open + 7) + g + aSvg.substr(open + 7, close - open - 7) + "</g>" + aSvg.substr(close);
+}
+
+}  // namespace
+
 void build(const Options& opt) {
     Tables t = readTables(opt.contentDir);
     validate(t);
@@ -413,12 +515,23 @@ void build(const Options& opt) {
                 zvtools::setPixel(sheet.get(), x, y, ((x / thumb + y / thumb) % 2) ? 0xFFEAF3F6u : 0xFFF7FBFCu);
     }
     int index = 0;
+    std::string fillReport;  // how much of its canvas each drawing fills, as drawn and as shipped
     for (const auto& s : all) {
         std::string name = s["name"].get<std::string>();
         std::string svg = creatureSvg(s, t.speciesFile);
+        const int stage = s.contains("look") ? s["look"].value("stage", 1) : 1;
+        const Box drawn = solidBox(zvtools::rasteriseSvg(svg, kPictureSize, kPictureSize, t.speciesFile, name).get());
+        svg = fitToCanvas(svg, stage, drawn);
         if (!opt.svgDir.empty())
             zvtools::writeFileIfChanged(opt.svgDir / (CreatureLibraryData::pictureNameFor(name) + ".svg"), svg);
         auto picture = zvtools::rasteriseSvg(svg, kPictureSize, kPictureSize, t.speciesFile, name);
+        const Box fitted = solidBox(picture.get());
+        char line[160];
+        std::snprintf(line, sizeof line, "%-16s stage %d  drawn %3.0f %%  shipped %3.0f %% (%d x %d px)\n", name.c_str(), stage,
+                      100 * fill(drawn), 100 * fill(fitted), fitted.w(), fitted.h());
+        fillReport += line;
+        check(fill(fitted) >= fillTarget(stage) - 0.1, t.speciesFile, name,
+              "the drawing fills only " + std::to_string(static_cast<int>(100 * fill(fitted))) + " % of its canvas");
         zvtools::writePng(opt.outDir / picturePath(name), picture.get());
         if (sheet) {
             auto small = zvtools::rasteriseSvg(svg, thumb, thumb, t.speciesFile, name);
@@ -437,7 +550,10 @@ void build(const Options& opt) {
         }
         ++index;
     }
-    if (sheet) zvtools::writePng(opt.contactSheet, sheet.get());
+    if (sheet) {
+        zvtools::writePng(opt.contactSheet, sheet.get());
+        zvtools::writeFileIfChanged(opt.contactSheet.parent_path() / "creature-fill.txt", fillReport);
+    }
     if (!opt.stamp.empty()) zvtools::writeStamp(opt.stamp, "species, moves, move animations, creature pictures\n");
 }
 

@@ -21,11 +21,19 @@ struct Options {
 };
 
 struct Tables {
-    nlohmann::json species, moves, anims;
-    std::string speciesFile, movesFile, animsFile;
+    nlohmann::json species, moves, anims, arrivals;
+    std::string speciesFile, movesFile, animsFile, arrivalsFile;
 };
 
-// Reads the three tables. Throws ContentError.
+// When things happen in one animation as the game's animation player plays it (milliseconds from
+// its start): the start of the hit step (-1 without a hit) and each spawn with the end of its step.
+struct AnimTiming {
+    int hitAt = -1;
+    std::vector<std::pair<int, int>> spawns;  // (code, time)
+};
+AnimTiming animTiming(const nlohmann::json& anim);
+
+// Reads the three tables and the effects' arrival times (anims/arrivals.json). Throws ContentError.
 Tables readTables(const std::filesystem::path& contentDir);
 // Checks every record and cross reference. Throws ContentError naming the file and record.
 void validate(const Tables& t);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""One-off authoring helper: writes content/moves/moves.json and content/anims/anims.json.
-The JSON files are the sources the build compiles; this script only produced their first version."""
+"""Authoring helper: writes content/moves/moves.json and content/anims/anims.json.
+The JSON files are the sources the build compiles; the animations take their hold times from
+content/anims/arrivals.json, so run this again after changing an arrival."""
 import json, os, sys
 
 EARTH, WATER, ICE, AIR, FIRE, ARCANE, ELECTRIC = range(7)
@@ -180,6 +181,7 @@ def build():
     for mid, name, entries, el, kind, power, acc, pp, extra, desc in MOVES:
         extra = dict(extra)
         fx = extra.pop("fx", None)
+        stats = dict(extra)
         rec = {"id": mid, "entry": entries[0], "name": name, "description": desc, "type": el, "pp": pp,
                "power": power, "accuracy": acc, "attackType": kind, "animationType": name}
         for k in FIELD_ORDER:
@@ -187,7 +189,7 @@ def build():
                 rec[k] = extra.pop(k)
         assert not extra, (name, extra)
         moves.append(rec)
-        anims.append(make_anim(name, kind, power, fx))
+        anims.append(make_anim(name, kind, power, fx, stats))
     anims.append(hit_anim())
     return moves, anims
 
@@ -199,31 +201,125 @@ def step(x=0, y=0, xt=0, yt=0, hit=0, spawn=None, sx=1, sy=1, st=0, easing=22):
         s["scale"] = [sx, sy, 0, st, st]
     return s
 
-def make_anim(name, kind, power, fx):
-    # x values are a third of a pixel: 300 moves 99 pixels toward the foe.
-    if power == 0:
-        # a self move: hop, glow (the effect), settle
-        steps = [step(0, -150, 180, 180, sx=1.1, sy=0.92, st=180),
-                 step(0, 0, 160, 160, spawn=[fx or 174, 0, 0], sx=1, sy=1, st=160),
-                 step(0, 0, 0, 0, hit=1),
-                 step(0, -60, 120, 120),
-                 step(0, 0, 120, 120)]
-    elif kind == M:
-        reach = 760 if power < 80 else 820
-        steps = [step(-150, 0, 160, 160, sx=1.08, sy=0.94, st=160),
-                 step(reach, -60, 200, 200, spawn=[fx, 0, 0] if fx else [1, 560, -110], sx=1.1, sy=1.0, st=200),
-                 step(reach - 90, 0, 90, 90, hit=1, spawn=[2, 560, -110] if fx else None, sx=1, sy=1, st=90),
-                 step(0, 0, 280, 280)]
-    else:
-        steps = [step(-120, 0, 220, 220, sx=0.92, sy=1.08, st=220),
-                 step(90, 0, 120, 120, spawn=[fx or 3, 560, -110], sx=1.12, sy=0.95, st=120),
-                 step(60, 0, 450, 450, hit=1, sx=1, sy=1, st=200),
-                 step(0, 0, 220, 220)]
-    return {"name": name, "steps": steps}
+ARRIVALS = None
+
+def arrival(code):
+    """Milliseconds from a spawn until its effect reaches the foe (content/anims/arrivals.json)."""
+    global ARRIVALS
+    if ARRIVALS is None:
+        here = os.path.dirname(os.path.abspath(__file__))
+        with open(os.path.join(here, "../../content/anims/arrivals.json")) as f:
+            ARRIVALS = {c: a["ms"] for a in json.load(f)["arrivals"] for c in a["codes"]}
+    return ARRIVALS[code]
+
+# Body motions, one per kind of move. x values are a third of a pixel (300 moves 99 pixels toward
+# the foe), times milliseconds. Every motion spawns its effect when the body releases it and then
+# holds a follow-through for as long as the effect needs to reach the foe, so the foe's flinch (the
+# hit) comes when the effect lands.
+CHARGE = {"Tackle", "Headbutt", "Slam", "Charge", "Stampede", "Trample", "Zap Tackle", "Tsunami Charge",
+          "Aqua-slide", "Thunder Crash"}
+LEAP = {"Pounce", "Impale", "Pulverise", "Obliterate", "Airstrike", "Swoop", "Plunge", "Feather Dive",
+        "Sky Hammer", "Smite"}
+SPIN = {"Roundhouse Kick", "Swift Strike", "Cyclonic Strike", "Shadow Strike", "Ice Drill", "Whiplash",
+        "Wing Blade", "Uproot"}
+LOWERS = ("paralyzePercent", "sleepPercent", "poisonPercent", "freezePercent", "confusionPercent", "burnPercent")
+
+def follow(hold, x, y, sx=1, sy=1):
+    """The follow-through while the effect travels: a slow settle toward (x, y)."""
+    return [step(x, y, hold, hold, sx=sx, sy=sy, st=hold)] if hold > 0 else []
+
+def motion(style, power, fx):
+    big = power >= 80
+    reach = 820 if big else 760
+    if style == "charge":
+        # head down, a long run in, squashed on impact, pushed back off the foe
+        code = fx or 1
+        return ([step(-220, 0, 220 if big else 160, 160, sx=1.14, sy=0.86, st=160),
+                 step(reach, 0, 240, 240, sx=1.18, sy=0.88, st=200, spawn=[code, 560, -90])]
+                + follow(arrival(code), reach - 30, 0, 0.9, 1.1)
+                + [step(reach - 150, -40, 120, 120, hit=1, sx=1, sy=1, st=120, spawn=[2, 560, -110] if fx else None),
+                   step(0, 0, 300, 300)])
+    if style == "leap":
+        # a crouch, a high arc over the field and a stamp down on the foe
+        code = fx or 6
+        return ([step(0, 30, 150, 150, sx=1.15, sy=0.8, st=150),
+                 step(reach // 2, -520 if big else -420, 240, 240, sx=0.9, sy=1.15, st=200),
+                 step(reach, 0, 200, 200, sx=1.12, sy=0.86, st=180, spawn=[code, 560, -60])]
+                + follow(arrival(code), reach, 20, 1.2, 0.8)
+                + [step(reach - 80, -30, 100, 100, hit=1, sx=1, sy=1, st=100),
+                   step(reach // 3, -180, 180, 180),
+                   step(0, 0, 180, 180)])
+    if style == "spin":
+        # steps in and turns right round (the picture flips through edge-on) into the foe
+        code = fx or 1
+        return ([step(reach // 2, -30, 180, 180, sx=1.05, sy=0.95, st=180),
+                 step(reach - 60, -60, 150, 150, sx=-1, sy=1.0, st=150),
+                 step(reach, 0, 150, 150, sx=1, sy=1, st=150, spawn=[code, 560, -110])]
+                + follow(arrival(code), reach - 20, 0, 1.06, 0.94)
+                + [step(reach - 120, 0, 90, 90, hit=1, sx=1, sy=1, st=90, spawn=[2, 540, -90] if fx else None),
+                   step(0, 0, 280, 280)])
+    if style == "strike":
+        # a quick hop in and a jab, the body leaning into it
+        code = fx or 1
+        return ([step(-90, 0, 100, 100, sx=0.95, sy=1.05, st=100),
+                 step(reach - 40, -50, 170, 170, sx=1.12, sy=0.92, st=170, spawn=[code, 560, -110])]
+                + follow(arrival(code), reach - 60, -20, 1.04, 0.96)
+                + [step(reach - 110, 0, 80, 80, hit=1, sx=1, sy=1, st=80, spawn=[2, 560, -110] if fx else None),
+                   step(0, 0, 240, 240)])
+    if style == "cast":
+        # arms up: the body rises and stretches tall, gathers, throws the spell and sinks back
+        code = fx or 3
+        return ([step(0, -150, 280, 280, sx=0.86, sy=1.2, st=280),
+                 step(0, -190, 220 if big else 140, 220 if big else 140, sx=0.9, sy=1.26, st=220 if big else 140),
+                 step(120, -60, 110, 110, sx=1.14, sy=0.9, st=110, spawn=[code, 560, -110])]
+                + follow(arrival(code), 30, 0, 1, 1)
+                + [step(0, 0, 160, 160, hit=1, sx=1, sy=1, st=160)])
+    if style == "shot":
+        # a wind-up, a thrust that lets the shot go and the recoil that kicks the body back
+        code = fx or 3
+        return ([step(-200, 0, 220, 220, sx=0.9, sy=1.1, st=220),
+                 step(150, 0, 90, 90, sx=1.16, sy=0.88, st=90, spawn=[code, 560, -110])]
+                + follow(arrival(code), -170, -20, 0.96, 1.04)
+                + [step(-60, 0, 120, 120, hit=1, sx=1, sy=1, st=120),
+                   step(0, 0, 200, 200)])
+    if style == "hex":
+        # leans at the foe and shudders while the spell goes out
+        code = fx or 3
+        return ([step(90, 0, 140, 140, sx=1.1, sy=0.9, st=140),
+                 step(-30, 0, 80, 80, sx=0.96, sy=1.04, st=80),
+                 step(120, -20, 90, 90, sx=1.12, sy=0.9, st=90, spawn=[code, 560, -110])]
+                + follow(arrival(code), 60, 0, 1.04, 0.96)
+                + [step(0, 0, 180, 180, hit=1, sx=1, sy=1, st=180)])
+    # "buff": puffs itself up and glows, then a happy bounce
+    code = fx or 174
+    return ([step(0, -90, 200, 200, sx=1.16, sy=1.16, st=200, spawn=[code, 0, 0])]
+            + follow(max(arrival(code), 300), 0, -60, 1.1, 1.1)
+            + [step(0, 0, 160, 160, hit=1, sx=1, sy=1, st=160),
+               step(0, -50, 100, 100),
+               step(0, 0, 100, 100)])
+
+def style_of(name, kind, power, extra):
+    if kind == M:
+        for names, style in ((CHARGE, "charge"), (LEAP, "leap"), (SPIN, "spin")):
+            if name in names:
+                return style
+        return "strike"
+    if kind == R:
+        return "shot"
+    if power > 0:
+        return "cast"
+    lowers = any(extra.get(k, 0) > 0 for k in LOWERS) or any(
+        k.endswith("Multiplier") and v < 1 for k, v in extra.items())
+    return "hex" if lowers else "buff"
+
+def make_anim(name, kind, power, fx, extra=None):
+    return {"name": name, "steps": motion(style_of(name, kind, power, extra or {}), power, fx)}
 
 def hit_anim():
     # the struck creature: knocked back, flash on itself, back again
-    return {"name": "2 hit", "steps": [step(-90, 0, 80, 80, sx=0.94, sy=1.04, st=80, spawn=[3, 60, -110]),
+    # (the flash comes with the first twitch, so it shows the moment the hit lands)
+    return {"name": "2 hit", "steps": [step(-20, 0, 20, 20, spawn=[3, 60, -110]),
+                                        step(-90, 0, 80, 80, sx=0.94, sy=1.04, st=80),
                                         step(-30, 0, 160, 160, sx=1, sy=1, st=160),
                                         step(0, 0, 200, 200)]}
 

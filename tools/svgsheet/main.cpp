@@ -1,5 +1,6 @@
-// svgsheet: draws every SVG picture of a folder onto one contact-sheet PNG, each in a cell of the
-// same size, in file-name order, on a light background so outlines and shading can be judged.
+// svgsheet: draws every SVG (or PNG) picture of a folder onto one contact-sheet PNG, each in a cell
+// of the same size, in file-name order, on a light background so outlines and shading can be judged.
+// PNGs (for instance the app's own screen shots) are shrunk to their cell by averaging.
 //   svgsheet --dir content/npcs --out npcs.png [--cell 120] [--columns 12]
 #include <SDL.h>
 
@@ -22,6 +23,26 @@ int readSize(const std::string& aSvg, const char* aAttr) {
     if (at == std::string::npos) return 0;
     return std::atoi(aSvg.c_str() + at + key.size());
 }
+
+// The picture shrunk to w x h, each pixel the average of the source pixels it covers.
+zvtools::Picture shrink(SDL_Surface* aSrc, int aW, int aH) {
+    zvtools::Picture out = zvtools::makePicture(aW, aH);
+    for (int y = 0; y < aH; ++y)
+        for (int x = 0; x < aW; ++x) {
+            const int x0 = x * aSrc->w / aW, x1 = std::max(x0 + 1, (x + 1) * aSrc->w / aW);
+            const int y0 = y * aSrc->h / aH, y1 = std::max(y0 + 1, (y + 1) * aSrc->h / aH);
+            std::uint64_t sum[4] = {0, 0, 0, 0}, n = 0;
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx, ++n) {
+                    const std::uint32_t p = zvtools::pixelAt(aSrc, sx, sy);
+                    for (int c = 0; c < 4; ++c) sum[c] += (p >> (c * 8)) & 0xFF;
+                }
+            std::uint32_t p = 0;
+            for (int c = 0; c < 4; ++c) p |= static_cast<std::uint32_t>(sum[c] / n) << (c * 8);
+            zvtools::setPixel(out.get(), x, y, p);
+        }
+    return out;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,10 +61,10 @@ int main(int argc, char** argv) {
     }
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().extension() == ".svg") files.push_back(e.path());
+        if (e.path().extension() == ".svg" || e.path().extension() == ".png") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     if (files.empty()) {
-        std::fprintf(stderr, "svgsheet: no SVG pictures in %s\n", dir.string().c_str());
+        std::fprintf(stderr, "svgsheet: no SVG or PNG pictures in %s\n", dir.string().c_str());
         return 1;
     }
     const int rows = static_cast<int>((files.size() + columns - 1) / columns);
@@ -52,12 +73,15 @@ int main(int argc, char** argv) {
         for (int x = 0; x < sheet->w; ++x)
             zvtools::setPixel(sheet.get(), x, y, ((x / cell + y / cell) % 2) ? 0xFFE8EEF2u : 0xFFF6F8FAu);
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::string svg = zvtools::readFile(files[i]);
-        int w = readSize(svg, "width"), h = readSize(svg, "height");
+        const std::string text = zvtools::readFile(files[i]);
+        const bool png = files[i].extension() == ".png";
+        zvtools::Picture shot = png ? zvtools::decodePicture(text, files[i].string()) : nullptr;
+        int w = png ? shot->w : readSize(text, "width"), h = png ? shot->h : readSize(text, "height");
         if (w <= 0 || h <= 0) w = h = cell;
         const double k = std::min(1.0, (cell - 8.0) / std::max(w, h));
         const int pw = std::max(1, static_cast<int>(w * k)), ph = std::max(1, static_cast<int>(h * k));
-        zvtools::Picture pic = zvtools::rasteriseSvg(svg, pw, ph, files[i].string(), files[i].stem().string());
+        zvtools::Picture pic = png ? shrink(shot.get(), pw, ph)
+                                   : zvtools::rasteriseSvg(text, pw, ph, files[i].string(), files[i].stem().string());
         const int cx = static_cast<int>(i % columns) * cell + (cell - pw) / 2;
         const int cy = static_cast<int>(i / columns) * cell + (cell - ph) / 2;
         // Blend over the background so transparent parts show the checker.
