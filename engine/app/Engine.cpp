@@ -136,9 +136,9 @@ bool Engine::init() {
         trace(std::string("Engine: window failed: ") + SDL_GetError());
         return false;
     }
-    if (_options.headless || _options.renderer == "software") {
+    if (_options.headless) {
         _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-    } else {
+    } else if (_options.renderer != "software") {
         _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_PRESENTVSYNC);
         const std::string rasteriser = _renderer ? glRendererName() : "";
@@ -148,7 +148,12 @@ bool Engine::init() {
             SDL_DestroyRenderer(_renderer);
             _renderer = nullptr;
         }
-        if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!_renderer && !_options.headless) {
+        // The software renderer's picture goes to the window as it is (X11: shared memory), not
+        // through a GL texture, which a software rasteriser would draw once more per frame.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (_renderer) {
         SDL_RendererInfo info;
