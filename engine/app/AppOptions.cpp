@@ -24,7 +24,7 @@ bool parseNumber(const std::string& s, double& out) {
 std::string commandLineHelp(const std::string& program) {
     return "Usage: " + program +
            " [options]\n"
-           "  --headless          no window: dummy video driver, software renderer, frames as fast as possible\n"
+           "  --headless          no window: dummy video driver, software renderer\n"
            "  --size WxH          screen size in pixels (default 960x640)\n"
            "  --data-dir DIR      where saves and settings are kept\n"
            "  --gateway URL       the server gateway (http or https)\n"
@@ -34,6 +34,7 @@ std::string commandLineHelp(const std::string& program) {
            "  --frames N          stop after N frames\n"
            "  --script FILE       play an automation script\n"
            "  --shot-dir DIR      where the script's shots go (default: the current directory)\n"
+           "  --renderer R        the window's renderer: auto (default), gl or software\n"
            "  --help              this text\n"
            "Script lines: wait MS | tap X Y | drag X1 Y1 X2 Y2 MS | text STRING | key NAME | shot NAME | quit\n"
            "(design units, origin at the screen centre; blank lines and lines starting with # are skipped)\n";
@@ -104,6 +105,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, AppOptions& o
         } else if (opt == "--script") {
             if (!takeValue(v) || v.empty()) return fail("--script needs a file");
             out.scriptPath = v;
+        } else if (opt == "--renderer") {
+            if (!takeValue(v) || (v != "auto" && v != "gl" && v != "software"))
+                return fail("--renderer: bad renderer '" + v + "' (auto, gl or software)");
+            out.renderer = v;
         } else if (opt == "--shot-dir") {
             if (!takeValue(v) || v.empty()) return fail("--shot-dir needs a directory");
             out.shotDir = v;

@@ -19,6 +19,10 @@ struct AppOptions {
     std::int64_t frames = -1;  // -1: no limit
     std::string scriptPath;
     std::string shotDir = ".";
+    // The window's renderer: "auto" (the accelerated one, unless it is a software rasteriser:
+    // then SDL's own software renderer, which is cheaper), "gl" (the accelerated one whatever it
+    // is) or "software". Headless runs always use the software renderer.
+    std::string renderer = "auto";
     bool help = false;
     std::string title;  // window title ("" : the program name)
 };

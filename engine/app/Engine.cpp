@@ -2,7 +2,10 @@
 
 #include <SDL_image.h>
 
+#include <cctype>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainQueue.h"
@@ -32,7 +35,24 @@ std::string messageOf(std::exception_ptr error) {
     }
 }
 
+// The GL_RENDERER string of the current GL context ("" without one).
+std::string glRendererName() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    if (!SDL_GL_GetCurrentContext()) return "";
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 }  // namespace
+
+bool isSoftwareRasteriser(const std::string& glRenderer) {
+    std::string s;
+    for (char c : glRenderer) s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+        if (s.find(name) != std::string::npos) return true;
+    return false;
+}
 
 Engine::Engine(AppOptions options) : _options(std::move(options)) {
     if (_options.width <= 0) _options.width = 960;
@@ -118,16 +138,37 @@ bool Engine::init() {
     }
     if (_options.headless) {
         _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-    } else {
+    } else if (_options.renderer != "software") {
         _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        const std::string rasteriser = _renderer ? glRendererName() : "";
+        if (_renderer && _options.renderer == "auto" && isSoftwareRasteriser(rasteriser)) {
+            // GL drawn by the CPU: SDL's own software renderer draws these screens several times cheaper.
+            trace("Engine: the GL renderer is " + rasteriser + ", a software rasteriser: using the software renderer");
+            SDL_DestroyRenderer(_renderer);
+            _renderer = nullptr;
+        }
+    }
+    if (!_renderer && !_options.headless) {
+        // The software renderer's picture goes to the window as it is (X11: shared memory), not
+        // through a GL texture, which a software rasteriser would draw once more per frame.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (_renderer) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(_renderer, &info) == 0) _rendererName = info.name ? info.name : "";
     }
     if (!_renderer) {
         trace(std::string("Engine: renderer failed: ") + SDL_GetError());
         return false;
     }
+    if (!_options.headless) trace("Engine: renderer " + _rendererName);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (!_options.headless && display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        _framePeriodMs = 1000.0 / mode.refresh_rate;
     _textures.setRenderer(_renderer);
     _initialised = true;
     _clock.resetFrameTimer();
@@ -167,9 +208,19 @@ void Engine::dispatchGuarded(Signal<>& sig) {
 void Engine::run() {
     while (!_quit) {
         if (_options.frames >= 0 && _frameNumber >= static_cast<std::uint64_t>(_options.frames)) break;
+        const double start = Clock::systemMonotonicMs();
+        const bool ran = _autoUpdate;
         runFrame();
+        if (ran && !_clock.isFixedStep() && !_quit) pace(start);
     }
     raiseQuit();
+}
+
+void Engine::pace(double frameStartMs) {
+    // A present that waited for the display has paced the frame already.
+    if (_presentWaited) return;
+    const double left = frameStartMs + _framePeriodMs - Clock::systemMonotonicMs();
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
 }
 
 void Engine::raiseQuit() {
@@ -213,7 +264,11 @@ bool Engine::runFrame() {
             auto after = std::move(_afterDraw);
             _afterDraw.clear();
             for (auto& fn : after) guarded(fn);
+            const double before = Clock::systemMonotonicMs();
             SDL_RenderPresent(_renderer);
+            _presentWaited = Clock::systemMonotonicMs() - before > _framePeriodMs / 2;
+        } else {
+            _presentWaited = false;
         }
     }
     if (_options.frames >= 0 && _frameNumber >= static_cast<std::uint64_t>(_options.frames)) _quit = true;
@@ -271,8 +326,14 @@ void Engine::handleEvent(const SDL_Event& e) {
             injectTouch(TouchPhase::Ended, e.tfinger.x * _options.width, e.tfinger.y * _options.height);
             break;
         case SDL_TEXTINPUT: injectText(e.text.text); break;
-        case SDL_KEYDOWN: _inputSeen = true; _keyDown.dispatchCatching([this](std::exception_ptr ex) { reportError(ex); }, e.key.keysym.sym); break;
-        case SDL_KEYUP: _inputSeen = true; _keyUp.dispatchCatching([this](std::exception_ptr ex) { reportError(ex); }, e.key.keysym.sym); break;
+        case SDL_KEYDOWN:
+            _inputSeen = true;
+            _keyDown.dispatchCatching([this](std::exception_ptr ex) { reportError(ex); }, e.key.keysym.sym);
+            break;
+        case SDL_KEYUP:
+            _inputSeen = true;
+            _keyUp.dispatchCatching([this](std::exception_ptr ex) { reportError(ex); }, e.key.keysym.sym);
+            break;
         default: break;
     }
 }

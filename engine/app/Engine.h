@@ -15,6 +15,10 @@
 // set) differs, input came, the window was exposed, or requestRedraw() was called. A still
 // screen is neither drawn nor presented.
 //
+// Pacing: in real time, run() keeps to the display's refresh rate (60 Hz where it is unknown): a
+// frame whose present returned early (no vsync, or nothing drawn) sleeps until the next frame
+// time. A fixed-step run runs as fast as it can.
+//
 // With a fixed step every frame first settles the main queue (MainQueue::settle): it takes every
 // answer due to work asked before it, so a run does not depend on how fast the machine is.
 #include <SDL.h>
@@ -42,6 +46,9 @@ enum class DrawPolicy {
     WhenRead,  // only a frame whose picture is read (afterDraw, capture, screenshot)
 };
 
+// Whether a GL_RENDERER string names a rasteriser that runs on the CPU (llvmpipe, softpipe, swrast).
+bool isSoftwareRasteriser(const std::string& glRenderer);
+
 class Engine {
 public:
     explicit Engine(AppOptions options = {});
@@ -57,8 +64,11 @@ public:
     bool init();
     bool initialised() const { return _initialised; }
 
-    // Runs frames until quit() (or the window is closed, or the --frames limit is reached).
+    // Runs frames until quit() (or the window is closed, or the --frames limit is reached), paced
+    // in real time.
     void run();
+    // The frame period run() keeps to in real time, in ms.
+    double framePeriodMs() const { return _framePeriodMs; }
     // One frame. False once the engine is quitting.
     bool runFrame();
     void quit() { _quit = true; }
@@ -80,6 +90,8 @@ public:
     TextureRegistry& textures() { return _textures; }
     SDL_Window* window() const { return _window; }
     SDL_Renderer* renderer() const { return _renderer; }
+    // SDL's name of the renderer in use ("software", "opengl", ...; "" before init).
+    const std::string& rendererName() const { return _rendererName; }
 
     // ---- notices ----
     Signal<double>& onPreUpdate() { return _preUpdate; }
@@ -163,6 +175,7 @@ private:
     bool _active = true;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
+    std::string _rendererName;
     NodePtr _root;
     Clock _clock;
     TweenManager _tweens;
@@ -186,6 +199,9 @@ private:
     std::uint64_t _drawnLook = 0;
     std::uint64_t _tweenSteps = 0;
     bool wantsDraw();
+    void pace(double frameStartMs);
+    double _framePeriodMs = 1000.0 / 60;
+    bool _presentWaited = false;  // the last present blocked for most of a frame (vsync)
     void drawScene();
     bool _mouseDown = false;
     SDL_FingerID _finger = 0;

@@ -93,6 +93,9 @@ void RenderContext::copy(Texture& texture, const IntRect& src, double x, double 
                 flip |= SDL_FLIP_VERTICAL;
             }
             SDL_FRect d{float(dx0), float(dy0), float(dw), float(dh)};
+            // Whole device pixels, cut as the software renderer cuts them: pictures that meet edge to
+            // edge (tiles) meet on a pixel border under every renderer, with no seam between them.
+            if (_software == 0) d = {std::trunc(d.x), std::trunc(d.y), std::trunc(d.w), std::trunc(d.h)};
             if (flip == SDL_FLIP_NONE)
                 SDL_RenderCopyF(_renderer, tex, &s, &d);
             else

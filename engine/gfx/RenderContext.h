@@ -2,7 +2,8 @@
 // What a node's draw hook gets: the renderer, the transform from the node's own coordinates to
 // device pixels, and the node's effective alpha and colour multipliers (its own times its
 // ancestors'). Drawing through it applies all of them: alpha above 1 counts as 1, a colour
-// multiplier above 1 adds a second, additive pass (c*m = c + c*(m-1)).
+// multiplier above 1 adds a second, additive pass (c*m = c + c*(m-1)). Unrotated pictures land on
+// whole device pixels under every renderer, so pictures that meet edge to edge show no seam.
 #include <cstdint>
 
 #include "engine/gfx/Texture.h"

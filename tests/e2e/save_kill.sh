@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real app is killed at random moments while a script keeps saving (the settings screen's
 # music toggle, flipped every frame or so), many times over one data folder. After every kill the
-# settings store must be a whole record holding on or off, no store may have been set aside as
-# damaged, the saves database must pass its check, and the next start must read everything back.
+# data folder is missing (killed before the app made it), or the settings store is missing or a
+# whole record holding on or off, no store has been set aside as damaged and the saves database
+# passes its check; and the next start must read everything back.
 source "$(dirname "$0")/lib/app.bash"
 rounds=${ZV_KILL_ROUNDS:-20}
 
@@ -14,13 +15,16 @@ rounds=${ZV_KILL_ROUNDS:-20}
         echo "tap -140 -110"  # the music toggle
         echo "wait 16"
     done
-    echo "quit"
+    # No quit: however fast the machine, the app still runs (idle on the settings) when it is killed.
 } > "$work/toggle.txt"
 
 check() {
     python3 - "$1" <<'PY'
 import json, os, sqlite3, sys
 data = sys.argv[1]
+# A kill before the app made its data folder leaves nothing at all: the empty state.
+if not os.path.isdir(data):
+    sys.exit(0)
 names = os.listdir(data)
 bad = [n for n in names if ".damaged" in n]
 if bad:

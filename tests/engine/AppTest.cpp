@@ -46,7 +46,7 @@ TEST(CommandLine, ReadsEveryOption) {
     AppOptions o;
     auto r = parse({"--headless", "--size", "1024x768", "--data-dir", "/tmp/d", "--gateway", "https://example.test/gw",
                     "--seed", "42", "--fixed-step=16", "--frames", "10", "--script", "s.txt", "--shot-dir", "out",
-                    "--clock-offset", "-7200"},
+                    "--clock-offset", "-7200", "--renderer", "gl"},
                    o);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(o.headless);
@@ -60,8 +60,10 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.scriptPath, "s.txt");
     EXPECT_EQ(o.shotDir, "out");
     EXPECT_EQ(o.clockOffsetSeconds, -7200);
+    EXPECT_EQ(o.renderer, "gl");
     AppOptions d;
     EXPECT_TRUE(parse({}, d).ok);
+    EXPECT_EQ(d.renderer, "auto");
     EXPECT_EQ(d.width, 960);
     EXPECT_EQ(d.height, 640);
 }
@@ -71,7 +73,7 @@ TEST(CommandLine, RefusesBadOptions) {
         {"--bogus"}, {"--size"}, {"--size", "960"}, {"--size", "0x640"}, {"--size", "axb"}, {"--size", "960x640x2"},
         {"--seed", "-1"}, {"--seed", "12abc"}, {"--fixed-step", "0"}, {"--fixed-step", "nan"}, {"--frames", "-3"},
         {"--frames"}, {"--gateway", "ftp://x"}, {"--gateway", "file:///etc/passwd"}, {"--headless=1"}, {"extra"},
-        {"--clock-offset"}, {"--clock-offset", "1h"},
+        {"--clock-offset"}, {"--clock-offset", "1h"}, {"--renderer"}, {"--renderer", "vulkan"},
     };
     for (auto& args : bad) {
         AppOptions o;

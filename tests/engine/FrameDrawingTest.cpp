@@ -187,3 +187,17 @@ TEST(DrawOnChange, AShotAlwaysDraws) {
         EXPECT_TRUE(shot);
     }
 }
+
+TEST(RendererChoice, SoftwareRasterisersAreKnownByTheirGlName) {
+    struct Case {
+        const char* name;
+        bool software;
+    };
+    for (const Case& c : std::vector<Case>{{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+                                           {"Gallium 0.4 on softpipe", true},
+                                           {"Software Rasterizer (swrast)", true},
+                                           {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                                           {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", false},
+                                           {"", false}})
+        EXPECT_EQ(isSoftwareRasteriser(c.name), c.software) << c.name;
+}

@@ -79,7 +79,8 @@ TEST(MixerBackendTest, AnEndedSoundsVolumeDoesNotReachTheNextSoundOnItsChannel) 
     ASSERT_TRUE(blip && tone);
     auto first = mixer.play(blip, 0, 1, 1, true);  // music channel 0
     ASSERT_TRUE(first);
-    for (int i = 0; i < 300 && Mix_Playing(0); ++i) SDL_Delay(5);
+    // The blip lasts 10 ms; a slow machine may take far longer to play it out.
+    for (int i = 0; i < 6000 && Mix_Playing(0); ++i) SDL_Delay(5);
     ASSERT_FALSE(Mix_Playing(0));
     auto second = mixer.play(tone, 0, 1, 0.5, true);  // channel 0 again, before the first's notice
     ASSERT_TRUE(second);

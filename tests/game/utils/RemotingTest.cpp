@@ -127,7 +127,8 @@ TEST(Remoting, SilenceEndsInTheFailureCallbackAfterTheTimeout) {
     LoopbackGateway gw;
     gw.setMode("maps.loadMap", LoopbackGateway::Mode::Silence);
     long saved = Remoting::timeoutMs;
-    Remoting::timeoutMs = 300;
+    // Long enough for the other call to be answered first on a slow machine or under the sanitizers.
+    Remoting::timeoutMs = 2000;
     Outcome silent, other;
     eng::TraceCapture trace;
     Remoting::doCall("maps", "loadMap", onResult(silent), onFault(silent), "Nowhere");
