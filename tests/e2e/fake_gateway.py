@@ -5,7 +5,8 @@ open at once to DIR/calls and DIR/most. Modes:
   bomb    "quests.loadquests" answers a quest table of small packets whose texts unpack to 4 MiB
           each, one packed text sent once and referred to by every record; other calls get a fault
   silent  no call is ever answered; each connection is held up to HOLD seconds, then dropped
-The server stops by itself after LIFE seconds.
+The server stops by itself after LIFE seconds. BOMB_RECORDS (60 unless set) is the number of records
+of the bomb table.
 """
 import os
 import sys
@@ -52,7 +53,7 @@ def packet(target, value):
 def bomb_table():
     text = pack("a" * ((4 << 20) - 64))
     records = []
-    for i in range(60):
+    for i in range(int(os.environ.get("BOMB_RECORDS", "60"))):
         records.append([500 + i, "Quest", "Dittisham", 1 + i % 6, "Dittisham", 1 + (i + 1) % 6,
                         "", "", "", text, text, text, 1, text, 0])
     return records
