@@ -56,7 +56,7 @@ public:
 
     // The most one packed text of a quest record may unpack to, and all the packed texts of a
     // table together (each quest built keeps its own unpacked copy). The built-in table's longest
-    // text is about 1 KiB and all its texts together about 90 KiB.
+    // text is under 300 bytes and all its texts together about 36 KiB.
     static constexpr std::size_t MAX_TEXT_BYTES = 16u << 10;
     static constexpr std::size_t MAX_TABLE_TEXT_BYTES = 1u << 20;
 

@@ -42,7 +42,7 @@ std::string text(const std::string& aName) { return MapManager::packedMapText(aN
 class MapContentTest : public MapFixture {};
 
 // The bounds a server map is held to leave room for every map the game packs.
-TEST_F(MapContentTest, EveryPackedMapUnpacksWellWithinTheServerMapBounds) {
+TEST_F(MapContentTest, EveryPackedMapUnpacksWithinTheServerMapBounds) {
     for (const std::string& name : mapNames()) {
         std::string why;
         EXPECT_TRUE(MapManager::unpacksWithinBounds(text(name), &why)) << name << ": " << why;
