@@ -54,6 +54,7 @@ HttpClient::HttpClient() {
 HttpClient::~HttpClient() {
     for (auto& [easy, t] : _transfers) curl_multi_remove_handle(static_cast<CURLM*>(_multi), t->easy);
     _transfers.clear();
+    _waiting.clear();
     curl_multi_cleanup(static_cast<CURLM*>(_multi));
     activeFlag() = false;
 }
@@ -73,20 +74,33 @@ bool HttpClient::acceptableUrl(const std::string& url) {
 }
 
 void HttpClient::post(HttpRequest request, Callback callback) {
-    if (!acceptableUrl(request.url)) {
+    auto refuse = [&callback](std::string why) {
         HttpResponse r;
-        r.error = "refused URL (only http and https are used)";
+        r.error = std::move(why);
         MainQueue::instance().post([cb = std::move(callback), r] {
             if (cb) cb(r);
         });
-        return;
-    }
+    };
+    if (!acceptableUrl(request.url)) return refuse("refused URL (only http and https are used)");
     if (request.maxAnswerBytes == 0 || request.maxAnswerBytes > kMaxAnswerBytes) request.maxAnswerBytes = kMaxAnswerBytes;
     if (request.timeoutMs <= 0) request.timeoutMs = 15000;
+    // Each transfer holds a connection: only a few run at once, a few more wait their turn, and
+    // any beyond those fail at once, so a server that never answers cannot use up the descriptors.
+    if (_transfers.size() >= kMaxTransfers && _waiting.size() >= kMaxWaiting)
+        return refuse("too many calls under way (" + std::to_string(kMaxTransfers + kMaxWaiting) + ")");
 
     auto t = std::make_unique<Transfer>();
     t->request = std::move(request);
     t->callback = std::move(callback);
+    if (_transfers.size() >= kMaxTransfers) {
+        _waiting.push_back(std::move(t));
+        return;
+    }
+    start(std::move(t));
+    poll();
+}
+
+void HttpClient::start(std::unique_ptr<Transfer> t) {
     t->easy = curl_easy_init();
     CURL* e = t->easy;
     curl_easy_setopt(e, CURLOPT_URL, t->request.url.c_str());
@@ -110,11 +124,10 @@ void HttpClient::post(HttpRequest request, Callback callback) {
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
     curl_multi_add_handle(static_cast<CURLM*>(_multi), e);
     _transfers.emplace(e, std::move(t));
-    poll();
 }
 
 void HttpClient::poll() {
-    if (_transfers.empty()) return;
+    if (_transfers.empty() && _waiting.empty()) return;
     auto* multi = static_cast<CURLM*>(_multi);
     int running = 0;
     curl_multi_perform(multi, &running);
@@ -144,6 +157,14 @@ void HttpClient::poll() {
             if (cb) cb(r);
         });
     }
+    // Finished transfers make room for waiting ones.
+    bool started = false;
+    while (_transfers.size() < kMaxTransfers && !_waiting.empty()) {
+        start(std::move(_waiting.front()));
+        _waiting.pop_front();
+        started = true;
+    }
+    if (started) poll();
 }
 
 void HttpClient::wait(int ms) {

@@ -3,7 +3,12 @@
 // Only http and https URLs are taken; TLS peers and host names are verified; every request has a
 // timeout; an answer longer than its limit (8 MiB unless set lower) is refused. Redirects are not
 // followed. Answers are posted to eng::MainQueue in the order the transfers completed.
+//
+// At most kMaxTransfers transfers run at once; up to kMaxWaiting more wait and start as running
+// ones finish (their timeout counts from their start); a request beyond those answers at once
+// with ok false.
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +35,8 @@ class HttpClient {
 public:
     using Callback = std::function<void(const HttpResponse&)>;
     static constexpr std::size_t kMaxAnswerBytes = 8u << 20;
+    static constexpr std::size_t kMaxTransfers = 8;
+    static constexpr std::size_t kMaxWaiting = 32;
 
     static HttpClient& instance();
     // True once instance() was used (so polling an unused client costs nothing).
@@ -42,7 +49,9 @@ public:
     void poll();
     // Waits up to `ms` for network activity, then polls (tests and shutdown).
     void wait(int ms);
-    std::size_t pending() const { return _transfers.size(); }
+    // Transfers running or waiting to start.
+    std::size_t pending() const { return _transfers.size() + _waiting.size(); }
+    std::size_t running() const { return _transfers.size(); }
 
     static bool acceptableUrl(const std::string& url);
 
@@ -51,8 +60,10 @@ public:
 private:
     HttpClient();
     struct Transfer;
+    void start(std::unique_ptr<Transfer> t);
     void* _multi = nullptr;
     std::map<void*, std::unique_ptr<Transfer>> _transfers;
+    std::deque<std::unique_ptr<Transfer>> _waiting;
 };
 
 }  // namespace eng

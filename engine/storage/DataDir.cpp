@@ -21,6 +21,10 @@ std::string& resolved() {
     static std::string d;
     return d;
 }
+std::string& failedTraced() {
+    static std::string d;
+    return d;
+}
 
 bool makeDirs(const std::string& dir) {
     std::string partial;
@@ -49,6 +53,7 @@ void DataDir::set(const std::string& dir) {
     std::lock_guard<std::mutex> lock(dirMutex());
     chosen() = dir;
     resolved().clear();
+    failedTraced().clear();
 }
 
 std::string DataDir::path() {
@@ -67,7 +72,9 @@ std::string DataDir::path() {
     }
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     if (!makeDirs(dir)) {
-        trace("storage: cannot create the data directory " + dir);
+        // Every store and the database ask again: the fault is told once per directory.
+        if (failedTraced() != dir) trace("storage: cannot create the data directory " + dir);
+        failedTraced() = dir;
         return "";
     }
     resolved() = dir;

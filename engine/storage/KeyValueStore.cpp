@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -164,7 +166,18 @@ void KeyValueStore::load() {
     // A kill between writing the temporary file and renaming it leaves it behind; the store file
     // itself is whole either way.
     const std::string tmp = path + ".tmp";
-    FileOps::current().unlink(tmp.c_str());
+    if (FileOps::current().unlink(tmp.c_str()) != 0 && errno != ENOENT) {
+        // Something that is no file (a directory, say) has the temporary's name: every write would
+        // fail on it, in this run and later ones. It is moved aside as a damaged store is.
+        std::string why;
+        const std::string aside = setFileAside(tmp, why);
+        if (aside.empty())
+            trace("storage: the temporary file of store "" + _name + "" cannot be removed or set aside (" + why +
+                  "); writing the store fails until it is gone");
+        else
+            trace("storage: the temporary file of store "" + _name + "" could not be removed; it is kept as " +
+                  aside);
+    }
     std::string text, error;
     switch (readFile(path, text, error)) {
         case FileRead::Missing:
@@ -293,10 +306,14 @@ void KeyValueStore::clear() {
 
 bool KeyValueStore::dirty() const { return _version > _writes->durable.load(); }
 
-void KeyValueStore::commitAll() {
+void KeyValueStore::commitAll(bool aRetryNow) {
+    const auto now = std::chrono::steady_clock::now();
     for (auto& [name, store] : openStores()) {
         auto writes = store->_writes;
-        if (store->_version <= writes->durable.load()) continue;
+        if (store->_version <= writes->durable.load()) {
+            store->_retryDelay = {};
+            continue;
+        }
         if (!store->_writable) {
             if (!store->_refusalTraced) {
                 store->_refusalTraced = true;
@@ -307,6 +324,16 @@ void KeyValueStore::commitAll() {
         // A newer version is queued behind the one on its way; a failed write (nothing on its way
         // and still not durable) is queued again: the store stays dirty until a write succeeds.
         if (store->_version <= store->_queued && writes->inFlight.load() > 0) continue;
+        // A write that keeps failing is tried at a slower and slower pace (up to kMaxRetryDelay
+        // apart), not every frame, unless a flush asks for it now.
+        const bool failing = writes->failing.load();
+        if (failing && !aRetryNow && now < store->_retryAt) continue;
+        if (failing) {
+            store->_retryDelay = std::min(kMaxRetryDelay, std::max(kFirstRetryDelay, store->_retryDelay * 2));
+            store->_retryAt = now + store->_retryDelay;
+        } else {
+            store->_retryDelay = {};
+        }
         std::string path = pathFor(name);
         if (path.empty()) continue;
         std::string text = toJson(store->_data, name);
@@ -332,7 +359,7 @@ void KeyValueStore::commitAll() {
 }
 
 void KeyValueStore::closeAll() {
-    commitAll();
+    commitAll(true);
     StorageThread::instance().waitIdle();
     openStores().clear();
 }

@@ -11,9 +11,13 @@
 // "<name>.json.damaged" (or ".damaged.1", ".2" ... beside older copies; nothing is deleted) and
 // the store starts empty. A store file that exists but cannot be read (no descriptors left, no
 // permission, an I/O error) is traced and that store is never written in the run, so the save on
-// the device is not replaced by an empty one. A write that fails leaves the store dirty: the next
-// frame and the quit flush try it again.
+// the device is not replaced by an empty one. A write that fails leaves the store dirty: it is
+// tried again, by the frames at a slower pace while it keeps failing (a second apart at first, up
+// to half a minute), and at once by a flush (the quit's, or the app losing focus). Anything that
+// is not a file (a directory, say) in the place of a store's temporary file is set aside as
+// "<name>.json.tmp.damaged" when the store opens.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,8 +65,9 @@ public:
     // True when the store's file was damaged and set aside when it was opened in this run.
     bool wasSetAside() const { return _setAside; }
 
-    // Queues one durable write for every dirty store (called once per frame by the loop).
-    static void commitAll();
+    // Queues one durable write for every dirty store (called once per frame by the loop). A store
+    // whose writes keep failing waits for its retry time unless aRetryNow.
+    static void commitAll(bool aRetryNow = false);
     // Commits, waits for the storage thread, then forgets every open store (tests, and reopening
     // after the data directory changed).
     static void closeAll();
@@ -98,6 +103,11 @@ private:
     bool _writable = true;
     bool _setAside = false;
     bool _refusalTraced = false;
+    // The pace of retries while writes fail.
+    static constexpr std::chrono::milliseconds kFirstRetryDelay{1000};
+    static constexpr std::chrono::milliseconds kMaxRetryDelay{30000};
+    std::chrono::milliseconds _retryDelay{0};
+    std::chrono::steady_clock::time_point _retryAt{};
 };
 
 }  // namespace eng

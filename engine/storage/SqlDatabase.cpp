@@ -1,5 +1,6 @@
 #include "engine/storage/SqlDatabase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fcntl.h>
 #include <map>
@@ -56,12 +57,12 @@ void SqlDatabase::answer(Callback cb, SqlResult result) {
     });
 }
 
-void SqlDatabase::open(const std::string& path, Callback onOpen) {
+void SqlDatabase::open(const std::string& path, Callback onOpen, TableShape expected) {
     _opened = true;
     ++_inFlight;
     auto self = shared_from_this();
-    StorageThread::instance().post([self, path, cb = std::move(onOpen)]() mutable {
-        self->answer(std::move(cb), self->runOpen(path));
+    StorageThread::instance().post([self, path, cb = std::move(onOpen), expected = std::move(expected)]() mutable {
+        self->answer(std::move(cb), self->runOpen(path, expected));
     });
 }
 
@@ -94,13 +95,27 @@ std::string singleText(sqlite3* db, const char* sql, int& rc) {
     sqlite3_finalize(stmt);
     return text;
 }
+// The column names of a table (none when there is no such table); SQLITE_DONE when read.
+int tableColumns(sqlite3* db, const std::string& table, std::vector<std::string>& out) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1)", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const unsigned char* name = sqlite3_column_text(stmt, 0);
+            out.emplace_back(name ? reinterpret_cast<const char*>(name) : "");
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
 }  // namespace
 
-SqlResult SqlDatabase::runOpen(const std::string& path) {
+SqlResult SqlDatabase::runOpen(const std::string& path, const TableShape& expected) {
     if (_db) runClose();
     if (path.empty()) return failure(nullptr, "opening the database: no path", SQLITE_CANTOPEN);
     bool damaged = false;
-    SqlResult r = openOnce(path, damaged);
+    SqlResult r = openOnce(path, expected, damaged);
     if (!damaged) return r;
     // A file that is not a database or fails its check is kept aside, with its journal, and the
     // game starts a fresh one; nothing is deleted.
@@ -115,12 +130,12 @@ SqlResult SqlDatabase::runOpen(const std::string& path) {
     const std::string note = "storage: the database " + path + " is damaged (" + r.error +
                              "); a fresh one is started, the old file is kept as " + aside;
     MainQueue::instance().post([note] { trace(note); });
-    r = openOnce(path, damaged);
+    r = openOnce(path, expected, damaged);
     if (r.ok) r.setAside = aside;
     return r;
 }
 
-SqlResult SqlDatabase::openOnce(const std::string& path, bool& damaged) {
+SqlResult SqlDatabase::openOnce(const std::string& path, const TableShape& expected, bool& damaged) {
     damaged = false;
     // Made readable by the owner only; SQLite gives its journal files the same permissions.
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -168,6 +183,27 @@ SqlResult SqlDatabase::openOnce(const std::string& path, bool& damaged) {
         damaged = rc == SQLITE_ROW || damagedCode(rc);
         runClose();
         return r;
+    }
+    if (!expected.table.empty()) {
+        std::vector<std::string> columns;
+        rc = tableColumns(_db, expected.table, columns);
+        if (rc != SQLITE_DONE) {
+            SqlResult r = failure(_db, "checking the table " + expected.table + " of " + path, rc);
+            damaged = damagedCode(rc);
+            runClose();
+            return r;
+        }
+        std::vector<std::string> wanted = expected.columns;
+        std::sort(columns.begin(), columns.end());
+        std::sort(wanted.begin(), wanted.end());
+        if (!columns.empty() && columns != wanted) {
+            SqlResult r;
+            r.error = "the table " + expected.table + " has other columns than the game uses";
+            r.details = "checking " + path;
+            damaged = true;
+            runClose();
+            return r;
+        }
     }
     SqlResult ok;
     ok.ok = true;

@@ -5,7 +5,8 @@
 //
 // The database is opened in WAL mode with synchronous FULL, readable by its owner only. A file that
 // is not a database or fails its quick check is set aside as "<path>.damaged" (".damaged.1" ...
-// beside older copies, with its journal) and a fresh database is started; the open answers ok
+// beside older copies, with its journal) and a fresh database is started, as is one whose table of
+// a given name has other columns than the game uses (TableShape); the open answers ok
 // with `setAside` naming the kept copy. Statements are always prepared, and
 // every value reaches them as a bound parameter: named parameters ":name" (or "?NNN") of the
 // statement text are bound from the parameter list by name, so outside text never becomes SQL.
@@ -43,8 +44,16 @@ public:
     static std::shared_ptr<SqlDatabase> create();
     ~SqlDatabase();
 
-    // Opens (creating when missing) the file at `path`; the callback tells whether it worked.
-    void open(const std::string& path, Callback onOpen = nullptr);
+    // A table the database must hold as it is, when it holds it at all: its name and its columns.
+    struct TableShape {
+        std::string table;
+        std::vector<std::string> columns;
+    };
+
+    // Opens (creating when missing) the file at `path`; the callback tells whether it worked. A
+    // database that holds `expected`'s table with other columns (more, fewer or other names) is
+    // handled like a damaged file: set aside, and a fresh one is started.
+    void open(const std::string& path, Callback onOpen = nullptr, TableShape expected = {});
     // Runs one statement with named parameters; `onDone` gets its answer (may be empty).
     void execute(std::string sql, Params params = {}, Callback onDone = nullptr);
     void begin(Callback onDone = nullptr) { execute("BEGIN", {}, std::move(onDone)); }
@@ -61,8 +70,8 @@ public:
 private:
     SqlDatabase() = default;
     // Storage-thread side.
-    SqlResult runOpen(const std::string& path);
-    SqlResult openOnce(const std::string& path, bool& damaged);
+    SqlResult runOpen(const std::string& path, const TableShape& expected);
+    SqlResult openOnce(const std::string& path, const TableShape& expected, bool& damaged);
     SqlResult runStatement(const std::string& sql, const Params& params);
     void runClose();
     void answer(Callback cb, SqlResult result);

@@ -32,7 +32,7 @@ void Storage::endFrame() {
 }
 
 void Storage::flush() {
-    KeyValueStore::commitAll();
+    KeyValueStore::commitAll(true);
     StorageThread::instance().waitIdle();
 }
 

@@ -70,8 +70,13 @@ SettingsScreen::~SettingsScreen() {
 
 void SettingsScreen::reloadQuests() {
     ScreenKit::setText(_status, "Connecting to Quests Server");
+    // One reload at a time: taps while a call is under way wait for its answer.
+    static bool underWay = false;
+    if (underWay) return;
+    underWay = true;
     std::weak_ptr<SettingsScreen*> alive = _alive;
     auto show = [alive](const char* aText) {
+        underWay = false;
         auto a = alive.lock();
         if (a && *a && (*a)->_status) ScreenKit::setText((*a)->_status, aText);
     };

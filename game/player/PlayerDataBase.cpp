@@ -1,6 +1,7 @@
 #include "player/PlayerDataBase.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Num.h"
@@ -111,12 +112,18 @@ std::string PlayerDataBase::saveNPCDefeats() {
 void PlayerDataBase::loadNPCVictories(const std::string& aString) {
     const std::string text = Compressor::UnCompress(aString);
     if (text.empty()) return;
+    // The defeat rule (a pair already listed is skipped), with the listed pairs in a hash index so
+    // that a long string is read in linear time.
+    auto key = [](std::int32_t aID, const std::string& aMap) { return std::to_string(aID) + ',' + aMap; };
+    std::unordered_set<std::string> listed;
+    for (const NPCDefeat& d : _npcDefeats) listed.insert(key(d.id, d.map));
     for (const std::string& piece : split(text, '|')) {
         std::vector<std::string> f = split(piece, ',');
         if (f.size() != 4) continue;
         if (eng::num::parseInt(f[3], 10) != 0) continue;  // NaN also fails
-        const double id = eng::num::parseInt(f[0], 10);
-        PlayerDataBase::defeatNPC(eng::num::toInt32(id), f[1], f[2], 0, false);
+        const std::int32_t id = eng::num::toInt32(eng::num::parseInt(f[0], 10));
+        if (!listed.insert(key(id, f[1])).second) continue;
+        _npcDefeats.push_back({id, f[1], f[2], 0});
     }
 }
 

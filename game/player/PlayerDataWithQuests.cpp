@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "battles/BattleEngineBase.h"
 #include "creatureinfo/CreatureDataRestable.h"
@@ -284,14 +286,25 @@ void PlayerDataWithQuests::loadQuestsFromString(const std::string& aString) {
 
     std::vector<std::int32_t> activeIDs;
     for (const std::string& id : split(pieces[0], ',')) activeIDs.push_back(eng::num::toInt32(eng::num::parseInt(id, 10)));
+    // A long save string is read in time linear in its length: every look-up below goes through
+    // a hash index, never a walk of a list per entry.
     std::vector<std::int32_t> completedIDs;
+    std::unordered_set<std::int32_t> definite(_definateCompleted.begin(), _definateCompleted.end());
+    std::unordered_map<std::int32_t, std::size_t> timeAt;
+    for (std::size_t i = 0; i < _completionTimes.size(); ++i) timeAt.emplace(_completionTimes[i].first, i);
     for (const std::string& entry : split(pieces[1], ',')) {
         std::vector<std::string> f = split(entry, '-');
         const std::int32_t id = eng::num::toInt32(eng::num::parseInt(f[0], 10));
-        if (f.size() > 1) recordCompletionTime(id, eng::num::parseIntOr(f[1], 36, 0));
+        if (f.size() > 1) {
+            const std::int64_t time = eng::num::parseIntOr(f[1], 36, 0);
+            auto [at, added] = timeAt.emplace(id, _completionTimes.size());
+            if (added)
+                _completionTimes.emplace_back(id, time);
+            else
+                _completionTimes[at->second].second = time;
+        }
         completedIDs.push_back(id);
-        if (std::find(_definateCompleted.begin(), _definateCompleted.end(), id) == _definateCompleted.end())
-            _definateCompleted.push_back(id);
+        if (definite.insert(id).second) _definateCompleted.push_back(id);
     }
 
     QuestDB* db = QuestDB::REF;
@@ -300,18 +313,24 @@ void PlayerDataWithQuests::loadQuestsFromString(const std::string& aString) {
         return;
     }
     for (auto& q : db->getQuestByIDs(completedIDs)) setQuestComplete(q, completionTimeOf(q->questID).value_or(0), false);
+    // A quest is taken once; one that is complete, or already taken, is not offered again.
+    std::unordered_set<std::int32_t> taken;
+    for (auto& q : _completedQuests) taken.insert(q->questID);
+    for (auto& q : _activeQuests) taken.insert(q->questID);
     for (auto& q : db->getQuestByIDs(activeIDs)) {
-        const bool done = std::any_of(_completedQuests.begin(), _completedQuests.end(),
-                                      [&](auto& c) { return c->questID == q->questID; });
-        if (!done) addQuest(q, false, false);
+        if (!taken.insert(q->questID).second) continue;
+        addQuest(q, false, false);
     }
+    std::unordered_map<std::int32_t, std::vector<std::shared_ptr<Quest>>> activeByID;
+    for (auto& q : _activeQuests) activeByID[q->questID].push_back(q);
     for (std::size_t i = 2; i < pieces.size(); ++i) {
         if (pieces[i].empty()) continue;
         std::vector<std::string> parts = split(Compressor::UnCompress(pieces[i]), '|');
         const std::int32_t id = eng::num::toInt32(eng::num::parseInt(parts[0], 10));
+        auto active = activeByID.find(id);
+        if (active == activeByID.end()) continue;
         std::vector<std::string> rest(parts.begin() + 1, parts.end());
-        for (auto& q : _activeQuests)
-            if (q->questID == id) q->loadProgressText(rest);
+        for (auto& q : active->second) q->loadProgressText(rest);
     }
     const std::int32_t live = GameStateUtility::liveQuest();
     if (live != 0)

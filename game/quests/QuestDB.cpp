@@ -3,12 +3,15 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Num.h"
 #include "quests/Quest.h"
 #include "quests/QuestServices.h"
+#include "utils/Compressor.h"
 #include "utils/Assets.h"
 
 QuestDB* QuestDB::REF = nullptr;
@@ -35,18 +38,18 @@ bool isWholeNumber(const eng::Value& aValue) {
            n <= std::numeric_limits<std::int32_t>::max();
 }
 
+// The fields that hold packed text.
+constexpr std::size_t kPackedFields[] = {
+    QuestBase::DATABASE_QUESTREQS_INDEX,     QuestBase::DATABASE_QUESTOBJECTIVES_INDEX,
+    QuestBase::DATABASE_QUESTREWARDS_INDEX,  QuestBase::DATABASE_QUESTPRE_INDEX,
+    QuestBase::DATABASE_QUESTDURING_INDEX,   QuestBase::DATABASE_QUESTTHANKS_INDEX,
+    QuestBase::DATABASE_QUESTSHORTDESC_INDEX};
+
 bool isTextOrNull(const eng::Value& aValue) { return aValue.isString() || aValue.isNull(); }
 
 eng::ValueList recordValues(const eng::Value& aElement) {
     if (aElement.isList()) return aElement.asList();
     return QuestBase::rowFromText(aElement.asString());
-}
-
-// Ids given as digits match the record's id as numbers do.
-bool idMatches(const eng::Value& aID, std::int32_t aRecordID) {
-    if (aID.isNumber()) return aID.asNumber() == aRecordID;
-    if (aID.isString() && isWholeNumber(aID)) return eng::num::numberFromText(aID.asString()) == aRecordID;
-    return false;
 }
 
 }  // namespace
@@ -128,14 +131,33 @@ bool QuestDB::isWellFormedTable(const eng::Value& aTable, std::string* aWhy) {
                               QuestBase::DATABASE_QUESTCOMPLETIONMAP_INDEX})
             if (!values[f].isString() && !values[f].isNumber())
                 return fail(where + " field " + std::to_string(f) + " is not a text");
-        for (std::size_t f : {QuestBase::DATABASE_QUESTREQS_INDEX, QuestBase::DATABASE_QUESTOBJECTIVES_INDEX,
-                              QuestBase::DATABASE_QUESTREWARDS_INDEX, QuestBase::DATABASE_QUESTPRE_INDEX,
-                              QuestBase::DATABASE_QUESTDURING_INDEX, QuestBase::DATABASE_QUESTTHANKS_INDEX,
-                              QuestBase::DATABASE_QUESTSHORTDESC_INDEX})
+        for (std::size_t f : kPackedFields)
             if (!isTextOrNull(values[f])) return fail(where + " field " + std::to_string(f) + " is not packed text");
         const eng::Value& forced = values[QuestBase::DATABASE_QUESTFORCED_INDEX];
         if (!forced.isNumber() && !forced.isString())
             return fail(where + " field 12 is neither a number nor a text");
+    }
+    // What the packed texts unpack to: every quest built from the table keeps its own copy, so
+    // each text and the whole table are bounded. A text repeated across records (one string
+    // reference on the wire) is unpacked once here but counted every time.
+    std::unordered_map<std::string, std::size_t> sizes;
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        eng::ValueList values = recordValues(list[i]);
+        for (std::size_t f : kPackedFields) {
+            if (!values[f].isString() || values[f].asString().empty()) continue;
+            auto known = sizes.find(values[f].asString());
+            if (known == sizes.end())
+                known = sizes.emplace(values[f].asString(),
+                                      Compressor::unpackedSize(values[f].asString(), MAX_TEXT_BYTES)).first;
+            if (known->second > MAX_TEXT_BYTES)
+                return fail("record " + std::to_string(i) + " field " + std::to_string(f) +
+                            " unpacks to more than " + std::to_string(MAX_TEXT_BYTES) + " bytes");
+            total += known->second;
+            if (total > MAX_TABLE_TEXT_BYTES)
+                return fail("the texts of the table unpack to more than " + std::to_string(MAX_TABLE_TEXT_BYTES) +
+                            " bytes (at record " + std::to_string(i) + ")");
+        }
     }
     return true;
 }
@@ -157,18 +179,32 @@ std::shared_ptr<Quest> QuestDB::getQuestByID(std::int32_t aID) {
 }
 
 std::vector<std::shared_ptr<Quest>> QuestDB::getQuestByIDs(std::vector<eng::Value>& aIDs) {
-    std::vector<std::shared_ptr<Quest>> out;
-    for (auto& record : _records) {
-        for (auto it = aIDs.begin(); it != aIDs.end();) {
-            if (idMatches(*it, record->questID)) {
-                out.push_back(record->quest());
-                it = aIDs.erase(it);
-            } else {
-                ++it;
-            }
+    // In one pass over each list: the first record of every id, then how many times each record
+    // is asked for. The answer is in table order, an id listed twice gives its quest twice, and
+    // the ids no record has stay in the list in their order.
+    std::unordered_map<std::int32_t, std::size_t> firstRecord;
+    for (std::size_t r = 0; r < _records.size(); ++r) firstRecord.emplace(_records[r]->questID, r);
+    std::vector<std::size_t> asked(_records.size(), 0);
+    std::vector<eng::Value> unknown;
+    for (eng::Value& id : aIDs) {
+        std::optional<std::int32_t> n;
+        if (id.isNumber() && id.asNumber() == std::trunc(id.asNumber()) &&
+            id.asNumber() >= std::numeric_limits<std::int32_t>::min() &&
+            id.asNumber() <= std::numeric_limits<std::int32_t>::max())
+            n = static_cast<std::int32_t>(id.asNumber());
+        else if (id.isString() && isWholeNumber(id))
+            n = static_cast<std::int32_t>(eng::num::numberFromText(id.asString()));
+        auto found = n ? firstRecord.find(*n) : firstRecord.end();
+        if (found == firstRecord.end()) {
+            unknown.push_back(std::move(id));
+            continue;
         }
-        if (aIDs.empty()) break;
+        ++asked[found->second];
     }
+    aIDs = std::move(unknown);
+    std::vector<std::shared_ptr<Quest>> out;
+    for (std::size_t r = 0; r < _records.size(); ++r)
+        for (std::size_t k = 0; k < asked[r]; ++k) out.push_back(_records[r]->quest());
     return out;
 }
 

@@ -5,6 +5,7 @@
 // The table is the one last received from the server (store "qs2", key "quests") when one is
 // stored; otherwise the built-in table, and the server is asked once for a fresh one, which is
 // stored for the next start. Server tables are checked before they are used or stored.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,9 +54,16 @@ public:
     // non-empty list of well-formed records is refused (traced, false) and the current one stays.
     bool doForceQuestUpdate(const eng::Value& aRecords);
 
+    // The most one packed text of a quest record may unpack to, and all the packed texts of a
+    // table together (each quest built keeps its own unpacked copy). The built-in table's longest
+    // text is under 300 bytes and all its texts together about 36 KiB.
+    static constexpr std::size_t MAX_TEXT_BYTES = 16u << 10;
+    static constexpr std::size_t MAX_TABLE_TEXT_BYTES = 1u << 20;
+
     // Whether a server answer is a non-empty list of well-formed quest records (each a list of 15
     // values or a text of 15 comma fields, with a whole-number id and whole numbers or empty texts for
-    // both NPC ids and the time limit). aWhy, when given, receives the first fault found.
+    // both NPC ids and the time limit), whose packed texts unpack within the bounds above. aWhy,
+    // when given, receives the first fault found.
     static bool isWellFormedTable(const eng::Value& aTable, std::string* aWhy = nullptr);
 
     // The server's answer to "loadquests": checked, stored and appended.

@@ -1,5 +1,6 @@
 #include "utils/Compressor.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -149,17 +150,22 @@ std::string pack(const std::string& text, const char* marker) {
     }
 }
 
-std::string unpack(const std::string& input, char first, char second) {
+// Unpacks with at most aMaxBytes of inflated data. Quiet readers trace nothing; aTooLong, when
+// given, tells a text that passes the limit from a damaged one (both answer "").
+std::string unpack(const std::string& input, char first, char second, std::size_t aMaxBytes = kMaxUnpackedBytes,
+                   bool aQuiet = false, bool* aTooLong = nullptr) {
     if (input.empty()) return "";
     try {
         std::string compressed;
         if (!eng::base64::decode(input, compressed)) {
-            eng::trace("Not valid Base64 text - Data to be uncompressed was " + describeInput(input));
+            if (!aQuiet) eng::trace("Not valid Base64 text - Data to be uncompressed was " + describeInput(input));
             return "";
         }
         std::string bytes, error;
-        if (!eng::zlib::inflate(compressed, bytes, error, kMaxUnpackedBytes)) {
-            eng::trace("Cannot decompress: " + error + " - Data to be uncompressed was " + describeInput(input));
+        if (!eng::zlib::inflate(compressed, bytes, error, aMaxBytes)) {
+            if (aTooLong && error.rfind("decompressed data exceeds", 0) == 0) *aTooLong = true;
+            if (!aQuiet)
+                eng::trace("Cannot decompress: " + error + " - Data to be uncompressed was " + describeInput(input));
             return "";
         }
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -182,7 +188,7 @@ std::string unpack(const std::string& input, char first, char second) {
         appendAsUtf8(out, p + pos, n - pos);
         return out;
     } catch (const std::exception& e) {
-        eng::trace(std::string(e.what()) + " - Data to be uncompressed was " + describeInput(input));
+        if (!aQuiet) eng::trace(std::string(e.what()) + " - Data to be uncompressed was " + describeInput(input));
         return "";
     }
 }
@@ -200,3 +206,11 @@ std::string Compressor::UnCompress(const std::string& aString) { return unpack(a
 std::string Compressor::LegacyCompress(const std::string& aString) { return pack(aString, "?*"); }
 
 std::string Compressor::LegacyUnCompress(const std::string& aString) { return unpack(aString, '?', '*'); }
+
+std::size_t Compressor::unpackedSize(const std::string& aString, std::size_t aLimit) {
+    // The AMF header and the marker come before the text: a little more than the limit is read.
+    const std::size_t inflateLimit = std::min(aLimit + 16, kMaxUnpackedBytes);
+    bool tooLong = false;
+    const std::size_t size = unpack(aString, '<', '>', inflateLimit, true, &tooLong).size();
+    return tooLong || size > aLimit ? aLimit + 1 : size;
+}

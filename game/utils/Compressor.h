@@ -15,6 +15,7 @@
 // with "*" (leading "*" characters are dropped by the reader).
 //
 // None of the four operations throws. Damaged input makes the readers trace one line and return "".
+#include <cstddef>
 #include <string>
 
 class Compressor {
@@ -23,4 +24,9 @@ public:
     static std::string UnCompress(const std::string& aString);
     static std::string LegacyCompress(const std::string& aString);
     static std::string LegacyUnCompress(const std::string& aString);
+
+    // The length of what UnCompress makes of a text, without keeping it: 0 for a text that does
+    // not unpack, aLimit + 1 as soon as it is known to pass aLimit (only a little more than
+    // aLimit is ever inflated). Traces nothing: it is the check before a text is used.
+    static std::size_t unpackedSize(const std::string& aString, std::size_t aLimit);
 };

@@ -90,10 +90,31 @@ void readRows(const std::string& sql, std::int32_t slot, GameStateUtility::SqlCa
     db->commit();
 }
 
-const char* const kCreateTable =
-    "CREATE TABLE IF NOT EXISTS saves (id INTEGER PRIMARY KEY AUTOINCREMENT, savegameindex INTEGER, "
-    "playername TEXT, lastMap TEXT, gender TEXT, creatures TEXT, ruvuroriDone INTEGER, playerStats TEXT, "
-    "inventory TEXT, quests TEXT, npcvictories TEXT, currency TEXT, deleted INTEGER, lastSaveTime INTEGER)";
+// The table's columns, in order, with their types.
+const std::pair<const char*, const char*> kColumns[] = {
+    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"}, {"savegameindex", "INTEGER"}, {"playername", "TEXT"},
+    {"lastMap", "TEXT"}, {"gender", "TEXT"}, {"creatures", "TEXT"}, {"ruvuroriDone", "INTEGER"},
+    {"playerStats", "TEXT"}, {"inventory", "TEXT"}, {"quests", "TEXT"}, {"npcvictories", "TEXT"},
+    {"currency", "TEXT"}, {"deleted", "INTEGER"}, {"lastSaveTime", "INTEGER"}};
+
+std::string createTable() {
+    std::string sql = "CREATE TABLE IF NOT EXISTS saves (";
+    for (const auto& [name, type] : kColumns) sql += std::string(name) + " " + type + ", ";
+    sql.resize(sql.size() - 2);
+    return sql + ")";
+}
+
+// A database whose table saves has other columns takes no save: it is set aside like a damaged one.
+eng::SqlDatabase::TableShape savesShape() {
+    eng::SqlDatabase::TableShape shape{"saves", {}};
+    for (const auto& column : kColumns) shape.columns.emplace_back(column.first);
+    return shape;
+}
+
+// The restore and the caption read the newest row of a slot: an older one may be left over.
+const char* const kSlotRows = "SELECT * FROM saves WHERE savegameindex = :savegameindex ORDER BY id DESC";
+const char* const kSlotRowsWithMap =
+    "SELECT * FROM saves WHERE savegameindex = :savegameindex AND lastMap<>'' ORDER BY id DESC";
 
 }  // namespace
 
@@ -109,21 +130,26 @@ void GameStateUtility::CreateDB() {
         bool tableMade = false;
     };
     auto progress = std::make_shared<Progress>();
-    db->open(eng::DataDir::file(DB_NAME), [progress](const eng::SqlResult& r) {
-        if (r.ok)
-            progress->opened = true;
-        else
-            traceError(r);
-    });
+    db->open(
+        eng::DataDir::file(DB_NAME),
+        [progress](const eng::SqlResult& r) {
+            if (r.ok)
+                progress->opened = true;
+            else
+                traceError(r);
+        },
+        savesShape());
     // Issued at once: the storage thread runs them after the open, in this order.
-    db->execute(kCreateTable, {}, [progress](const eng::SqlResult& r) {
+    db->execute(createTable(), {}, [progress](const eng::SqlResult& r) {
         if (r.ok)
             progress->tableMade = true;
         else if (progress->opened)
             traceError(r);
     });
     std::weak_ptr<eng::SqlDatabase> weak = db;
-    db->execute("SELECT * FROM saves WHERE lastMap!='Tutorial' AND lastMap!=''", {},
+    // Every row counts, whatever its map (a NULL map included): a slot with a row is updated, never
+    // given a second one.
+    db->execute("SELECT savegameindex FROM saves", {},
                 [progress, weak](const eng::SqlResult& r) {
                     if (!progress->tableMade) return;
                     if (weak.lock() != connection()) return;  // the connection was replaced meanwhile
@@ -393,7 +419,7 @@ void GameStateUtility::loadGameState(std::int32_t aIndex, SqlCallback aOnLoaded)
     if (!storedMap.empty() && !store->getString("creatures").empty()) {
         timeAway = stampDifference(timeNow(), store->getInt("lastSaveTime", 0));
     } else if (hasSQLRow(aIndex) && aOnLoaded) {
-        readRows("SELECT * FROM saves WHERE savegameindex = :savegameindex", aIndex, std::move(aOnLoaded));
+        readRows(kSlotRows, aIndex, std::move(aOnLoaded));
         return;
     } else if (storedMap.empty() || storedMap == "Tutorial") {
         store->set("creatures", eng::Value(""));
@@ -467,7 +493,7 @@ void GameStateUtility::loadGameState(std::int32_t aIndex, SqlCallback aOnLoaded)
 
 std::optional<GameStateUtility::Caption> GameStateUtility::dataShort(std::int32_t aIndex, SqlCallback aOnResult) {
     if (!validSlot(aIndex)) return std::nullopt;
-    readRows("SELECT * FROM saves WHERE savegameindex = :savegameindex AND lastMap<>''", aIndex, std::move(aOnResult));
+    readRows(kSlotRowsWithMap, aIndex, std::move(aOnResult));
     auto* store = slotStore(aIndex);
     if (!store) return std::nullopt;
     std::string name = store->getString("playerName");

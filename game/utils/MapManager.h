@@ -6,8 +6,9 @@
 //
 // Map texts are checked before use: a packed text that does not parse or is out of bounds is
 // traced and treated as missing; a server answer that is not a row of at least eight elements, or
-// whose map text does not parse or is out of bounds, is refused with a trace, and the fallback
-// map already shown stays.
+// whose map text does not parse or is out of bounds, or whose packed texts (nested ones included)
+// unpack past their bounds, is refused with a trace, and the fallback map already shown stays.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -16,6 +17,10 @@
 class MapManager {
 public:
     static constexpr const char* FALLBACK_MAP = "Dittisham";
+    // The most one packed text of a server map may unpack to (a base field of 256 x 256 tiles is
+    // about 330 KiB), and all its packed texts together, nested ones included.
+    static constexpr std::size_t MAX_TEXT_BYTES = 1u << 20;
+    static constexpr std::size_t MAX_TOTAL_BYTES = 4u << 20;
 
     using Callback = std::function<void(const eng::Value& aAnswer)>;
     static void getMapStringByName(const std::string& aName, Callback aOnComplete);
@@ -25,4 +30,10 @@ public:
     // Whether a server answer can be used: a row of at least eight elements whose element 7 is a
     // map text that passes MapBase::checkMapText. Traces the reason when not.
     static bool acceptServerRow(const eng::Value& aRow);
+    // Whether every packed text of a map text, and every packed text inside those, unpacks within
+    // the bounds above. aWhy, when given, receives the fault.
+    static bool unpacksWithinBounds(const std::string& aMapText, std::string* aWhy = nullptr);
+
+private:
+    static constexpr int kNestedDepth = 6;
 };

@@ -68,6 +68,20 @@ void ZorodevezuvedeMobile::uncaughtErrorHandler(const std::string& aMessage,
     eng::trace("Uncaught error: " + report);
     auto& doCall = hooks().doCall;
     if (!doCall) return;
+    // An error that repeats (a ticker failing every second) is sent once, and a run of different
+    // ones only a few a minute.
+    auto& reports = hooks().reports;
+    const std::size_t hash = std::hash<std::string>{}(report);
+    if (reports.sent.count(hash)) return;
+    const auto now = std::chrono::steady_clock::now();
+    while (!reports.recent.empty() && now - reports.recent.front() >= std::chrono::minutes(1))
+        reports.recent.pop_front();
+    if (reports.recent.size() >= MAX_REPORTS_PER_MINUTE || reports.sent.size() >= MAX_REPORTS_PER_RUN) {
+        eng::trace("Error report not sent: too many reports");
+        return;
+    }
+    reports.sent.insert(hash);
+    reports.recent.push_back(now);
     try {
         doCall("maps", "insertError", eng::ValueList{eng::Value(Compressor::Compress(report))});
     } catch (const std::exception& e) {

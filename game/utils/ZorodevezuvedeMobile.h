@@ -7,10 +7,14 @@
 // each of them; a hook left empty is skipped. The audio mode and the stage alignment need nothing
 // here: the mixer plays along with other sound, and the engine draws from the top left unscaled
 // and scales through RESCALE itself.
+#include <chrono>
+#include <cstddef>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "engine/core/Value.h"
 #include "utils/InitGame.h"
@@ -37,8 +41,20 @@ public:
         // callbacks (the link's default failure tracing applies).
         std::function<void(const std::string& aService, const std::string& aMethod, const eng::ValueList& aArgs)>
             doCall;
+
+        // What was reported in this run (kept here so that it starts afresh with the hooks).
+        struct Reports {
+            std::unordered_set<std::size_t> sent;          // hashes of the report texts sent
+            std::deque<std::chrono::steady_clock::time_point> recent;  // the last few sent
+        } reports;
     };
     static Hooks& hooks();
+
+    // Error reports are rate-limited: a report text goes to the server once a run, and at most
+    // MAX_REPORTS_PER_MINUTE reports in any minute; the rest are only traced. After
+    // MAX_REPORTS_PER_RUN different texts, nothing more is sent in the run.
+    static constexpr std::size_t MAX_REPORTS_PER_MINUTE = 5;
+    static constexpr std::size_t MAX_REPORTS_PER_RUN = 1000;
 
     // Runs the entry steps, then InitGame::InitFullStageGame(aStage).
     explicit ZorodevezuvedeMobile(const InitGame::Stage& aStage);

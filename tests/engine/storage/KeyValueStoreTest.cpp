@@ -98,3 +98,26 @@ TEST(KeyValueStore, TypedReadsFallBackOnMissingOrOtherKinds) {
     s->clear();
     EXPECT_FALSE(s->has("crystalAdviceHidden"));
 }
+
+// Every store asks for the data directory; when it cannot be made that is traced once, not once
+// for each store, and the stores work from memory.
+TEST(KeyValueStore, ADataDirectoryThatCannotBeMadeIsTracedOnce) {
+    support::TempDataDir dir;
+    support::writeFile(dir.file("plain"), "a file, not a directory");
+    eng::Storage::useDataDir(dir.file("plain") + "/data");
+    {
+        eng::TraceCapture trace;
+        for (const std::string& name : KeyValueStore::knownNames()) {
+            auto* s = KeyValueStore::open(name);
+            ASSERT_NE(s, nullptr) << name;
+            s->set("k", Value(1));
+        }
+        eng::Storage::flush();
+        std::size_t told = 0;
+        for (const std::string& line : trace.lines())
+            if (line.find("cannot create the data directory") != std::string::npos) ++told;
+        EXPECT_EQ(told, 1u);
+        EXPECT_EQ(KeyValueStore::open("save0")->getInt("k"), 1);
+    }
+    eng::Storage::useDataDir(dir.path());
+}

@@ -15,6 +15,7 @@
 #include "engine/storage/FileOps.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Storage.h"
+#include "engine/storage/StorageThread.h"
 #include "support/TempDataDir.h"
 
 using eng::FileOps;
@@ -193,6 +194,52 @@ TEST_F(StoreFaults, AStaleTemporaryFileIsRemovedWhenTheStoreOpens) {
     auto* s = KeyValueStore::open("save0");
     EXPECT_EQ(s->getString("playerName"), "Ana");
     EXPECT_FALSE(std::filesystem::exists(dir.file("save0.json.tmp")));
+}
+
+// A directory in the place of the temporary file made every later write fail, in every run.
+TEST_F(StoreFaults, ATemporaryNameTakenByADirectoryIsSetAsideWhenTheStoreOpens) {
+    support::writeFile(dir.file("save0.json"), "{\"playerName\":\"Ana\"}");
+    std::filesystem::create_directory(dir.file("save0.json.tmp"));
+    support::writeFile(dir.file("save0.json.tmp") + "/inside", "kept");
+    eng::TraceCapture trace;
+    auto* s = KeyValueStore::open("save0");
+    EXPECT_EQ(s->getString("playerName"), "Ana");
+    EXPECT_TRUE(trace.contains("it is kept as"));
+    EXPECT_EQ(support::readFile(dir.file("save0.json.tmp.damaged") + "/inside"), "kept");
+    s->set("playerName", Value("Bo"));
+    settle();
+    EXPECT_FALSE(s->dirty());
+    EXPECT_EQ(support::readFile(dir.file("save0.json")), "{\"playerName\":\"Bo\"}");
+}
+
+// While the disk keeps failing, the frames do not serialise and write the store every time.
+TEST_F(StoreFaults, ALastingWriteFailureIsRetriedAtASlowerPace) {
+    auto* s = KeyValueStore::open("musicon");
+    auto attempts = std::make_shared<int>(0);
+    FileOps ops = FileOps::system();
+    ops.open = [attempts, sys = FileOps::system()](const char* p, int f, mode_t m) {
+        if (endsWith(p, "musicon.json.tmp")) {
+            ++*attempts;
+            errno = ENOSPC;
+            return -1;
+        }
+        return sys.open(p, f, m);
+    };
+    FileOps::use(ops);
+    s->set("music", Value(false));
+    for (int frame = 0; frame < 100; ++frame) {
+        eng::Storage::endFrame();
+        eng::StorageThread::instance().waitIdle();
+        eng::MainQueue::instance().drain();
+    }
+    EXPECT_GE(*attempts, 1);
+    EXPECT_LE(*attempts, 2);
+    EXPECT_TRUE(s->dirty());
+    // A flush (the quit's) tries at once, and lands once the disk recovers.
+    FileOps::reset();
+    eng::Storage::flush();
+    EXPECT_FALSE(s->dirty());
+    EXPECT_EQ(support::readFile(dir.file("musicon.json")), "{\"music\":false}");
 }
 
 TEST_F(StoreFaults, ValuesThatCannotBeWrittenAreTraced) {

@@ -41,6 +41,14 @@ std::string text(const std::string& aName) { return MapManager::packedMapText(aN
 
 class MapContentTest : public MapFixture {};
 
+// The bounds a server map is held to leave room for every map the game packs.
+TEST_F(MapContentTest, EveryPackedMapUnpacksWithinTheServerMapBounds) {
+    for (const std::string& name : mapNames()) {
+        std::string why;
+        EXPECT_TRUE(MapManager::unpacksWithinBounds(text(name), &why)) << name << ": " << why;
+    }
+}
+
 TEST_F(MapContentTest, EveryPackedMapBuildsAndItsDoorwaysLeadToWalkableArrivals) {
     const auto names = mapNames();
     ASSERT_EQ(names.size(), 33u);

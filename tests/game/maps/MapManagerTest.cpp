@@ -10,6 +10,7 @@
 #include "support/LoopbackGateway.h"
 #include "support/TempDataDir.h"
 #include "utils/Assets.h"
+#include "utils/Compressor.h"
 #include "utils/MapManager.h"
 
 namespace {
@@ -20,6 +21,19 @@ using support::pumpUntil;
 eng::Value row(const std::string& aName, const std::string& aText) {
     return eng::Value(eng::ValueList{eng::Value(1), eng::Value(aName), eng::Value(), eng::Value(), eng::Value(),
                                      eng::Value(), eng::Value(), eng::Value(aText)});
+}
+
+// A good map text whose NPC field is replaced.
+std::string withNPCField(const std::string& aPacked) {
+    std::string text = maptest::mapText("0,0,0|2,2|1,1,1,1|1111");
+    const std::size_t first = text.find('|'), second = text.find('|', first + 1);
+    return text.substr(0, first + 1) + aPacked + text.substr(second);
+}
+
+std::string repeated(const std::string& aPiece, std::size_t aTimes) {
+    std::string out;
+    for (std::size_t i = 0; i < aTimes; ++i) out += aPiece;
+    return out;
 }
 
 TEST(MapManager, APackedMapAnswersAtOnceWithItsPair) {
@@ -58,6 +72,14 @@ TEST(MapManager, ServerAnswersThatDoNotParseOrAreOutOfBoundsAreRefused) {
         {row("Lost", maptest::mapText("9,9,0|2,2|1,1,1,1,|1111")), "off the map"},
         {eng::Value(eng::ValueList{eng::Value("short row")}), "not a map row"},
         {eng::Value("just text"), "not a map row"},
+        // Packed texts that unpack past their bounds: one NPC text, and NPC pieces that each stay
+        // within the bound but together pass the total.
+        {row("Bomb", withNPCField(Compressor::Compress(std::string(MapManager::MAX_TEXT_BYTES + 1, 'n')))),
+         "unpacks to more than"},
+        {row("Nested", withNPCField(Compressor::Compress(repeated(
+                           Compressor::Compress(std::string(MapManager::MAX_TEXT_BYTES - 64, 'n')) + "|",
+                           MapManager::MAX_TOTAL_BYTES / MapManager::MAX_TEXT_BYTES + 1)))),
+         "unpack to more than"},
     };
     for (const auto& [answer, why] : bad) {
         gw.setResult("maps.loadMap", answer);

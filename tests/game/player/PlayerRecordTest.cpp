@@ -85,6 +85,11 @@ TEST_F(Record, NPCDefeatsListWriteAndRead) {
     EXPECT_EQ(other->npcDefeats()[0], (PlayerDataBase::NPCDefeat{4, "Greenway", "Tom", 0}));
     other->loadNPCVictories("not packed text");
     EXPECT_EQ(other->npcDefeats().size(), 1u);
+    // Pairs listed already, or twice in the string, are read once; the list is not emptied first.
+    other->loadNPCVictories(Compressor::Compress("4,Greenway,Again,0|5,Bowden,Ann,0|5,Bowden,Ann,0|4,Bowden,Bo,0|"));
+    EXPECT_EQ(other->npcDefeats(), (std::vector<PlayerDataBase::NPCDefeat>{{4, "Greenway", "Tom", 0},
+                                                                          {5, "Bowden", "Ann", 0},
+                                                                          {4, "Bowden", "Bo", 0}}));
     other->cleanUp();
     PlayerData::ref = rec;
 }

@@ -164,6 +164,70 @@ TEST(QuestDB, ServerAnswersAreCheckedBeforeUseOrStorage) {
     EXPECT_TRUE(trace.contains("Quest table update refused"));
 }
 
+// Packed texts that unpack far past what a quest needs: one text over the bound, and one text
+// within it repeated in every record (on the wire, one string and many references) until the table
+// passes its total. Neither table is used or stored.
+TEST(QuestDB, TablesWhoseTextsUnpackPastTheBoundsAreRefused) {
+    RecordSpec bomb;
+    bomb.pre = std::string(QuestDB::MAX_TEXT_BYTES + 1, 'a');
+    RecordSpec big;
+    big.pre = std::string(QuestDB::MAX_TEXT_BYTES, 'b');
+    eng::ValueList manyBig;
+    for (std::size_t i = 0; i <= QuestDB::MAX_TABLE_TEXT_BYTES / QuestDB::MAX_TEXT_BYTES; ++i)
+        manyBig.emplace_back(record(big));
+    struct Case {
+        const char* what;
+        eng::Value table;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"one text past the bound", eng::Value(eng::ValueList{eng::Value(record(RecordSpec{})), eng::Value(record(bomb))}),
+         "record 1 field 9 unpacks to more than"},
+        {"a text within the bound, repeated", eng::Value(manyBig), "the texts of the table unpack to more than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeServices services;
+        QuestDB db;
+        std::string why;
+        EXPECT_FALSE(QuestDB::isWellFormedTable(c.table, &why));
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        eng::TraceCapture trace;
+        db.onQuestsLoaded(c.table);
+        EXPECT_FALSE(db.doForceQuestUpdate(c.table));
+        EXPECT_EQ(db.allQuests().size(), 100u);
+        EXPECT_EQ(services.writes, 0);
+        // A stored table of that kind is not used either.
+        services.store["qs2/quests"] = c.table;
+        QuestDB::REF = nullptr;
+        QuestDB next;
+        EXPECT_EQ(next.allQuests().size(), 100u);
+        QuestDB::REF = &db;
+    }
+    // Within both bounds the table is taken.
+    manyBig.resize(QuestDB::MAX_TABLE_TEXT_BYTES / QuestDB::MAX_TEXT_BYTES - 1);
+    EXPECT_TRUE(QuestDB::isWellFormedTable(eng::Value(manyBig)));
+}
+
+TEST(QuestDB, BuiltInTableIsWellWithinTheBounds) {
+    FakeServices services;
+    QuestDB db;
+    std::size_t longest = 0, total = 0;
+    eng::ValueList table;
+    for (auto& r : db.allQuests()) {
+        table.emplace_back(r->values());
+        for (std::size_t f = QuestBase::DATABASE_QUESTREQS_INDEX; f <= QuestBase::DATABASE_QUESTSHORTDESC_INDEX; ++f) {
+            if (f == QuestBase::DATABASE_QUESTFORCED_INDEX) continue;
+            std::size_t n = Compressor::UnCompress(QuestBase::valueToText(r->values()[f])).size();
+            longest = std::max(longest, n);
+            total += n;
+        }
+    }
+    EXPECT_LT(longest * 4, QuestDB::MAX_TEXT_BYTES) << longest;
+    EXPECT_LT(total * 4, QuestDB::MAX_TABLE_TEXT_BYTES) << total;
+    EXPECT_TRUE(QuestDB::isWellFormedTable(eng::Value(table)));
+}
+
 TEST(QuestDB, ForcedUpdateReplacesTheTable) {
     FakeServices services;
     QuestDB db;

@@ -6,6 +6,7 @@
 #include "inter/PlainButton.h"
 #include "inter/SettingsScreen.h"
 #include "support/LoopbackGateway.h"
+#include "utils/Remoting.h"
 #include "utils/TextureManager.h"
 
 using namespace screenstest;
@@ -137,6 +138,24 @@ TEST_F(SettingsWindow, EveryCaptionAndTheFailureLineFitAtBothDeviceSizes) {
         settings->cleanUp();
         settings.reset();
     }
+}
+
+TEST_F(SettingsWindow, OneReloadRunsAtATime) {
+    support::LoopbackGateway gw;
+    gw.setMode("quests.loadquests", support::LoopbackGateway::Mode::Silence);
+    long saved = Remoting::timeoutMs;
+    Remoting::timeoutMs = 300;
+    settings = std::make_unique<SettingsScreen>(nullptr, nullptr);
+    for (int i = 0; i < 50; ++i) tapNode(settings->buttons()[2]->node());
+    EXPECT_EQ(status(), "Connecting to Quests Server");
+    ASSERT_TRUE(support::pumpUntil([&] { return status() == "Failed! Check internet connection and retry"; }));
+    EXPECT_EQ(gw.callCount(), 1u);
+    // Once the answer is in, the next tap calls again.
+    gw.setMode("quests.loadquests", support::LoopbackGateway::Mode::Normal);
+    tapNode(settings->buttons()[2]->node());
+    ASSERT_TRUE(support::pumpUntil([&] { return status() == "Quests Updated!"; }));
+    Remoting::timeoutMs = saved;
+    EXPECT_EQ(gw.callCount(), 2u);
 }
 
 TEST_F(SettingsWindow, AnAnswerAfterClosingStillReplacesTheTable) {

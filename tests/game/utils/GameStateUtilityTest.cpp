@@ -207,7 +207,7 @@ TEST_F(SaveSlots, TheTutorialMapReplacesTheSlotsRowsAndShortNamesAreIgnored) {
     EXPECT_EQ(store(3).getInt("lastSaveTime"), 77);
 }
 
-TEST_F(SaveSlots, TheSlotScanCountsOnlyRowsOfRealGames) {
+TEST_F(SaveSlots, TheSlotScanCountsEveryRowWhateverItsMap) {
     openDB();
     GameStateUtility::closeDB();
     settle();
@@ -215,11 +215,59 @@ TEST_F(SaveSlots, TheSlotScanCountsOnlyRowsOfRealGames) {
           " (NULL, 'Greenway'), ('x', 'Greenway'), (9, 'Greenway'), (2.5, 'Greenway')");
     eng::TraceCapture trace;
     openDB();
-    EXPECT_FALSE(GameStateUtility::hasSQLRow(0));
-    EXPECT_TRUE(GameStateUtility::hasSQLRow(1));
-    EXPECT_FALSE(GameStateUtility::hasSQLRow(2));
-    EXPECT_FALSE(GameStateUtility::hasSQLRow(3));
+    for (int slot = 0; slot < GameStateUtility::SLOT_COUNT; ++slot) EXPECT_TRUE(GameStateUtility::hasSQLRow(slot)) << slot;
     EXPECT_TRUE(trace.contains("bad slot number"));
+}
+
+// A row whose map is NULL was not counted, so the slot got a second row and a restore read the
+// older, damaged one.
+TEST_F(SaveSlots, ASlotWithADamagedRowIsUpdatedAndTheRestoreReadsItsNewestRow) {
+    openDB();
+    GameStateUtility::closeDB();
+    settle();
+    query("INSERT INTO saves (savegameindex, playername, lastMap) VALUES (0, 'Old', NULL)");
+    openDB();
+    GameStateUtility::playerName("Ana");
+    ASSERT_EQ(rowsOf(0).size(), 1u);
+    EXPECT_EQ(rowsOf(0)[0]["playername"], "Ana");
+    // Two rows left by an earlier run: the newer one is restored, and captioned.
+    query("INSERT INTO saves (savegameindex, playername, lastMap) VALUES (0, 'New', 'Greenway')");
+    std::string restored, captioned;
+    GameStateUtility::loadGameState(0, [&](const eng::SqlResult& r) { restored = r.rows.at(0)["playername"].asString(); });
+    GameStateUtility::dataShort(0, [&](const eng::SqlResult& r) { captioned = r.rows.at(0)["playername"].asString(); });
+    settle();
+    EXPECT_EQ(restored, "New");
+    EXPECT_EQ(captioned, "New");
+}
+
+// A database that opens and passes its check, but whose table has other columns, took no save
+// ever again; it is set aside like a damaged file.
+TEST_F(SaveSlots, ADatabaseWhoseTableHasOtherColumnsIsSetAside) {
+    const char* tables[] = {"CREATE TABLE saves (id INTEGER PRIMARY KEY, savegameindex INTEGER, name TEXT)",
+                            "CREATE TABLE saves (id INTEGER PRIMARY KEY AUTOINCREMENT, savegameindex INTEGER, "
+                            "playername TEXT, lastMap TEXT, gender TEXT, creatures TEXT, ruvuroriDone INTEGER, "
+                            "playerStats TEXT, inventory TEXT, quests TEXT, npcvictories TEXT, currency TEXT, "
+                            "deleted INTEGER, lastSaveTime INTEGER, extra TEXT NOT NULL)"};
+    for (const char* table : tables) {
+        SCOPED_TRACE(table);
+        GameStateUtility::closeDB();
+        settle();
+        std::filesystem::remove(dir.file("zmdb5.db.damaged"));
+        std::filesystem::remove(dir.file("zmdb5.db"));
+        {
+            sqlite3* db = nullptr;
+            sqlite3_open(dir.file("zmdb5.db").c_str(), &db);
+            sqlite3_exec(db, table, nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+        eng::TraceCapture trace;
+        openDB();
+        EXPECT_TRUE(trace.contains("has other columns")) << "traced";
+        EXPECT_TRUE(std::filesystem::exists(dir.file("zmdb5.db.damaged")));
+        GameStateUtility::playerName("Ana");
+        ASSERT_EQ(rowsOf(0).size(), 1u);
+        EXPECT_EQ(rowsOf(0)[0]["playername"], "Ana");
+    }
 }
 
 TEST_F(SaveSlots, LoadingAnEmptySlotWritesTheNewGameSave) {

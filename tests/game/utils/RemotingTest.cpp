@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/MainQueue.h"
 #include "engine/net/HttpClient.h"
@@ -194,3 +197,41 @@ TEST(Remoting, AnErrorWhileHandlingAnErrorReportsAnswerIsTracedNotRaised) {
     EXPECT_TRUE(trace.contains("(not reported)"));
 }
 
+
+// A server that never answers: only a few calls hold a connection at once, a few more wait for
+// one, and calls beyond those fail at once instead of opening more connections.
+TEST(Remoting, CallsInFlightAreCappedWhileTheServerIsSilent) {
+    support::TempDataDir dir;
+    LoopbackGateway gw;
+    gw.setMode("quests.loadquests", LoopbackGateway::Mode::Silence);
+    long saved = Remoting::timeoutMs;
+    Remoting::timeoutMs = 300;
+    auto& http = eng::HttpClient::instance();
+    const std::size_t calls = 3 * (eng::HttpClient::kMaxTransfers + eng::HttpClient::kMaxWaiting);
+    std::vector<Outcome> outcomes(calls);
+    std::size_t mostRunning = 0;
+    eng::TraceCapture trace;
+    for (auto& o : outcomes) {
+        Remoting::doCall("quests", "loadquests", onResult(o), onFault(o));
+        mostRunning = std::max(mostRunning, http.running());
+    }
+    EXPECT_LE(mostRunning, eng::HttpClient::kMaxTransfers);
+    EXPECT_EQ(http.pending(), eng::HttpClient::kMaxTransfers + eng::HttpClient::kMaxWaiting);
+    // The calls beyond those fail at once, without a connection.
+    ASSERT_TRUE(pumpUntil([&] {
+        return std::count_if(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return o.done; }) >=
+               static_cast<long>(calls - http.pending());
+    }));
+    EXPECT_TRUE(std::any_of(outcomes.begin(), outcomes.end(), [](const Outcome& o) {
+        return o.failed && o.value["faultString"].asString().find("too many calls under way") != std::string::npos;
+    }));
+    // The waiting ones get their turn as the running ones time out; every call ends in a fault.
+    ASSERT_TRUE(pumpUntil([&] {
+        mostRunning = std::max(mostRunning, http.running());
+        return std::all_of(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return o.done; });
+    }, 20000));
+    Remoting::timeoutMs = saved;
+    EXPECT_LE(mostRunning, eng::HttpClient::kMaxTransfers);
+    EXPECT_TRUE(std::all_of(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return o.failed; }));
+    EXPECT_LE(gw.callCount(), eng::HttpClient::kMaxTransfers + eng::HttpClient::kMaxWaiting);
+}

@@ -73,7 +73,7 @@ TEST(SaveCrash, KilledWritersLeaveWholeSaves) {
     std::mt19937 rng(12345);
     std::uniform_int_distribution<int> pause(5, 120);
 
-    std::array<long, 4> storeSeen{}, rowSeen{};
+    std::array<long, 4> storeSeen{}, rowSeen{}, bagSeen{};
     long settingSeen = 0;
     for (int round = 0; round < 150; ++round) {
         pid_t pid = fork();
@@ -129,8 +129,8 @@ TEST(SaveCrash, KilledWritersLeaveWholeSaves) {
         auto db = eng::SqlDatabase::create();
         eng::SqlResult opened, rows;
         db->open(dir.file("zmdb5.db"), [&](const eng::SqlResult& r) { opened = r; });
-        // A writer's first save of a slot inserts a row (the slot scan counts only rows with a
-        // map); the slot's newest row is its state.
+        // The slot scan counts every row, so a writer updates the row an earlier one left; the
+        // slot's newest row is its state all the same.
         db->execute("SELECT savegameindex, playername, inventory FROM saves WHERE id IN "
                     "(SELECT MAX(id) FROM saves GROUP BY savegameindex)",
                     {},
@@ -149,8 +149,14 @@ TEST(SaveCrash, KilledWritersLeaveWholeSaves) {
             EXPECT_GT(g, 0) << "slot " << slot;
             const std::string bag = row["inventory"].asString();
             if (!bag.empty()) {
+                // The bag is written after the name: of the name's generation or an earlier one
+                // (the earlier writer's last, when this writer was killed between the two), and
+                // never older than a bag seen before.
                 long b = generation(bag.substr(0, bag.size() - 2000), "inv");
-                EXPECT_TRUE(b == g || b == g - 1) << "slot " << slot << ": name " << g << ", bag " << b;
+                EXPECT_GT(b, 0) << "slot " << slot;
+                EXPECT_LE(b, g) << "slot " << slot << ": name " << g << ", bag " << b;
+                EXPECT_GE(b, bagSeen[slot]) << "slot " << slot << ": the bag went back in time";
+                bagSeen[slot] = b;
             }
             EXPECT_GE(g, rowSeen[slot]) << "slot " << slot << " went back in time";
             rowSeen[slot] = g;

@@ -145,3 +145,17 @@ TEST_F(ZorodevezuvedeMobileTest, WithoutAServerLinkTheReportIsTraced) {
 }
 
 }  // namespace
+
+// An error that repeats is reported once a run, and a stream of different ones only a few a
+// minute; each is still traced.
+TEST_F(ZorodevezuvedeMobileTest, ReportsAreRateLimited) {
+    recordCalls();
+    eng::TraceCapture capture;
+    for (int i = 0; i < 100; ++i) ZorodevezuvedeMobile::uncaughtErrorHandler("Error #1009", std::nullopt);
+    ASSERT_EQ(calls.size(), 1u);
+    for (int i = 0; i < 100; ++i)
+        ZorodevezuvedeMobile::uncaughtErrorHandler("Error #" + std::to_string(i), std::nullopt);
+    EXPECT_EQ(calls.size(), ZorodevezuvedeMobile::MAX_REPORTS_PER_MINUTE);
+    EXPECT_TRUE(capture.contains("Uncaught error: Error #99"));
+    EXPECT_TRUE(capture.contains("Error report not sent: too many reports"));
+}
