@@ -20,6 +20,7 @@
 #include "engine/core/Text.h"
 #include "engine/app/Engine.h"
 #include "quests/QuestObjective.h"
+#include "inter/KitNodes.h"
 #include "utils/AssetCreator.h"
 #include "utils/CleaningUtils.h"
 #include "utils/TextureManager.h"
@@ -455,7 +456,15 @@ void PlayerDataWithQuests::createActiveQuestSprite() {
         panel->pivotX = kPanelPivotX;
         panel->pivotY = kPanelPivotY;
         panel->setPosition(PANEL_X, PANEL_Y);
-        panel->touchable = true;
+        // Only the switch takes taps: the rest of the panel lets them through to the map (an NPC
+        // drawn under it, a walk).
+        auto switchArea = eng::Sprite::create(KitNodes::solidTexture(
+            "livequest_switch", static_cast<int>(SWITCH_WIDTH), static_cast<int>(SWITCH_HEIGHT), 0xFFFFFFFFu));
+        switchArea->alpha = 0;
+        switchArea->cameraGroup = 2;
+        switchArea->setPosition(kPanelPivotX, kPanelPivotY);
+        switchArea->touchable = true;
+        panel->addChild(switchArea);
         _panelText = AssetCreator::CreateTextureTextLargeBlue(static_cast<int>(-310 + kPanelPivotX),
                                                               static_cast<int>(-25 + kPanelPivotY), 2, false, "Text", kPanelTextScale);
         panel->addChild(_panelText);

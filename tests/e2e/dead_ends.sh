@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Places where a player could get stuck, each met on the real app headless from a saved slot:
+#   moves   a battle whose leader has a move with no uses left: a tap on it leaves the bar up, a
+#           tap on a move with uses then runs the turn (the wild creature's blow lowers the leader's
+#           saved health);
+# Every run exits with 0; ZV_KEEP=DIR keeps the runs' files.
+source "$(dirname "$0")/lib/app.bash"
+
+status=0
+size=960x640
+
+# slot FIXTURE EDIT OUT: writes the fixture with EDIT (python statements on `d`, the slot's fields,
+# and `team`, the team's creature strings as lists of fields; b36 and time at hand) applied.
+slot() {
+    python3 - "$src/tests/e2e" "$@" <<'PY'
+import json, sys
+sys.path.insert(0, sys.argv[1])
+import time
+from packed import pack, unpack
+def b36(n):
+    n, digits = int(n), ""
+    while n:
+        n, r = divmod(n, 36)
+        digits = "0123456789abcdefghijklmnopqrstuvwxyz"[r] + digits
+    return digits or "0"
+d = json.load(open(sys.argv[2]))
+parts = unpack(d["creatures"]).split("|")
+team = [unpack(p).split("|") for p in parts[0].split(",") if p]
+exec(sys.argv[3])
+parts[0] = ",".join(pack("|".join(c)) for c in team) + ","
+d["creatures"] = pack("|".join(parts))
+json.dump(d, open(sys.argv[4], "w"))
+PY
+}
+
+# leader FILE: the saved leader's health, from a saves database or a fixture.
+leader() {
+    python3 - "$src/tests/e2e" "$1" <<'PY'
+import json, sqlite3, sys
+sys.path.insert(0, sys.argv[1])
+from packed import unpack
+where = sys.argv[2]
+if where.endswith(".json"):
+    packed = json.load(open(where))["creatures"]
+else:
+    packed = sqlite3.connect(where).execute("SELECT creatures FROM saves WHERE savegameindex=0").fetchone()[0]
+print(int(unpack(unpack(packed).split("|")[0].split(",")[0]).split("|")[5], 36))
+PY
+}
+
+run() {  # run NAME SLOT: plays $work/NAME.txt on a fresh copy of the slot file
+    local name=$1
+    data="$work/data-$name"
+    rm -rf "$data"; mkdir -p "$data"
+    cp "$2" "$data/save0.json"
+    local rc=0
+    "$app" --headless --size "$size" --fixed-step 16 --seed 1 --data-dir "$data" --script "$work/$name.txt" \
+        --shot-dir "$work/shots" --frames 40000 > "$work/$name.log" 2>&1 || rc=$?
+    if [ $rc -ne 0 ]; then
+        echo "$name: the app exited with $rc"; tail -20 "$work/$name.log"; status=1
+    fi
+}
+check_shot() { check_shots "$src" "$size" "$work/shots" "$@" || status=1; }
+
+load_slot() { printf 'wait 300\ntap -170 90\nwait 300\ntap -20 -120\nwait 2500\n'; }
+
+# ---- moves: the leader (hurt, so that loading the slot does not restore its uses) has a first
+# move with no uses left
+slot "$src/tests/e2e/fixtures/slot_battle_ready.json" \
+    'm = unpack(team[0][12]).split("#"); m[0] = m[0].split("@")[0] + "@0"; team[0][12] = pack("#".join(m)); team[0][5] = b36(30); team[0][20] = b36(time.time())' \
+    "$work/empty_move.json"
+{
+    load_slot
+    # west along the road to the garden and up into its long grass, then up and down its rows
+    printf 'tap -400 0\nwait 2200\ntap -400 0\nwait 2200\ntap -80 -160\nwait 1500\n'
+    python3 - <<'PY'
+moves = ([(-80, 0)] * 4 + [(0, -80)] + [(80, 0)] * 4 + [(0, -80)]) * 3
+for x, y in moves[:26]:
+    print(f"tap {x} {y}\nwait 700")
+PY
+    echo "wait 2500"
+    echo "tap -360 275"   # the empty move: nothing happens
+    echo "wait 1500"
+    echo "shot dead_empty_move"
+    echo "tap -125 275"   # a move with uses, then the power wheel's two taps
+    echo "wait 900"
+    echo "tap 0 0"
+    echo "wait 900"
+    echo "tap 0 0"
+    echo "wait 6000"
+    echo "quit"
+} > "$work/moves.txt"
+run moves "$work/empty_move.json"
+before=$(leader "$work/empty_move.json")
+after=$(leader "$data/zmdb5.db")
+[ "$after" -lt "$before" ] || { echo "moves: no turn ran after the empty move (the leader's health $before, then $after)"; status=1; }
+check_shot dead_empty_move
+
+[ $status -eq 0 ] && echo "e2e dead ends: ok"
+exit $status
