@@ -3,6 +3,10 @@
 #   moves   a battle whose leader has a move with no uses left: a tap on it leaves the bar up, a
 #           tap on a move with uses then runs the turn (the wild creature's blow lowers the leader's
 #           saved health);
+#   peak    a slot on Dittisham Peak whose first quest is still open arrives with the avatar on the
+#           Peak's start tile, in sight;
+#   panel   a tap on the live-quest panel's switch changes the live quest and walks nobody;
+#   lineup  the only creature dragged to the team's third place is saved on the first;
 # Every run exits with 0; ZV_KEEP=DIR keeps the runs' files.
 source "$(dirname "$0")/lib/app.bash"
 
@@ -25,11 +29,37 @@ def b36(n):
     return digits or "0"
 d = json.load(open(sys.argv[2]))
 parts = unpack(d["creatures"]).split("|")
-team = [unpack(p).split("|") for p in parts[0].split(",") if p]
+team = [unpack(p).split("|") if p else None for p in parts[0].split(",")]
 exec(sys.argv[3])
-parts[0] = ",".join(pack("|".join(c)) for c in team) + ","
+parts[0] = ",".join(pack("|".join(c)) if c else "" for c in team)
 d["creatures"] = pack("|".join(parts))
 json.dump(d, open(sys.argv[4], "w"))
+PY
+}
+
+# team FILE: the saved team places, "-" for an empty one and the species id for a creature.
+team() {
+    python3 - "$src/tests/e2e" "$1" <<'PY'
+import sqlite3, sys
+sys.path.insert(0, sys.argv[1])
+from packed import unpack
+packed = sqlite3.connect(sys.argv[2]).execute("SELECT creatures FROM saves WHERE savegameindex=0").fetchone()[0]
+places = unpack(packed).split("|")[0].split(",")
+print(" ".join(str(int(unpack(p).split("|")[2], 36)) if p else "-" for p in places[:3]))
+PY
+}
+
+# same A B X0 Y0 X1 Y1: whether the box (x0, y0)-(x1, y1) of two shots is the same picture.
+same() {
+    python3 - "$src/tests/e2e" "$@" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from pngdiff import read_png
+(w, h, bpp, a), (_, _, _, b) = read_png(sys.argv[2]), read_png(sys.argv[3])
+x0, y0, x1, y1 = map(int, sys.argv[4:8])
+diff = sum(any(abs(i - j) > 12 for i, j in zip(a[y][x * bpp:x * bpp + 3], b[y][x * bpp:x * bpp + 3]))
+           for y in range(y0, y1) for x in range(x0, x1))
+sys.exit(0 if diff / ((x1 - x0) * (y1 - y0)) < 0.01 else 1)
 PY
 }
 
@@ -95,6 +125,48 @@ before=$(leader "$work/empty_move.json")
 after=$(leader "$data/zmdb5.db")
 [ "$after" -lt "$before" ] || { echo "moves: no turn ran after the empty move (the leader's health $before, then $after)"; status=1; }
 check_shot dead_empty_move
+
+# ---- peak: the Peak, with the first quest open again
+slot "$src/tests/e2e/fixtures/slot_battle_ready.json" \
+    'd["lastMap"] = "Dittisham Peak"; q = unpack(d["quests"]).split("|"); q[1] = ",".join(i for i in q[1].split(",") if i != "999"); d["quests"] = pack("|".join(q))' \
+    "$work/peak.json"
+{ load_slot; echo "shot dead_peak_arrival"; echo "quit"; } > "$work/peak.txt"
+run peak "$work/peak.json"
+grep -q "MapLoaded / Dittisham Peak" "$work/peak.log" || { echo "peak: no Peak"; status=1; }
+check_shot dead_peak_arrival
+
+# ---- panel: the switch of the live-quest panel (its top-left corner at (170, -170))
+{
+    load_slot
+    echo "shot dead_panel_before"
+    echo "tap 195 -140"
+    echo "wait 1500"
+    echo "shot dead_panel_switched"
+    echo "quit"
+} > "$work/panel.txt"
+run panel "$src/tests/e2e/fixtures/slot_battle_ready.json"
+# The map below the panel (its lower half) has not moved: the avatar did not walk.
+same "$work/shots/dead_panel_before.png" "$work/shots/dead_panel_switched.png" 0 330 960 640 ||
+    { echo "panel: the map moved after the switch's tap"; status=1; }
+check_shot dead_panel_switched
+
+# ---- lineup: one creature, dragged from the first team place to the third
+slot "$src/tests/e2e/fixtures/slot_battle_ready.json" 'team[1:] = []' "$work/alone.json"
+{
+    load_slot
+    echo "tap -20 -275"
+    echo "wait 2000"
+    echo "drag -150 -90 150 -90 800"
+    echo "wait 1500"
+    echo "shot dead_lineup_alone"
+    echo "tap -20 -275"
+    echo "wait 1500"
+    echo "quit"
+} > "$work/lineup.txt"
+run lineup "$work/alone.json"
+places=$(team "$data/zmdb5.db")
+[ "${places%% *}" != "-" ] || { echo "lineup: the team is saved as '$places'"; status=1; }
+check_shot dead_lineup_alone
 
 [ $status -eq 0 ] && echo "e2e dead ends: ok"
 exit $status
