@@ -10,7 +10,6 @@
 #include "battles/inter/LearnMoveWindow.h"
 #include "creatureinfo/CreatureData.h"
 #include "creatureinfo/SideviewCreature.h"
-#include "creatureinfo/SideviewCreatureBattle.h"
 #include "engine/core/Log.h"
 #include "events/CreatureEvent.h"
 #include "inventory/Item.h"
@@ -301,7 +300,7 @@ void EndBattleScreenCreature::onReviveClick() {
         auto bag = player->myInventory();
         // The battle is over: a move chosen in its last turn no longer holds the creature back
         // from an item, as on the ranch or in the bag.
-        if (auto battleView = std::dynamic_pointer_cast<SideviewCreatureBattle>(_creature)) battleView->initForNextTurn();
+        _creature->initForNextTurn();
         if (auto record = _creature->creatureData()) record->setMove(-1, false, 1, 1);
         if (item && _creature->consumeItem(item, bag.get())) {
             if (bag) bag->consumeItem(REVIVE, 1);
