@@ -7,6 +7,9 @@
 #           Peak's start tile, in sight;
 #   panel   a tap on the live-quest panel's switch changes the live quest and walks nobody;
 #   lineup  the only creature dragged to the team's third place is saved on the first;
+#   mayor   in the Mayors Office, with the camera at the map's top and the live-quest panel up, a
+#           tap on the Mayor's head (just under the panel) and a tap on his tile beside his
+#           picture both open his dialog, and nobody walks onto his tile;
 # Every run exits with 0; ZV_KEEP=DIR keeps the runs' files.
 source "$(dirname "$0")/lib/app.bash"
 
@@ -94,14 +97,10 @@ check_shot() { check_shots "$src" "$size" "$work/shots" "$@" || status=1; }
 
 load_slot() { printf 'wait 300\ntap -170 90\nwait 300\ntap -20 -120\nwait 2500\n'; }
 
-# ---- moves: the leader (hurt, so that loading the slot does not restore its uses) has a first
-# move with no uses left
-slot "$src/tests/e2e/fixtures/slot_battle_ready.json" \
-    'm = unpack(team[0][12]).split("#"); m[0] = m[0].split("@")[0] + "@0"; team[0][12] = pack("#".join(m)); team[0][5] = b36(30); team[0][20] = b36(time.time())' \
-    "$work/empty_move.json"
-{
+# Load the slot, walk west along the road to the garden and up into its long grass, then up and
+# down its rows until a wild creature jumps out (the seed and the fixed step make it the same).
+walk_in() {
     load_slot
-    # west along the road to the garden and up into its long grass, then up and down its rows
     printf 'tap -400 0\nwait 2200\ntap -400 0\nwait 2200\ntap -80 -160\nwait 1500\n'
     python3 - <<'PY'
 moves = ([(-80, 0)] * 4 + [(0, -80)] + [(80, 0)] * 4 + [(0, -80)]) * 3
@@ -109,6 +108,15 @@ for x, y in moves[:26]:
     print(f"tap {x} {y}\nwait 700")
 PY
     echo "wait 2500"
+}
+
+# ---- moves: the leader (hurt, so that loading the slot does not restore its uses) has a first
+# move with no uses left
+slot "$src/tests/e2e/fixtures/slot_battle_ready.json" \
+    'm = unpack(team[0][12]).split("#"); m[0] = m[0].split("@")[0] + "@0"; team[0][12] = pack("#".join(m)); team[0][5] = b36(30); team[0][20] = b36(time.time())' \
+    "$work/empty_move.json"
+{
+    walk_in
     echo "tap -360 275"   # the empty move: nothing happens
     echo "wait 1500"
     echo "shot dead_empty_move"
@@ -167,6 +175,22 @@ run lineup "$work/alone.json"
 places=$(team "$data/zmdb5.db")
 [ "${places%% *}" != "-" ] || { echo "lineup: the team is saved as '$places'"; status=1; }
 check_shot dead_lineup_alone
+
+# ---- mayor: up to the talk spot below the Mayor (7, 2), then a tap on him
+slot "$src/tests/e2e/fixtures/slot_battle_ready.json" 'd["lastMap"] = "Mayors Office"' "$work/mayor.json"
+for case in "head 5 -140" "beside -32 -100"; do
+    read -r name x y <<< "$case"
+    {
+        load_slot
+        printf 'tap 0 -190\nwait 3000\ntap 0 -160\nwait 2500\n'
+        echo "tap $x $y"
+        echo "wait 1500"
+        echo "shot dead_mayor_$name"
+        echo "quit"
+    } > "$work/mayor_$name.txt"
+    run "mayor_$name" "$work/mayor.json"
+    check_shot "dead_mayor_$name"
+done
 
 [ $status -eq 0 ] && echo "e2e dead ends: ok"
 exit $status
