@@ -432,6 +432,15 @@ std::string PlayerDataWithQuests::liveQuestLine(const Quest& aQuest) const {
     } else if (!texts.empty()) {
         line = texts.front() == done ? aQuest.shortDescriptionText() + " (Complete)" : texts.front();
     }
+    // The progress texts leave out an item to find after NPCs to defeat; while the bag still lacks
+    // it, the line says so rather than "(Complete)".
+    if (line.size() >= done.size() && line.compare(line.size() - done.size(), done.size(), done) == 0 &&
+        aQuest.objectiveList())
+        for (const QuestObjective& o : *aQuest.objectiveList())
+            if (o.type == QuestBase::QUEST_FINDITEM && !aQuest.objectiveMet(o, this)) {
+                line = aQuest.shortDescriptionText() + " - " + std::to_string(hasItem(o.value)) + "/" + o.amount;
+                break;
+            }
     if (aQuest.questID == kBanishmentQuest && ruvuroriFlag() == 1) line = "Leave Greenway...";
     if (aQuest.timeToComplete > 0) line += " (" + timeLeft(aQuest.timeRemaining(now())) + ")";
     return line;

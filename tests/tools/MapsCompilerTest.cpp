@@ -129,6 +129,7 @@ TEST_F(MapsCompiler, BrokenSourcesFailNamingTheFileAndTheRecord) {
         {"DittishamCave.map", "rect pool 16 2 4 2", "rect pool 16 2 4 2\nwalk 2 12 20 1 0", "cannot be reached from the start tile"},
         {"Dittisham.map", "deco dec_lamp1 1 4840 1240", "deco dec_lamp9 1 4840 1240", "no decoration of that name"},
         {"Dittisham.map", "fill grass", "fill lava", "has no tile \"lava\""},
+        {"Alvington.map", "coins=360 drops=91", "coins=360", "nothing in the game gives item 91"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
