@@ -10,6 +10,8 @@
 #   mayor   in the Mayors Office, with the camera at the map's top and the live-quest panel up, a
 #           tap on the Mayor's head (just under the panel) and a tap on his tile beside his
 #           picture both open his dialog, and nobody walks onto his tile;
+#   away    the app sent to the background for an hour of wall time and back: the hurt creature
+#           resting on the ranch has rested that hour;
 # Every run exits with 0; ZV_KEEP=DIR keeps the runs' files.
 source "$(dirname "$0")/lib/app.bash"
 
@@ -66,9 +68,10 @@ sys.exit(0 if diff / ((x1 - x0) * (y1 - y0)) < 0.01 else 1)
 PY
 }
 
-# leader FILE: the saved leader's health, from a saves database or a fixture.
-leader() {
-    python3 - "$src/tests/e2e" "$1" <<'PY'
+# health FILE N: the saved health of the team's creature N (0 the leader), from a saves database
+# or a fixture.
+health() {
+    python3 - "$src/tests/e2e" "$1" "$2" <<'PY'
 import json, sqlite3, sys
 sys.path.insert(0, sys.argv[1])
 from packed import unpack
@@ -77,7 +80,7 @@ if where.endswith(".json"):
     packed = json.load(open(where))["creatures"]
 else:
     packed = sqlite3.connect(where).execute("SELECT creatures FROM saves WHERE savegameindex=0").fetchone()[0]
-print(int(unpack(unpack(packed).split("|")[0].split(",")[0]).split("|")[5], 36))
+print(int(unpack(unpack(packed).split("|")[0].split(",")[int(sys.argv[3])]).split("|")[5], 36))
 PY
 }
 
@@ -129,8 +132,8 @@ slot "$src/tests/e2e/fixtures/slot_battle_ready.json" \
     echo "quit"
 } > "$work/moves.txt"
 run moves "$work/empty_move.json"
-before=$(leader "$work/empty_move.json")
-after=$(leader "$data/zmdb5.db")
+before=$(health "$work/empty_move.json" 0)
+after=$(health "$data/zmdb5.db" 0)
 [ "$after" -lt "$before" ] || { echo "moves: no turn ran after the empty move (the leader's health $before, then $after)"; status=1; }
 check_shot dead_empty_move
 
@@ -191,6 +194,16 @@ for case in "head 5 -140" "beside -32 -100"; do
     run "mayor_$name" "$work/mayor.json"
     check_shot "dead_mayor_$name"
 done
+
+# ---- away: the second creature rests hurt (5 health); an hour away from the app
+slot "$src/tests/e2e/fixtures/slot_battle_ready.json" \
+    'now = time.time(); d["lastSaveTime"] = int(now * 1000); team[1][5] = b36(5); team[1][21] = "1"; team[1][20] = b36(now)' \
+    "$work/resting.json"
+{ load_slot; echo "away 3600"; echo "wait 1500"; echo "quit"; } > "$work/away.txt"
+run away "$work/resting.json"
+rested=$(health "$data/zmdb5.db" 1)
+[ "$rested" -gt 40 ] || { echo "away: the resting creature has $rested health after an hour away"; status=1; }
+grep -q "Unload" "$work/away.log" || { echo "away: the app never went to the background"; status=1; }
 
 [ $status -eq 0 ] && echo "e2e dead ends: ok"
 exit $status
