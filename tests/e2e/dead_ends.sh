@@ -12,6 +12,9 @@
 #           picture both open his dialog, and nobody walks onto his tile;
 #   away    the app sent to the background for an hour of wall time and back: the hurt creature
 #           resting on the ranch has rested that hour;
+#   board   a creature caught (bait, then a crystal whose wheel's needles each stop at the top of
+#           their sweep): the caught screen's LEADERBOARD shows the creatures caught and the
+#           achievements in a window, and its close mark takes it away again;
 # Every run exits with 0; ZV_KEEP=DIR keeps the runs' files.
 source "$(dirname "$0")/lib/app.bash"
 
@@ -204,6 +207,26 @@ run away "$work/resting.json"
 rested=$(health "$data/zmdb5.db" 1)
 [ "$rested" -gt 40 ] || { echo "away: the resting creature has $rested health after an hour away"; status=1; }
 grep -q "Unload" "$work/away.log" || { echo "away: the app never went to the background"; status=1; }
+
+# ---- board: the catch of battle.sh, then the leaderboard
+{
+    walk_in
+    printf 'tap 50 -250\nwait 1500\ntap 165 -115\nwait 800\ntap -300 210\nwait 7000\n'
+    printf 'tap -140 -250\nwait 1500\ntap 260 140\nwait 1500\ntap 165 -115\nwait 800\ntap -300 210\nwait 1500\n'
+    for leg in 500 1500 2000; do echo "wait $((leg * 21 + 1000))"; echo "tap 0 0"; done
+    echo "wait 6000"
+    echo "tap -340 -200"
+    echo "wait 1000"
+    echo "shot dead_board_open"
+    echo "tap 261 140"
+    echo "wait 1000"
+    echo "shot dead_board_closed"
+    echo "quit"
+} > "$work/board.txt"
+run board "$src/tests/e2e/fixtures/slot_battle_ready.json"
+grep -q "Leaderboard creatures_caught" "$work/board.log" || { echo "board: the leaderboard was not asked for"; status=1; }
+check_shot dead_board_open
+check_shot dead_board_closed
 
 [ $status -eq 0 ] && echo "e2e dead ends: ok"
 exit $status
