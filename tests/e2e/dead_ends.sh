@@ -15,6 +15,9 @@
 #   board   a creature caught (bait, then a crystal whose wheel's needles each stop at the top of
 #           their sweep): the caught screen's LEADERBOARD shows the creatures caught and the
 #           achievements in a window, and its close mark takes it away again;
+#   doorman in Kingsbridge before the Mayor has sent the player up the Cartel's tower, the way to
+#           the tower's door is barred: its doorman walks the player over, speaks, and once his
+#           dialog is closed walks the player off to the road, and no tower is entered.
 # Every run exits with 0; ZV_KEEP=DIR keeps the runs' files.
 source "$(dirname "$0")/lib/app.bash"
 
@@ -227,6 +230,27 @@ run board "$src/tests/e2e/fixtures/slot_battle_ready.json"
 grep -q "Leaderboard creatures_caught" "$work/board.log" || { echo "board: the leaderboard was not asked for"; status=1; }
 check_shot dead_board_open
 check_shot dead_board_closed
+
+# ---- doorman: down Kingsbridge's road from the start tile, east along the main road to (55, 21),
+# then a tap on (56, 20) below the tower's door (56, 19), which the doorman on (57, 20) watches
+slot "$src/tests/e2e/fixtures/slot_battle_ready.json" 'd["lastMap"] = "Kingsbridge"' "$work/kingsbridge.json"
+{
+    load_slot
+    for i in 1 2 3 4; do printf 'tap 0 300\nwait 2500\n'; done
+    printf 'tap 0 160\nwait 1500\n'
+    for i in 1 2 3 4 5; do printf 'tap 400 0\nwait 2500\n'; done
+    echo "tap 200 -80"
+    echo "wait 3000"
+    echo "shot dead_doorman_speaks"
+    echo "tap 261 140"
+    echo "wait 3000"
+    echo "shot dead_doorman_dumped"
+    echo "quit"
+} > "$work/doorman.txt"
+run doorman "$work/kingsbridge.json"
+grep -q "MapLoaded / Cartel HQ" "$work/doorman.log" && { echo "doorman: the tower was entered"; status=1; }
+check_shot dead_doorman_speaks
+check_shot dead_doorman_dumped
 
 [ $status -eq 0 ] && echo "e2e dead ends: ok"
 exit $status
