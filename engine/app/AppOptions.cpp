@@ -36,7 +36,8 @@ std::string commandLineHelp(const std::string& program) {
            "  --shot-dir DIR      where the script's shots go (default: the current directory)\n"
            "  --renderer R        the window's renderer: auto (default), gl or software\n"
            "  --help              this text\n"
-           "Script lines: wait MS | tap X Y | drag X1 Y1 X2 Y2 MS | text STRING | key NAME | shot NAME | quit\n"
+           "Script lines: wait MS | tap X Y | drag X1 Y1 X2 Y2 MS | text STRING | key NAME | shot NAME | quit | close\n"
+           "  | away S (to the background for S seconds of wall time, then back)\n"
            "(design units, origin at the screen centre; blank lines and lines starting with # are skipped)\n";
 }
 

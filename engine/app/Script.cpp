@@ -102,6 +102,10 @@ ScriptParse parseScript(const std::string& text) {
         } else if (verb == "close") {
             a.kind = ScriptAction::Kind::Close;
             if (!args.empty()) return fail("close takes nothing");
+        } else if (verb == "away") {
+            // The app goes to the background, that many seconds of wall time pass, and it comes back.
+            a.kind = ScriptAction::Kind::Away;
+            if (!numbers(1, {&a.ms}) || a.ms < 0) return fail("away needs one time in seconds (from 0): '" + line + "'");
         } else {
             return fail("unknown action '" + verb + "'");
         }
@@ -194,6 +198,12 @@ void ScriptRunner::frame(double ms) {
             }
             case ScriptAction::Kind::Quit:
                 _engine.quit();
+                ++_index;
+                return;
+            case ScriptAction::Kind::Away:
+                _engine.setActive(false);
+                _engine.clock().skipWall(static_cast<std::int64_t>(a.ms * 1000));
+                _engine.setActive(true);
                 ++_index;
                 return;
             case ScriptAction::Kind::Close: {

@@ -14,7 +14,7 @@ namespace eng {
 class Engine;
 
 struct ScriptAction {
-    enum class Kind { Wait, Tap, Drag, Text, Key, Shot, Quit, Close };
+    enum class Kind { Wait, Tap, Drag, Text, Key, Shot, Quit, Close, Away };
     Kind kind = Kind::Wait;
     double ms = 0;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;

@@ -42,9 +42,9 @@ void Clock::resetFrameTimer() { _haveLast = false; }
 std::int64_t Clock::wallMs() const {
     if (_fixedStep > 0) {
         std::int64_t start = _frames == 0 ? _wall() : _fixedWallStart;
-        return start + static_cast<std::int64_t>(_frameTotal);
+        return start + static_cast<std::int64_t>(_frameTotal) + _wallSkip;
     }
-    return _wall();
+    return _wall() + _wallSkip;
 }
 
 std::int64_t Clock::wallSeconds() const {

@@ -42,6 +42,9 @@ public:
     // sum of the steps.
     std::int64_t wallMs() const;
     std::int64_t wallSeconds() const;
+    // Moves the wall time on by ms from now on, as if that much time had passed at once (the frame
+    // time is not touched).
+    void skipWall(std::int64_t ms) { _wallSkip += ms; }
 
     // The default sources.
     static std::int64_t systemWallMs();
@@ -57,6 +60,7 @@ private:
     bool _haveLast = false;
     double _last = 0;
     std::int64_t _fixedWallStart = 0;
+    std::int64_t _wallSkip = 0;
 };
 
 }  // namespace eng

@@ -53,6 +53,7 @@ constexpr int ICON_STORE = 6;
 
 // The story's quests.
 constexpr int QUEST_FIRST_START = 999;
+constexpr const char* FIRST_START_MAP = "Dittisham";
 constexpr int QUEST_FIRST_CREATURE = 1000;
 constexpr int QUEST_STORY_BATTLE = 17;
 
@@ -307,7 +308,9 @@ void WorldExplorer::onLoadComplete() {
     map->loadQuests();
     reInitInterface();
     auto& player = PlayerData::ref;
-    if (player && !player->questIsComplete(QUEST_FIRST_START)) {
+    // The first start happens in the home town: elsewhere the doorway (or the map's start tile)
+    // places the avatar even while the first quest is still open.
+    if (player && _mapName == FIRST_START_MAP && !player->questIsComplete(QUEST_FIRST_START)) {
         _doorway = arrivalAt(FIRST_START_TILE);
         if (QuestDB::REF)
             if (auto quest = QuestDB::REF->getQuestByID(QUEST_FIRST_START)) player->addQuest(quest, true);

@@ -265,7 +265,8 @@ void CreatureDataWithBattleEffects::handleStatusEffect(int aEffectToApply) {
         case STATUS_POISONED: statusTurn(STATUS_POISONED, 4, true); break;
         case STATUS_SEEDED:
             _leechTurnsRemaining -= 1;
-            if (_leechTurnsRemaining == 0) {
+            // A seeding read back from a save has no turns left to count: it ends here too.
+            if (_leechTurnsRemaining <= 0) {
                 _leechAmount = 0;
                 _leechTurnsRemaining = 0;
                 setStatusEffects(_statusEffects & ~STATUS_SEEDED);

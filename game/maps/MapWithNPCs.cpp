@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "maps/units/AStarUnit.h"
 #include "quests/QuestDB.h"
 #include "quests/QuestDBRecord.h"
 #include "utils/Compressor.h"
@@ -104,6 +105,24 @@ void MapWithNPCs::hideNPCsByDefaultText() {
         n->updateDisplayStatus();
         if (middleLayer()) middleLayer()->addChild(s);
     }
+    markNPCTiles();
+}
+
+void MapWithNPCs::markNPCTiles() {
+    if (!AStarUnit::hasMap()) return;
+    const auto& base = walkability();
+    for (std::size_t c = 0; c < base.size(); ++c)
+        for (std::size_t r = 0; r < base[c].size(); ++r)
+            if (AStarNode* cell = AStarUnit::nodeAt(static_cast<int>(c), static_cast<int>(r))) cell->walkable = base[c][r];
+    for (auto& n : _npcs)
+        if (n && !n->hidden())
+            if (AStarNode* cell = AStarUnit::nodeAt(n->x(), n->y())) cell->walkable = false;
+}
+
+std::shared_ptr<NPC> MapWithNPCs::npcOnTile(int aColumn, int aRow) const {
+    for (auto& n : _npcs)
+        if (n && !n->hidden() && n->x() == aColumn && n->y() == aRow) return n;
+    return nullptr;
 }
 
 void MapWithNPCs::cleanUp() {

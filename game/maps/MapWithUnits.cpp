@@ -7,6 +7,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/NodeTweens.h"
 #include "engine/scene/Touch.h"
 #include "events/PlayerEvent.h"
@@ -18,6 +19,7 @@
 #include "maps/npcs/NPC.h"
 #include "maps/units/Player.h"
 #include "player/PlayerData.h"
+#include "utils/Constants.h"
 #include "utils/InitGame.h"
 
 MapWithUnits* MapWithUnits::REF = nullptr;
@@ -154,8 +156,19 @@ void MapWithUnits::onStageTouch(const eng::TouchEvent& aTouch) {
     switch (aTouch.phase) {
         case eng::TouchPhase::Began:
             if (!ALLOW_INPUT || DialogBase::DIALOG_OPEN) return;
+            // A touch that the interface took (a HUD button, a panel, a window) is not a walk.
+            if (aTouch.target && aTouch.camera && !aTouch.camera->sees(Constants::CAMERA_MAP)) return;
             _fingerX = aTouch.deviceX;
             _fingerY = aTouch.deviceY;
+            // A touch on an NPC's tile that missed its picture still means that NPC; a touch on
+            // the picture is the picture's own.
+            if (auto tile = tileUnderPoint(aTouch.deviceX, aTouch.deviceY))
+                if (auto npc = npcOnTile(tile->x, tile->y)) {
+                    if (!(aTouch.target && aTouch.target == npc->sprite()) && !_forcedMovement && !FREEZE_MOUSE &&
+                        LISTEN_TO_CLICKS)
+                        onNPCTapped(npc);
+                    return;
+                }
             routeFromMousePoint(aTouch.deviceX, aTouch.deviceY);
             _fingerHeld = true;
             break;

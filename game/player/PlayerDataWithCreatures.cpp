@@ -158,11 +158,11 @@ void PlayerDataWithCreatures::reOrderCreatures(std::int32_t aFromIndex, std::int
     if (!fromHolds && !(toHolds && creatureCount() > 1)) return;
     if (aToIndex == -1) aToIndex = findNextEmptySlot(true);
     std::swap(_myPets[static_cast<std::size_t>(aFromIndex)], _myPets[static_cast<std::size_t>(aToIndex)]);
-    const std::int32_t count = creatureCount();
-    for (std::size_t i = 0; i < 2; ++i) {
-        if (static_cast<std::int32_t>(i) >= count || i + 1 >= _myPets.size()) break;
-        if (!_myPets[i] && _myPets[i + 1]) std::swap(_myPets[i], _myPets[i + 1]);
-    }
+    // The team keeps no gaps: a creature behind an empty team place moves up to it.
+    const std::size_t team = std::min<std::size_t>(3, _myPets.size());
+    std::size_t filled = 0;
+    for (std::size_t i = 0; i < team; ++i)
+        if (_myPets[i]) std::swap(_myPets[filled++], _myPets[i]);
     raise(PlayerEvent::CREATURES_REORDERED);
 }
 

@@ -22,6 +22,7 @@
 #include "engine/core/Text.h"
 #include "engine/app/Engine.h"
 #include "quests/QuestObjective.h"
+#include "inter/KitNodes.h"
 #include "utils/AssetCreator.h"
 #include "utils/CleaningUtils.h"
 #include "utils/TextureManager.h"
@@ -450,6 +451,15 @@ std::string PlayerDataWithQuests::liveQuestLine(const Quest& aQuest) const {
     } else if (!texts.empty()) {
         line = texts.front() == done ? aQuest.shortDescriptionText() + " (Complete)" : texts.front();
     }
+    // The progress texts leave out an item to find after NPCs to defeat; while the bag still lacks
+    // it, the line says so rather than "(Complete)".
+    if (line.size() >= done.size() && line.compare(line.size() - done.size(), done.size(), done) == 0 &&
+        aQuest.objectiveList())
+        for (const QuestObjective& o : *aQuest.objectiveList())
+            if (o.type == QuestBase::QUEST_FINDITEM && !aQuest.objectiveMet(o, this)) {
+                line = aQuest.shortDescriptionText() + " - " + std::to_string(hasItem(o.value)) + "/" + o.amount;
+                break;
+            }
     if (aQuest.questID == kBanishmentQuest && ruvuroriFlag() == 1) line = "Leave Greenway...";
     if (aQuest.timeToComplete > 0) line += " (" + timeLeft(aQuest.timeRemaining(now())) + ")";
     return line;
@@ -474,7 +484,15 @@ void PlayerDataWithQuests::createActiveQuestSprite() {
         panel->pivotX = kPanelPivotX;
         panel->pivotY = kPanelPivotY;
         panel->setPosition(PANEL_X, PANEL_Y);
-        panel->touchable = true;
+        // Only the switch takes taps: the rest of the panel lets them through to the map (an NPC
+        // drawn under it, a walk).
+        auto switchArea = eng::Sprite::create(KitNodes::solidTexture(
+            "livequest_switch", static_cast<int>(SWITCH_WIDTH), static_cast<int>(SWITCH_HEIGHT), 0xFFFFFFFFu));
+        switchArea->alpha = 0;
+        switchArea->cameraGroup = 2;
+        switchArea->setPosition(kPanelPivotX, kPanelPivotY);
+        switchArea->touchable = true;
+        panel->addChild(switchArea);
         _panelText = AssetCreator::CreateTextureTextLargeBlue(static_cast<int>(-310 + kPanelPivotX),
                                                               static_cast<int>(-25 + kPanelPivotY), 2, false, "Text", kPanelTextScale);
         panel->addChild(_panelText);

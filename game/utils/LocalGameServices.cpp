@@ -54,9 +54,16 @@ void LocalGameServices::unlockAchievement(const std::string& aID, Notice aDone) 
 
 void LocalGameServices::showLeaderboard(const std::string& aBoard) {
     eng::trace("Leaderboard " + aBoard + ": " + std::to_string(bestScore(aBoard)));
+    std::string achievements;
     if (auto* store = servicesStore()) {
-        for (auto& a : store->get("achievements").asList()) eng::trace("Achievement: " + a.asString());
+        for (auto& a : store->get("achievements").asList()) {
+            eng::trace("Achievement: " + a.asString());
+            achievements += (achievements.empty() ? "" : ", ") + a.asString();
+        }
     }
+    if (show)
+        show("LEADERBOARD", "Creatures caught: " + std::to_string(bestScore(aBoard)) +
+                                "\nAchievements: " + (achievements.empty() ? std::string("none yet") : achievements));
 }
 
 int LocalGameServices::bestScore(const std::string& aBoard) const {

@@ -14,6 +14,7 @@
 #include "inter/HudWiring.h"
 #include "inter/KitServices.h"
 #include "inter/MainMenu.h"
+#include "inter/dialogs/ForcedDialog.h"
 #include "library/CreatureLibraryData.h"
 #include "maps/MapWithUnits.h"
 #include "maps/npcs/PeopleWiring.h"
@@ -40,10 +41,16 @@
 #include "utils/SavingWarning.h"
 #include "utils/SoundManager.h"
 #include "utils/InitGame.h"
+#include "utils/LocalGameServices.h"
 #include "utils/TickTimer.h"
 #include "utils/ZorodevezuvedeMobile.h"
 
 namespace {
+// The leaderboard window of the local game services, while one is up.
+std::shared_ptr<ForcedDialog>& leaderboardWindow() {
+    static std::shared_ptr<ForcedDialog> w;
+    return w;
+}
 std::shared_ptr<MainMenu>& title() {
     static std::shared_ptr<MainMenu> t;
     return t;
@@ -196,6 +203,12 @@ void StartupWiring::install(eng::Engine& aEngine) {
         if (PlayerData::ref) PlayerData::ref->cleanActiveQuestSprite();
     };
     PeopleWiring::install();
+    // The local stand-in of the phone's leaderboard shows itself in a message box.
+    LocalGameServices::instance().show = [](const std::string& aTitle, const std::string& aText) {
+        auto& open = leaderboardWindow();
+        if (open) open->cleanUp();
+        open = std::make_shared<ForcedDialog>(aTitle, aText, nullptr, nullptr);
+    };
 
     // The app's trips to the background: no frames while away, one catch-up on the return.
     AppActivation::install(aEngine);
@@ -210,6 +223,8 @@ void StartupWiring::shutdown() {
     // In order, while the engine and every static still stand: the screens, the player record
     // (its creatures, tickers and messages), the data libraries, then the database and the fonts.
     SavingWarning::reset();
+    if (leaderboardWindow()) leaderboardWindow()->cleanUp();
+    leaderboardWindow().reset();
     if (title()) title()->cleanUp();
     title().reset();
     MainMenu::resetForTests();
@@ -235,6 +250,7 @@ void StartupWiring::reset() {
     MusicManager::readMusicSetting = nullptr;
     SoundManager::readSoundSetting = nullptr;
     KitServices::resetForTests();
+    LocalGameServices::instance().show = nullptr;
     MainMenu::resetForTests();
     CreatureLibraryData::sideViewSource = nullptr;
     BagScreenServices::resetForTests();

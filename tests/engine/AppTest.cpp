@@ -188,6 +188,26 @@ TEST(Script, CloseEndsTheRunThroughTheWindowsQuitEvent) {
     EXPECT_EQ(quits, 1);
 }
 
+TEST(Script, AwaySendsTheAppToTheBackgroundAndBackWithTheWallClockMovedOn) {
+    EXPECT_FALSE(parseScript("away\n").ok);
+    EXPECT_FALSE(parseScript("away -5\n").ok);
+    AppOptions o;
+    o.headless = true;
+    o.fixedStepMs = 16;
+    o.frames = 100;
+    Engine e(o);
+    ASSERT_TRUE(e.init());
+    std::vector<std::string> log;
+    std::int64_t wentAt = 0, backAt = 0;
+    e.onDeactivate().add(nullptr, "t", [&] { log.push_back("off"), wentAt = e.clock().wallMs(); });
+    e.onActivate().add(nullptr, "t", [&] { log.push_back("on"), backAt = e.clock().wallMs(); });
+    ScriptRunner runner(e, parseScript("wait 32\naway 3600\nquit\n").actions, "");
+    runner.attach();
+    e.run();
+    EXPECT_EQ(log, (std::vector<std::string>{"off", "on"}));
+    EXPECT_EQ(backAt - wentAt, 3600 * 1000);
+}
+
 TEST(EngineActivation, BackgroundAndFocusEventsRaiseEachChangeOnce) {
     AppOptions o;
     o.headless = true;

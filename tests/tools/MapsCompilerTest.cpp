@@ -132,6 +132,7 @@ TEST_F(MapsCompiler, BrokenSourcesFailNamingTheFileAndTheRecord) {
         {"Blackhawton.map", "start 24 37", "start 24 37\ndeco darktent 1 1940 2940",
          "a solid decoration stands on the walkable tile (24, 36)"},
         {"DittishamCave.map", "start 12 13", "start 12 13\ndeco dec_rock5 1 980 1060", "on the walkable tile (12, 13)"},
+        {"Alvington.map", "coins=360 drops=91", "coins=360", "nothing in the game gives item 91"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -517,7 +517,12 @@ QuestFacts readQuests(const fs::path& aFolder) {
         for (const auto& q : j.value("quests", nlohmann::json::array())) {
             const int id = q.value("id", 0);
             facts.ids.insert(id);
+            for (const auto& r : q.value("rewards", nlohmann::json::array()))
+                if (r.contains("item")) facts.handedOut.insert(r.value("item", 0));
             for (const auto& o : q.value("objectives", nlohmann::json::array())) {
+                if (o.contains("find"))
+                    facts.finds.emplace(o.value("find", 0), f.generic_string() + "\" quest \"" + std::to_string(id));
+                if (o.contains("deliver")) facts.handedOut.insert(o.value("deliver", 0));
                 if (o.contains("defeat")) {
                     auto key = std::make_pair(o.value("map", std::string()), o.value("defeat", 0));
                     facts.defeats.push_back(key);
@@ -702,6 +707,16 @@ void checkMaps(const std::vector<MapSource>& aMaps, const World& aWorld, const Q
             if (n.id == npc) battles = n.battle.has_value();
         check(battles, it->second->file, "NPC " + std::to_string(npc), "a quest (" + file + ") asks to defeat this NPC, which has no battle");
     }
+
+    // Every item a quest asks the player to find can be had in the game: an NPC drops it after a
+    // battle, or a quest hands it out.
+    std::set<int> sources = aQuests.handedOut;
+    for (const auto& m : aMaps)
+        for (const auto& n : m.npcs)
+            if (n.battle && n.battle->drops > 0) sources.insert(n.battle->drops);
+    for (const auto& [item, file] : aQuests.finds)
+        check(sources.count(item) == 1, file, "find " + std::to_string(item),
+              "nothing in the game gives item " + std::to_string(item) + ": no NPC drops it and no quest hands it out");
 
     // The story's fixed places.
     struct Fixed {

@@ -115,6 +115,10 @@ struct QuestFacts {
     std::vector<QuestTarget> targets;
     std::vector<std::pair<std::string, int>> defeats;  // map, npc
     std::map<std::pair<std::string, int>, std::string> defeatFiles;
+    // Items a find objective asks the player to hold (item -> file and quest naming the first
+    // such objective), and items that quests hand out (rewards, and items given to deliver).
+    std::map<int, std::string> finds;
+    std::set<int> handedOut;
 };
 
 std::vector<Tileset> readTilesets(const std::filesystem::path& aFile);

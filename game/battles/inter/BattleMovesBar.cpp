@@ -65,8 +65,15 @@ void BattleMovesBar::displayMovesForCreature() {
         b->scaleY(0.85);
         b->moveIndex(i);
         b->mouseClick([this, i](const eng::TouchEvent&) { onMove(i); });
+        if (_battleMode && !usable(i)) b->node()->alpha = DIMMED_ALPHA;
         _buttons.push_back(b);
     }
+}
+
+bool BattleMovesBar::usable(int aIndex) const {
+    if (!_creature) return false;
+    const auto& moves = _creature->getMoves();
+    return aIndex >= 0 && aIndex < static_cast<int>(moves.size()) && moves[aIndex] && moves[aIndex]->pp > 0;
 }
 
 void BattleMovesBar::doTutorial(int aTutorial) {
@@ -103,6 +110,8 @@ void BattleMovesBar::mouseEnabled(bool aOn) {
 void BattleMovesBar::onMove(int aIndex) {
     if (!TutorialManager::allowClick(TutorialManager::BUTTON_MOVE)) return;
     if (_battleMode && !BattleBottom::ALLOWINPUT) return;
+    // A move with no uses left is drawn dimmed and takes no tap: the bar stays up for another.
+    if (_battleMode && !tutorial && !usable(aIndex)) return;
     // Copies: the callback may rebuild or clean up this bar.
     if (_battleMode) {
         auto cb = _onMoveSelected;

@@ -19,6 +19,8 @@ class PowerWheel;
 class BattleMovesBar {
 public:
     static constexpr int MAX_MOVES = 4;
+    // The opacity of a button whose move has no uses left.
+    static constexpr double DIMMED_ALPHA = 0.4;
     // Battle mode hands the button index, the other mode the known move.
     using OnMoveSelected = std::function<void(int aIndex, const std::shared_ptr<MoveData>& aMove)>;
 
@@ -44,6 +46,8 @@ private:
     void cleanCurrentCreature();
     void displayMovesForCreature();
     void onMove(int aIndex);
+    // Whether the shown creature's known move i has uses left.
+    bool usable(int aIndex) const;
     void onSetMove(int aIndex);
     void clearButtons();
 

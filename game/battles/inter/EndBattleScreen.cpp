@@ -24,7 +24,7 @@
 namespace {
 constexpr const char* kTag = "EndBattleScreen";
 const char* const kBlame =
-    "You meddling fool, <PlayersName>! The Elder's power was mine to take, and you have ruined everything!";
+    "You set our docks ablaze, <PlayersName>, and now you dare raise your monsters against me? Leave Greenway, and never come back!";
 }  // namespace
 
 std::int32_t EndBattleScreen::paidBalance(std::int32_t aBalance, std::int32_t aHonorPoints) {

@@ -298,6 +298,10 @@ void EndBattleScreenCreature::onReviveClick() {
     if (player->hasItem(REVIVE) > 0) {
         auto item = ItemsManager::ref ? ItemsManager::ref->getItem(REVIVE) : nullptr;
         auto bag = player->myInventory();
+        // The battle is over: a move chosen in its last turn no longer holds the creature back
+        // from an item, as on the ranch or in the bag.
+        _creature->initForNextTurn();
+        if (auto record = _creature->creatureData()) record->setMove(-1, false, 1, 1);
         if (item && _creature->consumeItem(item, bag.get())) {
             if (bag) bag->consumeItem(REVIVE, 1);
             auto name = _creature->creatureData() ? _creature->creatureData()->name() : "";

@@ -51,22 +51,26 @@ protected:
     }
 };
 
-TEST_F(WorldExplorerTest, TheFirstStartPutsTheAvatarOn7217WithQuest999OnEveryLoad) {
+TEST_F(WorldExplorerTest, TheFirstStartPutsTheAvatarOn7217OfTheHomeTownWhileQuest999IsOpen) {
     auto world = enter("Dittisham");
     EXPECT_EQ(WorldExplorer::MAP_NAME, "Dittisham");
     EXPECT_EQ(avatarTile(world), (TilePoint{72, 17}));
     EXPECT_TRUE(player->questIsActive(999));
     ASSERT_TRUE(world->hud());
-    // A doorway, then a window closed: (72, 17) again while 999 is open.
+    // Another map: the doorway places the avatar, also after a window, while 999 is open.
     world->map()->onMapChange(door("Greenway", {40, 2}));
     ASSERT_TRUE(shown(world));
     EXPECT_EQ(world->mapName(), "Greenway");
     EXPECT_EQ(player->lastMap(), "Greenway");
-    EXPECT_EQ(avatarTile(world), (TilePoint{72, 17}));
+    EXPECT_EQ(avatarTile(world), (TilePoint{40, 2}));
     world->onMapOpen();
     EXPECT_FALSE(world->map());
     ASSERT_TRUE(world->worldMap());
     world->onMapOpen();
+    ASSERT_TRUE(shown(world));
+    EXPECT_EQ(avatarTile(world), (TilePoint{40, 2}));
+    // Home again with 999 still open: (72, 17) again.
+    world->map()->onMapChange(door("Dittisham", {61, 41}));
     ASSERT_TRUE(shown(world));
     EXPECT_EQ(avatarTile(world), (TilePoint{72, 17}));
     // Once 999 is handed in, a doorway's arrival tile holds.

@@ -274,6 +274,11 @@ TEST_F(CreatureBattle, StatusInflictionDrawsAndSeeding) {
     EXPECT_EQ(c->statusEffects(), 0);
     EXPECT_TRUE(log.last(CreatureEvent::CREATURE_DO_SEEDED).at("completed").asBool());
 
+    // Seeded as read back from a save (no turns kept): it ends at the next turn end.
+    c->setStatusEffects(CD::STATUS_SEEDED);
+    c->handleStatusEffect(CD::STATUS_SEEDED);
+    EXPECT_EQ(c->statusEffects(), 0);
+
     // Burn and poison take 4 per turn, down to 0.
     c->setHp(3);
     c->makeCreatureBurned();

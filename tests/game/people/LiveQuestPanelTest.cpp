@@ -58,6 +58,18 @@ TEST_F(LivePanel, ThePanelItsPlaceAndTheProgressLine) {
     EXPECT_EQ(player->questArrows().front()->arrowNode()->parent(), player->arrowsSprite().get());
 }
 
+TEST_F(LivePanel, AnItemStillToFindAfterTheDefeatsIsNotComplete) {
+    player->addQuest(q(24));
+    player->createActiveQuestSprite();
+    player->defeatNPC(4, "Greenway", "A", 0);
+    player->defeatNPC(5, "Greenway", "B", 0);
+    player->updateActiveQuestSprite();
+    EXPECT_EQ(line(), "Do Dues - 0/2");
+    player->myInventory()->addItem(1, 2);
+    player->updateActiveQuestSprite();
+    EXPECT_EQ(line(), "Do Dues (Complete)");
+}
+
 TEST_F(LivePanel, OneTextLinesTheStoryLineAndTheTimeLeft) {
     player->addQuest(q(20));
     player->createActiveQuestSprite();

@@ -36,6 +36,7 @@ namespace peopletest {
 //   21  "Hurry"         10 minutes, defeat 2 wild of species 3 at tile (7, 7) of "Dittisham", no banner
 //   22  "Three Foes"    defeat NPCs 4, 5 and 6 of "Greenway"
 //   23  "Find and Catch" hold item 1, catch species 3 at (5, 5) of "Dittisham"
+//   24  "Dues"          defeat NPCs 4 and 5 of "Greenway", then hold two of item 1
 //   27, 37              open flights to Bowden and Salcombe
 //   43, 51, 60, 66, 70  open flights to Ashburton, Kingsbridge, Alvington, Long Reach, Blackhawton
 //   999, 1000, 1014     the story's opening, as the dialog knows them (1000 needs 999 handed in)
@@ -59,6 +60,7 @@ inline eng::Value questTable() {
     add(21, "Hurry", "Dittisham", 8, "Dittisham", 8, "8,3,2,,,1,7,7,Dittisham", "1", "", 10);
     add(22, "Three Foes", "Greenway", 1, "Greenway", 1, "3,4,Greenway|3,5,Greenway|3,6,Greenway");
     add(23, "Find and Catch", "Dittisham", 8, "Dittisham", 8, "4,1,1|1,3,1,,,0,5,5,Dittisham");
+    add(24, "Dues", "Greenway", 1, "Greenway", 1, "3,4,Greenway|3,5,Greenway|4,1,2");
     add(27, "Bowden Gate", "Bowden", 1, "Bowden", 1, "");
     add(37, "Salcombe Gate", "Salcombe", 1, "Salcombe", 1, "");
     add(43, "Ashburton Gate", "Ashburton", 1, "Ashburton", 1, "");

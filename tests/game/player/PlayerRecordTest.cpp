@@ -158,6 +158,16 @@ TEST_F(Record, ReleasingAndReordering) {
     EXPECT_EQ(slots.size(), 5u);
 }
 
+TEST_F(Record, TheTeamKeepsNoGaps) {
+    rec->addCreature(creature(1, 5));
+    rec->reOrderCreatures(0, 2);  // the only creature to the third place comes back to the first
+    EXPECT_EQ(layout(), (std::vector<int>{1, 0, 0}));
+    rec->addWildCreature(creature(3, 5));
+    EXPECT_EQ(layout(), (std::vector<int>{1, 3, 0}));
+    rec->reOrderCreatures(0, 2);  // [_, 3, 1] closes up
+    EXPECT_EQ(layout(), (std::vector<int>{3, 1, 0}));
+}
+
 TEST_F(Record, NormalisedSlotsAndTheBattleTeam) {
     auto a = creature(1, 20), b = creature(3, 7), c = creature(4, 30);
     rec->addCreature(a);

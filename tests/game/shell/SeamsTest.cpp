@@ -26,6 +26,7 @@
 #include "tests/game/shell/ShellFixture.h"
 #include "utils/GameStateHooks.h"
 #include "utils/InitGame.h"
+#include "utils/LocalGameServices.h"
 
 using namespace shelltest;
 
@@ -66,6 +67,8 @@ std::vector<Seam> allSeams() {
         {"KitServices.cleanActiveQuestSprite", set(kit.cleanActiveQuestSprite)},
         {"KitServices.setFreezeMouse", set(kit.setFreezeMouse)},
         {"KitServices.startSmoke", set(kit.startSmoke)},
+
+        {"LocalGameServices.show", set(LocalGameServices::instance().show)},
 
         {"GameStateHooks.currentRecord", set(GameStateHooks::currentRecord)},
         {"GameStateHooks.cleanUpRecord", set(GameStateHooks::cleanUpRecord)},

@@ -228,6 +228,32 @@ TEST_F(BattleScreenTest, TheEndScreensTextsStayOnScreenAndClearOfTheirNeighbours
     EXPECT_EQ(screen->title()->alpha, 0);
 }
 
+// A creature that chose its move in the last turn and fainted in it is revived on the end screen,
+// as on the ranch or from the bag.
+TEST_F(BattleScreenTest, ACreatureFaintedInTheLastTurnIsRevivedOnTheEndScreen) {
+    auto withRevive = battleCatalogue();
+    withRevive.push_back(itemtest::makeItem(12, {{ItemsManager::USAGE_REVIVE, 0, 0}}, 40));
+    itemtest::ScopedCatalogue items(withRevive);
+    auto hero = own(1, 10);
+    player->myInventory()->addItem(12, 1);
+    auto view = std::make_shared<SideviewCreature>(KitNodes::root());
+    view->setCreatureData(hero);
+    hero->setMove(0, false, 1, 1);
+    ASSERT_TRUE(view->moveSet());
+    hero->setHp(0);
+    hero->setResting(CreatureData::RESTING_FORCED);
+    auto none = [] {};
+    EndBattleScreenCreature panel(view, KitNodes::root(), 0, 150, none, none, none, true);
+    ASSERT_TRUE(panel.reviveIcon());
+    panel.allowTalentsAndRevive();
+    panel.onReviveClick();
+    EXPECT_TRUE(runUntil([&] { return hero->hp() > 0; }, 3));
+    EXPECT_FALSE(panel.reviveIcon());
+    EXPECT_EQ(player->hasItem(12), 0);
+    panel.cleanUp();
+    view->cleanUp(true);
+}
+
 TEST_F(BattleScreenTest, AnEarlyCloseOfTheEndScreenLosesNoExperience) {
     auto a = own(1, 10), b = own(1, 10);
     start(wildSetup(3, 2));

@@ -1,0 +1,256 @@
+#!/usr/bin/env bash
+# Places where a player could get stuck, each met on the real app headless from a saved slot:
+#   moves   a battle whose leader has a move with no uses left: a tap on it leaves the bar up, a
+#           tap on a move with uses then runs the turn (the wild creature's blow lowers the leader's
+#           saved health);
+#   peak    a slot on Dittisham Peak whose first quest is still open arrives with the avatar on the
+#           Peak's start tile, in sight;
+#   panel   a tap on the live-quest panel's switch changes the live quest and walks nobody;
+#   lineup  the only creature dragged to the team's third place is saved on the first;
+#   mayor   in the Mayors Office, with the camera at the map's top and the live-quest panel up, a
+#           tap on the Mayor's head (just under the panel) and a tap on his tile beside his
+#           picture both open his dialog, and nobody walks onto his tile;
+#   away    the app sent to the background for an hour of wall time and back: the hurt creature
+#           resting on the ranch has rested that hour;
+#   board   a creature caught (bait, then a crystal whose wheel's needles each stop at the top of
+#           their sweep): the caught screen's LEADERBOARD shows the creatures caught and the
+#           achievements in a window, and its close mark takes it away again;
+#   doorman in Kingsbridge before the Mayor has sent the player up the Cartel's tower, the way to
+#           the tower's door is barred: its doorman walks the player over, speaks, and once his
+#           dialog is closed walks the player off to the road, and no tower is entered.
+# Every run exits with 0; ZV_KEEP=DIR keeps the runs' files.
+source "$(dirname "$0")/lib/app.bash"
+
+status=0
+size=960x640
+
+# slot FIXTURE EDIT OUT: writes the fixture with EDIT (python statements on `d`, the slot's fields,
+# and `team`, the team's creature strings as lists of fields; b36 and time at hand) applied.
+slot() {
+    python3 - "$src/tests/e2e" "$@" <<'PY'
+import json, sys
+sys.path.insert(0, sys.argv[1])
+import time
+from packed import pack, unpack
+def b36(n):
+    n, digits = int(n), ""
+    while n:
+        n, r = divmod(n, 36)
+        digits = "0123456789abcdefghijklmnopqrstuvwxyz"[r] + digits
+    return digits or "0"
+d = json.load(open(sys.argv[2]))
+parts = unpack(d["creatures"]).split("|")
+team = [unpack(p).split("|") if p else None for p in parts[0].split(",")]
+exec(sys.argv[3])
+parts[0] = ",".join(pack("|".join(c)) if c else "" for c in team)
+d["creatures"] = pack("|".join(parts))
+json.dump(d, open(sys.argv[4], "w"))
+PY
+}
+
+# team FILE: the saved team places, "-" for an empty one and the species id for a creature.
+team() {
+    python3 - "$src/tests/e2e" "$1" <<'PY'
+import sqlite3, sys
+sys.path.insert(0, sys.argv[1])
+from packed import unpack
+packed = sqlite3.connect(sys.argv[2]).execute("SELECT creatures FROM saves WHERE savegameindex=0").fetchone()[0]
+places = unpack(packed).split("|")[0].split(",")
+print(" ".join(str(int(unpack(p).split("|")[2], 36)) if p else "-" for p in places[:3]))
+PY
+}
+
+# same A B X0 Y0 X1 Y1: whether the box (x0, y0)-(x1, y1) of two shots is the same picture.
+same() {
+    python3 - "$src/tests/e2e" "$@" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from pngdiff import read_png
+(w, h, bpp, a), (_, _, _, b) = read_png(sys.argv[2]), read_png(sys.argv[3])
+x0, y0, x1, y1 = map(int, sys.argv[4:8])
+diff = sum(any(abs(i - j) > 12 for i, j in zip(a[y][x * bpp:x * bpp + 3], b[y][x * bpp:x * bpp + 3]))
+           for y in range(y0, y1) for x in range(x0, x1))
+sys.exit(0 if diff / ((x1 - x0) * (y1 - y0)) < 0.01 else 1)
+PY
+}
+
+# health FILE N: the saved health of the team's creature N (0 the leader), from a saves database
+# or a fixture.
+health() {
+    python3 - "$src/tests/e2e" "$1" "$2" <<'PY'
+import json, sqlite3, sys
+sys.path.insert(0, sys.argv[1])
+from packed import unpack
+where = sys.argv[2]
+if where.endswith(".json"):
+    packed = json.load(open(where))["creatures"]
+else:
+    packed = sqlite3.connect(where).execute("SELECT creatures FROM saves WHERE savegameindex=0").fetchone()[0]
+print(int(unpack(unpack(packed).split("|")[0].split(",")[int(sys.argv[3])]).split("|")[5], 36))
+PY
+}
+
+run() {  # run NAME SLOT: plays $work/NAME.txt on a fresh copy of the slot file
+    local name=$1
+    data="$work/data-$name"
+    rm -rf "$data"; mkdir -p "$data"
+    cp "$2" "$data/save0.json"
+    local rc=0
+    "$app" --headless --size "$size" --fixed-step 16 --seed 1 --data-dir "$data" --script "$work/$name.txt" \
+        --shot-dir "$work/shots" --frames 40000 > "$work/$name.log" 2>&1 || rc=$?
+    if [ $rc -ne 0 ]; then
+        echo "$name: the app exited with $rc"; tail -20 "$work/$name.log"; status=1
+    fi
+}
+check_shot() { check_shots "$src" "$size" "$work/shots" "$@" || status=1; }
+
+load_slot() { printf 'wait 300\ntap -170 90\nwait 300\ntap -20 -120\nwait 2500\n'; }
+
+# Load the slot, walk west along the road to the garden and up into its long grass, then up and
+# down its rows until a wild creature jumps out (the seed and the fixed step make it the same).
+walk_in() {
+    load_slot
+    printf 'tap -400 0\nwait 2200\ntap -400 0\nwait 2200\ntap -80 -160\nwait 1500\n'
+    python3 - <<'PY'
+moves = ([(-80, 0)] * 4 + [(0, -80)] + [(80, 0)] * 4 + [(0, -80)]) * 3
+for x, y in moves[:26]:
+    print(f"tap {x} {y}\nwait 700")
+PY
+    echo "wait 2500"
+}
+
+# ---- moves: the leader (hurt, so that loading the slot does not restore its uses) has a first
+# move with no uses left
+slot "$src/tests/e2e/fixtures/slot_battle_ready.json" \
+    'm = unpack(team[0][12]).split("#"); m[0] = m[0].split("@")[0] + "@0"; team[0][12] = pack("#".join(m)); team[0][5] = b36(30); team[0][20] = b36(time.time())' \
+    "$work/empty_move.json"
+{
+    walk_in
+    echo "tap -360 275"   # the empty move: nothing happens
+    echo "wait 1500"
+    echo "shot dead_empty_move"
+    echo "tap -125 275"   # a move with uses, then the power wheel's two taps
+    echo "wait 900"
+    echo "tap 0 0"
+    echo "wait 900"
+    echo "tap 0 0"
+    echo "wait 6000"
+    echo "quit"
+} > "$work/moves.txt"
+run moves "$work/empty_move.json"
+before=$(health "$work/empty_move.json" 0)
+after=$(health "$data/zmdb5.db" 0)
+[ "$after" -lt "$before" ] || { echo "moves: no turn ran after the empty move (the leader's health $before, then $after)"; status=1; }
+check_shot dead_empty_move
+
+# ---- peak: the Peak, with the first quest open again
+slot "$src/tests/e2e/fixtures/slot_battle_ready.json" \
+    'd["lastMap"] = "Dittisham Peak"; q = unpack(d["quests"]).split("|"); q[1] = ",".join(i for i in q[1].split(",") if i != "999"); d["quests"] = pack("|".join(q))' \
+    "$work/peak.json"
+{ load_slot; echo "shot dead_peak_arrival"; echo "quit"; } > "$work/peak.txt"
+run peak "$work/peak.json"
+grep -q "MapLoaded / Dittisham Peak" "$work/peak.log" || { echo "peak: no Peak"; status=1; }
+check_shot dead_peak_arrival
+
+# ---- panel: the switch of the live-quest panel (its top-left corner at (170, -170))
+{
+    load_slot
+    echo "shot dead_panel_before"
+    echo "tap 195 -140"
+    echo "wait 1500"
+    echo "shot dead_panel_switched"
+    echo "quit"
+} > "$work/panel.txt"
+run panel "$src/tests/e2e/fixtures/slot_battle_ready.json"
+# The map below the panel (its lower half) has not moved: the avatar did not walk.
+same "$work/shots/dead_panel_before.png" "$work/shots/dead_panel_switched.png" 0 330 960 640 ||
+    { echo "panel: the map moved after the switch's tap"; status=1; }
+check_shot dead_panel_switched
+
+# ---- lineup: one creature, dragged from the first team place to the third
+slot "$src/tests/e2e/fixtures/slot_battle_ready.json" 'team[1:] = []' "$work/alone.json"
+{
+    load_slot
+    echo "tap -20 -275"
+    echo "wait 2000"
+    echo "drag -150 -90 150 -90 800"
+    echo "wait 1500"
+    echo "shot dead_lineup_alone"
+    echo "tap -20 -275"
+    echo "wait 1500"
+    echo "quit"
+} > "$work/lineup.txt"
+run lineup "$work/alone.json"
+places=$(team "$data/zmdb5.db")
+[ "${places%% *}" != "-" ] || { echo "lineup: the team is saved as '$places'"; status=1; }
+check_shot dead_lineup_alone
+
+# ---- mayor: up to the talk spot below the Mayor (7, 2), then a tap on him
+slot "$src/tests/e2e/fixtures/slot_battle_ready.json" 'd["lastMap"] = "Mayors Office"' "$work/mayor.json"
+for case in "head 5 -140" "beside -32 -100"; do
+    read -r name x y <<< "$case"
+    {
+        load_slot
+        printf 'tap 0 -190\nwait 3000\ntap 0 -160\nwait 2500\n'
+        echo "tap $x $y"
+        echo "wait 1500"
+        echo "shot dead_mayor_$name"
+        echo "quit"
+    } > "$work/mayor_$name.txt"
+    run "mayor_$name" "$work/mayor.json"
+    check_shot "dead_mayor_$name"
+done
+
+# ---- away: the second creature rests hurt (5 health); an hour away from the app
+slot "$src/tests/e2e/fixtures/slot_battle_ready.json" \
+    'now = time.time(); d["lastSaveTime"] = int(now * 1000); team[1][5] = b36(5); team[1][21] = "1"; team[1][20] = b36(now)' \
+    "$work/resting.json"
+{ load_slot; echo "away 3600"; echo "wait 1500"; echo "quit"; } > "$work/away.txt"
+run away "$work/resting.json"
+rested=$(health "$data/zmdb5.db" 1)
+[ "$rested" -gt 40 ] || { echo "away: the resting creature has $rested health after an hour away"; status=1; }
+grep -q "Unload" "$work/away.log" || { echo "away: the app never went to the background"; status=1; }
+
+# ---- board: the catch of battle.sh, then the leaderboard
+{
+    walk_in
+    printf 'tap 50 -250\nwait 1500\ntap 165 -115\nwait 800\ntap -300 210\nwait 7000\n'
+    printf 'tap -140 -250\nwait 1500\ntap 260 140\nwait 1500\ntap 165 -115\nwait 800\ntap -300 210\nwait 1500\n'
+    for leg in 500 1500 2000; do echo "wait $((leg * 21 + 1000))"; echo "tap 0 0"; done
+    echo "wait 6000"
+    echo "tap -340 -200"
+    echo "wait 1000"
+    echo "shot dead_board_open"
+    echo "tap 261 140"
+    echo "wait 1000"
+    echo "shot dead_board_closed"
+    echo "quit"
+} > "$work/board.txt"
+run board "$src/tests/e2e/fixtures/slot_battle_ready.json"
+grep -q "Leaderboard creatures_caught" "$work/board.log" || { echo "board: the leaderboard was not asked for"; status=1; }
+check_shot dead_board_open
+check_shot dead_board_closed
+
+# ---- doorman: down Kingsbridge's road from the start tile, east along the main road to (55, 21),
+# then a tap on (56, 20) below the tower's door (56, 19), which the doorman on (57, 20) watches
+slot "$src/tests/e2e/fixtures/slot_battle_ready.json" 'd["lastMap"] = "Kingsbridge"' "$work/kingsbridge.json"
+{
+    load_slot
+    for i in 1 2 3 4; do printf 'tap 0 300\nwait 2500\n'; done
+    printf 'tap 0 160\nwait 1500\n'
+    for i in 1 2 3 4 5; do printf 'tap 400 0\nwait 2500\n'; done
+    echo "tap 200 -80"
+    echo "wait 3000"
+    echo "shot dead_doorman_speaks"
+    echo "tap 261 140"
+    echo "wait 3000"
+    echo "shot dead_doorman_dumped"
+    echo "quit"
+} > "$work/doorman.txt"
+run doorman "$work/kingsbridge.json"
+grep -q "MapLoaded / Cartel HQ" "$work/doorman.log" && { echo "doorman: the tower was entered"; status=1; }
+check_shot dead_doorman_speaks
+check_shot dead_doorman_dumped
+
+[ $status -eq 0 ] && echo "e2e dead ends: ok"
+exit $status
