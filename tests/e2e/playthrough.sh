@@ -17,8 +17,16 @@
 # with 0; the final save holds the map, the quests, the defeats, the three creatures, the bag and
 # the balances. Shots are compared with tests/e2e/ref/<size>/
 # (ZV_UPDATE_REFS=1 writes them instead). The taps are in tests/e2e/playthrough/*.txt.
+#
+# Each run is a leg. Given a size and a leg (the third and fourth argument), one leg plays on the
+# slot and shots the leg before left in the build's e2e-playthrough/<size>/ folder; ctest runs each
+# leg as a test of its own, after the one before it has passed, the two sizes side by side. With
+# no size and leg given, both sizes play every leg in turn, in a temporary folder. CMake reads the
+# sizes and the legs, in order, from the two lines below.
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
+sizes=(960x640 1280x800)
+legs=(village reload field peak grass dax greenway)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, and the roster as
 # its species ids in team order.
@@ -39,10 +47,10 @@ print("roster", ",".join(str(int(c[2], 36)) for c in team))
 PY
 }
 
-# Each size plays in its own folders, both at once; a size's findings go to its own file.
-play() {  # size
-    local size=$1 data="$work/data-$1" shots="$work/$1" status=0
-    mkdir -p "$data" "$shots"
+# Each size plays in its own folders; a leg picks up what the leg before left there.
+leg() {  # size leg
+    local size=$1 name=$2 status=0
+    local data="$state/$size/data" shots="$state/$size/shots"
     expect() {  # what got wanted
         [ "$2" = "$3" ] || { echo "$size: $1 reads '$2', not '$3'"; status=1; }
     }
@@ -65,66 +73,93 @@ play() {  # size
         [ $rc -eq 0 ] || { echo "$size $name: the app exited with $rc"; tail -20 "$work/$size-$name.log"; }
         return $rc
     }
-    run village 0 "$src/tests/e2e/lib/new_game.txt" "$scripts/01-opening.txt" "$scripts/02-dittisham.txt" || return 1
+    expect_shots() { check_shots "$src" "$size" "$shots" "$@" || status=1; }
     local before after
-    before=$(slot_state "$data")
-    expect_slot "$before" "after the village" "19|999,1000,1013,1014,1015,18|" "4,27" "90|0"
-
-    # Reopened by CONTINUE: the same place, and nothing in the slot changed by the load.
-    run reload 0 "$scripts/03-continue.txt" || return 1
-    python3 "$src/tests/e2e/pngdiff.py" "$shots/play_before_reload.png" "$shots/reload_check.png" >/dev/null \
-        || { echo "$size: CONTINUE shows another place than the one left"; status=1; }
-    expect "the slot after the reload" "$(slot_state "$data")" "$before"
-
-    run field 3600 "$scripts/04-east-field.txt" || return 1
-    after=$(slot_state "$data")
-    expect_slot "$after" "after the field" "19|999,1000,1013,1014,1015,18|" "4,27,18" "30|0"
-    # Two bags of seeds (item 46) bought, and the advanced crystal (35) thrown.
-    grep -q "|46,2|" <<< "|$(line "$after" bag)" || { echo "$size: the bag lacks the two seeds: $(line "$after" bag)"; status=1; }
-    grep -q "|35," <<< "|$(line "$after" bag)" && { echo "$size: the advanced crystal is still in the bag"; status=1; }
-
-    # On the Peak: the Moxtail quest done and Peak Patrol taken, its coins paid.
-    run peak 7200 "$scripts/05-peak.txt" || return 1
-    grep -q "MapLoaded / Dittisham Peak" "$work/$size-peak.log" || { echo "$size: the Peak's doorway led nowhere"; status=1; }
-    after=$(slot_state "$data")
-    expect "the map after the Peak's doorway" "$(line "$after" map)" "Dittisham Peak"
-    expect_slot "$after" "on the Peak" "20|18,999,1000,1013,1014,1015,19|" "4,27,18" "70|0"
-
-    # Wild battles in the Peak's long grass: eight won by Mothball, now at the front, and one fled.
-    run grass 10800 "$scripts/06-peak-grass.txt" || return 1
-    expect_slot "$(slot_state "$data")" "after the grass" "20|18,999,1000,1013,1014,1015,19|" "27,4,18" "70|0"
-
-    # Show-off Dax beaten (one of Peak Patrol's two), his coins paid; the quest still open.
-    run dax 14400 "$scripts/07-dax.txt" || return 1
-    after=$(slot_state "$data")
-    expect_slot "$after" "after Dax" "20|18,999,1000,1013,1014,1015,19|" "27,4,18" "130|0"
-    expect "the defeats after Dax" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|"
-
-    # The final save: Kit beaten; Peak Patrol, Report to the Post and Special Delivery handed in, their
-    # coins paid (less two potions); Greenway Guide and Harbour Helper taken; the avatar in Greenway.
-    run greenway 18000 "$scripts/08-kit-greenway.txt" || return 1
-    after=$(slot_state "$data")
-    expect_slot "$after" "at the end" "1011,13|18,19,999,1000,1013,1014,1015,20,1019,12|" "27,4,18" "225|0"
-    expect "the final map" "$(line "$after" map)" "Greenway"
-    expect "the final defeats" "$(line "$after" defeats)" \
-        "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|"
-    # Both potions (item 1) drunk in the battle, and Phil's parcel (80) left with Marla.
-    grep -Eq "\|(1|80)," <<< "|$(line "$after" bag)" && { echo "$size: a potion or the parcel is still in the bag: $(line "$after" bag)"; status=1; }
-
-    check_shots "$src" "$size" "$shots" play_offer play_crystal_clear play_caught play_packed play_captain \
-        play_logan_end play_captain_thanks play_ranch play_before_reload play_after_reload play_store \
-        play_moxtail play_moxtail_caught play_road play_peak play_ranger play_peak_patrol play_peak_final \
-        play_grass_won play_grass_lineup play_dax_challenge play_dax_end play_dax_beaten play_dax_map play_dax_lineup \
-        play_kit_talent play_kit_challenge play_kit_end play_kit_beaten play_patrol_done play_report_done play_parcel \
-        play_greenway play_marla_offer play_delivered play_harbour_helper play_world_map play_final play_final_lineup \
-        || status=1
+    case $name in
+    village)
+        rm -rf "${state:?}/$size"
+        mkdir -p "$data" "$shots"
+        run village 0 "$src/tests/e2e/lib/new_game.txt" "$scripts/01-opening.txt" "$scripts/02-dittisham.txt" || return 1
+        expect_slot "$(slot_state "$data")" "after the village" "19|999,1000,1013,1014,1015,18|" "4,27" "90|0"
+        expect_shots play_offer play_crystal_clear play_caught play_packed play_captain play_logan_end \
+            play_captain_thanks play_ranch play_before_reload
+        ;;
+    reload)
+        # Reopened by CONTINUE: the same place, and nothing in the slot changed by the load.
+        before=$(slot_state "$data")
+        run reload 0 "$scripts/03-continue.txt" || return 1
+        python3 "$src/tests/e2e/pngdiff.py" "$shots/play_before_reload.png" "$shots/reload_check.png" >/dev/null \
+            || { echo "$size: CONTINUE shows another place than the one left"; status=1; }
+        expect "the slot after the reload" "$(slot_state "$data")" "$before"
+        ;;
+    field)
+        run field 3600 "$scripts/04-east-field.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the field" "19|999,1000,1013,1014,1015,18|" "4,27,18" "30|0"
+        # Two bags of seeds (item 46) bought, and the advanced crystal (35) thrown.
+        grep -q "|46,2|" <<< "|$(line "$after" bag)" || { echo "$size: the bag lacks the two seeds: $(line "$after" bag)"; status=1; }
+        grep -q "|35," <<< "|$(line "$after" bag)" && { echo "$size: the advanced crystal is still in the bag"; status=1; }
+        expect_shots play_after_reload play_store play_moxtail play_moxtail_caught
+        ;;
+    peak)
+        # On the Peak: the Moxtail quest done and Peak Patrol taken, its coins paid.
+        run peak 7200 "$scripts/05-peak.txt" || return 1
+        grep -q "MapLoaded / Dittisham Peak" "$work/$size-peak.log" || { echo "$size: the Peak's doorway led nowhere"; status=1; }
+        after=$(slot_state "$data")
+        expect "the map after the Peak's doorway" "$(line "$after" map)" "Dittisham Peak"
+        expect_slot "$after" "on the Peak" "20|18,999,1000,1013,1014,1015,19|" "4,27,18" "70|0"
+        expect_shots play_road play_peak play_ranger play_peak_patrol play_peak_final
+        ;;
+    grass)
+        # Wild battles in the Peak's long grass: eight won by Mothball, now at the front, and one fled.
+        run grass 10800 "$scripts/06-peak-grass.txt" || return 1
+        expect_slot "$(slot_state "$data")" "after the grass" "20|18,999,1000,1013,1014,1015,19|" "27,4,18" "70|0"
+        expect_shots play_grass_won play_grass_lineup
+        ;;
+    dax)
+        # Show-off Dax beaten (one of Peak Patrol's two), his coins paid; the quest still open.
+        run dax 14400 "$scripts/07-dax.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Dax" "20|18,999,1000,1013,1014,1015,19|" "27,4,18" "130|0"
+        expect "the defeats after Dax" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|"
+        expect_shots play_dax_challenge play_dax_end play_dax_beaten play_dax_map play_dax_lineup
+        ;;
+    greenway)
+        # The final save: Kit beaten; Peak Patrol, Report to the Post and Special Delivery handed in, their
+        # coins paid (less two potions); Greenway Guide and Harbour Helper taken; the avatar in Greenway.
+        run greenway 18000 "$scripts/08-kit-greenway.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "at the end" "1011,13|18,19,999,1000,1013,1014,1015,20,1019,12|" "27,4,18" "225|0"
+        expect "the final map" "$(line "$after" map)" "Greenway"
+        expect "the final defeats" "$(line "$after" defeats)" \
+            "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|"
+        # Both potions (item 1) drunk in the battle, and Phil's parcel (80) left with Marla.
+        grep -Eq "\|(1|80)," <<< "|$(line "$after" bag)" && { echo "$size: a potion or the parcel is still in the bag: $(line "$after" bag)"; status=1; }
+        expect_shots play_kit_talent play_kit_challenge play_kit_end play_kit_beaten play_patrol_done play_report_done \
+            play_parcel play_greenway play_marla_offer play_delivered play_harbour_helper play_world_map play_final \
+            play_final_lineup
+        ;;
+    *)
+        echo "no playthrough leg '$name'"
+        return 2
+        ;;
+    esac
     return $status
 }
 
+if [ $# -ge 4 ]; then
+    state="$(dirname "$bin")/e2e-playthrough"
+    leg "$3" "$4"
+    echo "e2e playthrough $3 $4: ok"
+    exit 0
+fi
+
+state=$work
 status=0
 pids=()
-for size in 960x640 1280x800; do
-    play "$size" > "$work/$size.findings" 2>&1 &
+for size in "${sizes[@]}"; do
+    (for name in "${legs[@]}"; do leg "$size" "$name"; done) \
+        > "$work/$size.findings" 2>&1 &
     pids+=($!)
 done
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done

@@ -225,7 +225,7 @@ std::vector<ItemSource> readItems(const fs::path& path, const std::set<std::int3
         check(it != byId.end(), file, std::to_string(id), "the game needs this item, but the table lacks it");
         if (use != 0) {
             const auto& uses = items[it->second].uses;
-            check(std::any_of(uses.begin(), uses.end(), [use](const ItemUse& u) { return u.type == use; }), file,
+            check(std::any_of(uses.begin(), uses.end(), [use = use](const ItemUse& u) { return u.type == use; }), file,
                   std::to_string(id), "the game needs this item to have use " + std::to_string(use));
         }
     }
@@ -239,10 +239,12 @@ std::vector<ItemSource> readItems(const fs::path& path, const std::set<std::int3
     const std::vector<std::pair<const char*, std::vector<std::int32_t>>> categories = {
         {"crystals", {13}}, {"monsters", {20}}, {"food", {16}}, {"boosts", {18, 2, 19, 5, 3}}, {"potions", {1, 10, 3, 8}}, {"evolution", {9}}};
     for (const auto& [name, types] : categories) {
+        // A plain reference: clang 14 lets no lambda capture a structured binding.
+        const std::vector<std::int32_t>& wanted = types;
         bool any = std::any_of(items.begin(), items.end(), [&](const ItemSource& s) {
             return (s.soft != 0 || s.premium != 0) &&
                    std::any_of(s.uses.begin(), s.uses.end(), [&](const ItemUse& u) {
-                       return std::find(types.begin(), types.end(), u.type) != types.end();
+                       return std::find(wanted.begin(), wanted.end(), u.type) != wanted.end();
                    });
         });
         check(any, file, "", std::string("the store's ") + name + " category would be empty");

@@ -40,7 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Item ids of the game's catalogue used here.
-constexpr int POTION = 1, CURE_ALL = 11, XP_SHARE = 21, LEVEL_UP = 25, CRYSTAL = 34, APPLE = 47, CHILI = 52,
+constexpr int POTION_ID = 1, CURE_ALL = 11, XP_SHARE = 21, LEVEL_UP = 25, CRYSTAL = 34, APPLE = 47, CHILI = 52,
               XP_BOOST_10 = 300, REPEL = 14;
 
 std::shared_ptr<ZipArchiveReader> archive(const char* aRel) {
@@ -50,7 +50,7 @@ std::shared_ptr<ZipArchiveReader> archive(const char* aRel) {
 }
 
 // Where the screenshots go: $ZV_SHOT_DIR when set, else a fresh directory of its own.
-fs::path shotDir() {
+fs::path bagShotDir() {
     static const fs::path dir = [] {
         if (const char* env = std::getenv("ZV_SHOT_DIR"); env && *env) {
             fs::create_directories(env);
@@ -194,7 +194,7 @@ protected:
         for (int i = 0; i < n; ++i) engine->runFrame();
     }
     void shot(const std::string& aName) {
-        fs::path p = shotDir() / (aName + ".png");
+        fs::path p = bagShotDir() / (aName + ".png");
         ASSERT_TRUE(engine->screenshot(p.string()));
         EXPECT_GT(fs::file_size(p), 0u);
     }
@@ -250,7 +250,7 @@ TEST_F(BagScreen, PagesFiltersAndUsesWithTheGameData) {
     frames(1);
     ASSERT_EQ(visibleSlots().size(), 12u);
     EXPECT_EQ(screen->slots().size(), 14u);
-    EXPECT_EQ(visibleSlots()[0]->item()->id, POTION);
+    EXPECT_EQ(visibleSlots()[0]->item()->id, POTION_ID);
     EXPECT_EQ(visibleSlots()[5]->node()->x, -50);
     EXPECT_EQ(visibleSlots()[5]->node()->y, -25);
     EXPECT_TRUE(DisplayableInventory::arrowActive(screen->downArrow()));
@@ -302,7 +302,7 @@ TEST_F(BagScreen, PagesFiltersAndUsesWithTheGameData) {
     std::vector<int> shown;
     for (auto& s : screen->slots())
         if (s->item()) shown.push_back(s->item()->id);
-    EXPECT_EQ(shown, (std::vector<int>{POTION, LEVEL_UP, 2, 5}));
+    EXPECT_EQ(shown, (std::vector<int>{POTION_ID, LEVEL_UP, 2, 5}));
     frames(1);
     shot("bag_filtered");
     screen->onInventoryClose();
@@ -428,11 +428,11 @@ TEST_F(BagScreen, FixedTargetOffersByTargetKindAndClosesOnUse) {
     EXPECT_TRUE(screen->creatureIcons().empty());
 
     // A potion is offered and used: one potion taken, "close" from inside the bag change.
-    tap(slotOf(POTION)->node());
+    tap(slotOf(POTION_ID)->node());
     ASSERT_NE(screen->useItemButton(), nullptr);
     tapButton(screen->useItemButton());
     EXPECT_EQ(view->asked, 1);
-    EXPECT_EQ(record.bag.hasItem(POTION), 2);
+    EXPECT_EQ(record.bag.hasItem(POTION_ID), 2);
     EXPECT_EQ(record.saves, 1);
     EXPECT_EQ(closes, 1);
     expectGatesOpen();
@@ -444,7 +444,7 @@ TEST_F(BagScreen, FixedTargetOffersByTargetKindAndClosesOnUse) {
     EXPECT_NE(screen->useItemButton(), nullptr);
     screen->onInventoryClose();
     open(std::vector<std::int32_t>{1, 10, 11, 16}, view);
-    tap(slotOf(POTION)->node());
+    tap(slotOf(POTION_ID)->node());
     EXPECT_EQ(screen->useItemButton(), nullptr);
 }
 

@@ -87,7 +87,7 @@ TEST(MapManager, ServerAnswersThatDoNotParseOrAreOutOfBoundsAreRefused) {
         std::vector<eng::Value> answers;
         const std::size_t before = gw.callCount();
         MapManager::getMapStringByName("Nowhere", [&](const eng::Value& v) { answers.push_back(v); });
-        ASSERT_TRUE(pumpUntil([&] { return trace.contains(why); })) << why;
+        ASSERT_TRUE(pumpUntil([&trace, &why = why] { return trace.contains(why); })) << why;
         // Only the fallback was answered; the map shown stays.
         EXPECT_EQ(answers.size(), 1u) << why;
         EXPECT_EQ(gw.callCount(), before + 1);

@@ -13,7 +13,7 @@ namespace {
 
 // Category buttons' y, CRYSTALS .. EVOSTONES.
 const double kCategoryY[] = {-165, -95, -25, 45, 115, 185};
-constexpr double LEFT_X = -245, RIGHT_X = 370, ARROW_Y = 45;
+constexpr double PAGE_LEFT_X = -245, PAGE_RIGHT_X = 370, PAGE_ARROW_Y = 45;
 
 class Store : public StoreTest {
 protected:
@@ -60,17 +60,17 @@ TEST_F(Store, OpensOnCrystalsAndPagesThroughThem) {
     EXPECT_DOUBLE_EQ(store->rightButton()->alpha, 1);
     EXPECT_EQ(store->boxes()[0]->priceText()->text(), "130");
 
-    tap(RIGHT_X, ARROW_Y);
+    tap(PAGE_RIGHT_X, PAGE_ARROW_Y);
     EXPECT_EQ(store->pageIndex(), 1);
     EXPECT_EQ(shownIds(), (std::vector<int>{36, 37}));
     EXPECT_DOUBLE_EQ(store->boxes()[0]->node()->x, -120);
     EXPECT_DOUBLE_EQ(store->leftButton()->alpha, 1);
     EXPECT_DOUBLE_EQ(store->rightButton()->alpha, 0.5);
-    tap(RIGHT_X, ARROW_Y);  // dimmed: ignored
+    tap(PAGE_RIGHT_X, PAGE_ARROW_Y);  // dimmed: ignored
     EXPECT_EQ(store->pageIndex(), 1);
-    tap(LEFT_X, ARROW_Y);
+    tap(PAGE_LEFT_X, PAGE_ARROW_Y);
     EXPECT_EQ(store->pageIndex(), 0);
-    tap(LEFT_X, ARROW_Y);  // page 0 redraws page 0
+    tap(PAGE_LEFT_X, PAGE_ARROW_Y);  // page 0 redraws page 0
     EXPECT_EQ(store->pageIndex(), 0);
     EXPECT_EQ(shownIds().size(), 6u);
 }
@@ -177,14 +177,14 @@ TEST_F(Store, ThePurchaseTextRisesAndFades) {
 
 TEST_F(Store, TheItemViewHidesTheControlsAndBackShowsTheSamePage) {
     store = WorldStore::create();
-    tap(RIGHT_X, ARROW_Y);
+    tap(PAGE_RIGHT_X, PAGE_ARROW_Y);
     tap(-120, -40);
     ASSERT_NE(store->itemDisplay(), nullptr);
     EXPECT_EQ(store->itemDisplay()->item()->id, 36);
     EXPECT_TRUE(store->boxes().empty());
     EXPECT_DOUBLE_EQ(store->leftButton()->alpha, 0);
     EXPECT_EQ(store->categoryButton(0)->node()->parent(), nullptr);
-    tap(LEFT_X, ARROW_Y);
+    tap(PAGE_LEFT_X, PAGE_ARROW_Y);
     tapCategory(2);
     EXPECT_EQ(store->pageIndex(), 1);
     EXPECT_TRUE(store->boxes().empty());
@@ -239,7 +239,7 @@ TEST_F(Store, ShowOnlyOfAnotherKindOpensNoCategory) {
     EXPECT_TRUE(store->boxes().empty());
     EXPECT_DOUBLE_EQ(store->leftButton()->alpha, 1);
     EXPECT_DOUBLE_EQ(store->rightButton()->alpha, 1);
-    tap(RIGHT_X, ARROW_Y);
+    tap(PAGE_RIGHT_X, PAGE_ARROW_Y);
     EXPECT_TRUE(store->boxes().empty());
     EXPECT_DOUBLE_EQ(store->rightButton()->alpha, 0.5);
 }
@@ -271,7 +271,7 @@ TEST_F(Store, ReviveOnlyGoesStraightToTheReviveAndBackClosesTheStore) {
     EXPECT_EQ(s->categoryButton(3)->node()->parent(), nullptr);
     s.reset();
     tapCategory(3);
-    tap(RIGHT_X, ARROW_Y);
+    tap(PAGE_RIGHT_X, PAGE_ARROW_Y);
     ASSERT_FALSE(weak.expired());
     EXPECT_EQ(weak.lock()->itemDisplay()->item()->id, REVIVE);
     tapBuy();
