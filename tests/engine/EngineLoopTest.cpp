@@ -3,25 +3,15 @@
 #include <stdexcept>
 
 #include "engine/app/Engine.h"
+#include "tests/support/HeadlessOptions.h"
 #include "engine/core/MainQueue.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/FrameClip.h"
 
 using namespace eng;
 
-namespace {
-AppOptions headless(double step = 16) {
-    AppOptions o;
-    o.headless = true;
-    o.width = 48;
-    o.height = 32;
-    o.fixedStepMs = step;
-    return o;
-}
-}  // namespace
-
 TEST(EngineLoop, OneFrameRunsItsStepsInOrder) {
-    Engine e(headless());
+    Engine e(headlessOptions());
     std::vector<std::string> order;
     int initialised = 0;
     e.onInitialised().add(nullptr, "", [&] { ++initialised; });
@@ -45,7 +35,7 @@ TEST(EngineLoop, OneFrameRunsItsStepsInOrder) {
 }
 
 TEST(EngineLoop, UncaughtErrorsGoToTheHandlerAndTheLoopGoesOn) {
-    Engine e(headless());
+    Engine e(headlessOptions());
     ASSERT_TRUE(e.init());
     std::vector<std::string> errors;
     e.setErrorHandler([&](const std::string& msg, std::exception_ptr) { errors.push_back(msg); });
@@ -66,7 +56,7 @@ TEST(EngineLoop, UncaughtErrorsGoToTheHandlerAndTheLoopGoesOn) {
 }
 
 TEST(EngineLoop, AutoUpdateOffStopsFramesAndAFixedStepResumesWithOneStep) {
-    Engine e(headless());
+    Engine e(headlessOptions());
     ASSERT_TRUE(e.init());
     int pre = 0;
     double last = 0;
@@ -85,7 +75,7 @@ TEST(EngineLoop, AutoUpdateOffStopsFramesAndAFixedStepResumesWithOneStep) {
 }
 
 TEST(EngineLoop, RealTimeResumeReportsThePause) {
-    Engine e(headless(0));
+    Engine e(headlessOptions(0));
     double now = 0;
     e.clock().setMonotonicSource([&] { return now; });
     ASSERT_TRUE(e.init());
@@ -104,7 +94,7 @@ TEST(EngineLoop, RealTimeResumeReportsThePause) {
 }
 
 TEST(EngineLoop, FrameClipsAdvanceOnStageAndFramesLimitQuits) {
-    AppOptions o = headless(50);
+    AppOptions o = headlessOptions(50);
     o.frames = 3;
     Engine e(o);
     ASSERT_TRUE(e.init());
@@ -123,7 +113,7 @@ TEST(EngineLoop, FrameClipsAdvanceOnStageAndFramesLimitQuits) {
 }
 
 TEST(EngineLoop, DestroyedNodesTakeTheirTweensAlong) {
-    Engine e(headless());
+    Engine e(headlessOptions());
     auto n = Node::create();
     double x = 0;
     e.tweens().to(n.get(), 1, {prop("x", x, 1)});
@@ -148,7 +138,7 @@ TEST(EngineLoop, DesignUnitsMapToDevicePixels) {
 
 TEST(EngineLoop, AClockOffsetMovesTheWallClock) {
     for (std::int64_t offset : {std::int64_t{7200}, std::int64_t{-86400}}) {
-        AppOptions o = headless(0);
+        AppOptions o = headlessOptions(0);
         o.clockOffsetSeconds = offset;
         Engine e(o);
         const std::int64_t diff = e.clock().wallMs() - Clock::systemWallMs();

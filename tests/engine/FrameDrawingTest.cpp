@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/app/Engine.h"
+#include "tests/support/HeadlessOptions.h"
 #include "engine/core/MainQueue.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/FrameClip.h"
@@ -17,17 +18,9 @@ using namespace eng;
 
 namespace {
 
-AppOptions headless(double step = 16) {
-    AppOptions o;
-    o.headless = true;
-    o.width = 48;
-    o.height = 32;
-    o.fixedStepMs = step;
-    return o;
-}
 
 // The pixel at (x, y) of the frame drawn now (0xAARRGGBB).
-std::uint32_t pixelAt(Engine& e, int x, int y) {
+std::uint32_t framePixel(Engine& e, int x, int y) {
     std::uint32_t px = 0;
     SDL_Rect r{x, y, 1, 1};
     SDL_RenderReadPixels(e.renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &px, 4);
@@ -37,7 +30,7 @@ std::uint32_t pixelAt(Engine& e, int x, int y) {
 }  // namespace
 
 TEST(FrameDrawing, AHeadlessRunDrawsOnlyTheFramesWhosePictureIsRead) {
-    Engine e(headless());
+    Engine e(headlessOptions());
     ASSERT_TRUE(e.init());
     EXPECT_EQ(e.drawPolicy(), DrawPolicy::WhenRead);
     e.root()->addChild(Camera::create(1));
@@ -54,7 +47,7 @@ TEST(FrameDrawing, AHeadlessRunDrawsOnlyTheFramesWhosePictureIsRead) {
     EXPECT_EQ(post, 3);
 
     std::uint32_t seen = 0;
-    e.afterDraw([&] { seen = pixelAt(e, 24, 16); });
+    e.afterDraw([&] { seen = framePixel(e, 24, 16); });
     e.runFrame();
     EXPECT_TRUE(e.frameDrawn());
     EXPECT_EQ(e.framesDrawn(), 1u);
@@ -65,7 +58,7 @@ TEST(FrameDrawing, AHeadlessRunDrawsOnlyTheFramesWhosePictureIsRead) {
 }
 
 TEST(FrameDrawing, AFixedStepFrameTakesEveryStorageAnswerAskedForBeforeIt) {
-    Engine e(headless());
+    Engine e(headlessOptions());
     ASSERT_TRUE(e.init());
     MainQueue::instance().drainAll();
     bool answered = false;
@@ -83,7 +76,7 @@ namespace {
 // A headless engine drawing by the window's rule, with a camera, a sprite, a tile layer, a text
 // and a frame clip on stage; the first frame (always drawn) is behind it.
 struct StillScene {
-    Engine e{headless()};
+    Engine e{headlessOptions()};
     SpritePtr sprite;
     TileLayerPtr tiles;
     VectorTextPtr text;

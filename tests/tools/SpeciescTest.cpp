@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct ToolRun {
+struct SpeciescRun {
     int code;
     std::string output;
 };
@@ -36,14 +36,14 @@ public:
         std::ifstream in(p);
         return json::parse(in);
     }
-    ToolRun check() {
+    SpeciescRun check() {
         auto save = [&](const char* rel, const json& j) { std::ofstream(dir / "content" / rel) << j.dump(); };
         save("species/species.json", species);
         save("moves/moves.json", moves);
         save("anims/anims.json", anims);
         save("anims/arrivals.json", arrivals);
         std::string cmd = std::string(ZV_BIN_DIR) + "/speciesc --check --content " + (dir / "content").string() + " 2>&1";
-        ToolRun r{0, ""};
+        SpeciescRun r{0, ""};
         FILE* p = popen(cmd.c_str(), "r");
         char buf[512];
         while (fgets(buf, sizeof buf, p)) r.output += buf;
@@ -74,7 +74,7 @@ public:
 };
 
 TEST_F(Speciesc, TheShippedTablesPass) {
-    ToolRun r = check();
+    SpeciescRun r = check();
     EXPECT_EQ(r.code, 0) << r.output;
 }
 
@@ -104,7 +104,7 @@ TEST_F(Speciesc, BrokenCrossReferencesFailNamingTheRecord) {
     for (const auto& c : cases) {
         SetUp();
         c.breakIt(*this);
-        ToolRun r = check();
+        SpeciescRun r = check();
         EXPECT_NE(r.code, 0) << c.what;
         EXPECT_NE(r.output.find(c.expected), std::string::npos) << c.what << ": " << r.output;
         TearDown();
