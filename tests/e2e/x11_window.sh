@@ -9,6 +9,9 @@ if ! command -v Xvfb >/dev/null 2>&1; then
     exit 0
 fi
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
+# Under the sanitizers: the X11, D-Bus and GL libraries a window loads keep memory until exit, which
+# LeakSanitizer reports as leaks; the game's own leaks are checked by the headless runs.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 display=""
 for n in $(seq 120 160); do
