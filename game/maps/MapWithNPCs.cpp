@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
-#include "maps/units/AStarUnit.h"
 #include "quests/QuestDB.h"
 #include "quests/QuestDBRecord.h"
 #include "utils/Compressor.h"
@@ -105,18 +104,6 @@ void MapWithNPCs::hideNPCsByDefaultText() {
         n->updateDisplayStatus();
         if (middleLayer()) middleLayer()->addChild(s);
     }
-    markNPCTiles();
-}
-
-void MapWithNPCs::markNPCTiles() {
-    if (!AStarUnit::hasMap()) return;
-    const auto& base = walkability();
-    for (std::size_t c = 0; c < base.size(); ++c)
-        for (std::size_t r = 0; r < base[c].size(); ++r)
-            if (AStarNode* cell = AStarUnit::nodeAt(static_cast<int>(c), static_cast<int>(r))) cell->walkable = base[c][r];
-    for (auto& n : _npcs)
-        if (n && !n->hidden())
-            if (AStarNode* cell = AStarUnit::nodeAt(n->x(), n->y())) cell->walkable = false;
 }
 
 std::shared_ptr<NPC> MapWithNPCs::npcOnTile(int aColumn, int aRow) const {

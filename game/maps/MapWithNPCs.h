@@ -30,8 +30,7 @@ public:
     std::shared_ptr<NPC> getNPCByID(std::int32_t aID) const { return npcById(aID); }
     // Files the quests of this map with its NPCs, then refreshes hiding and markers.
     virtual void loadQuests();
-    // Hides NPCs whose current text is "d" and makes the others tappable; the avatar's walks go
-    // around the tiles of the shown NPCs.
+    // Hides NPCs whose current text is "d" and makes the others tappable.
     void hideNPCsByDefaultText();
     // The shown NPC standing on that tile, or none.
     std::shared_ptr<NPC> npcOnTile(int aColumn, int aRow) const;
@@ -45,8 +44,6 @@ public:
 protected:
     // The tap handler of every look node.
     void onNPCTouched(const eng::TouchEvent& aEvent);
-    // Puts the walkability of the map's grid back and closes the tiles the shown NPCs stand on.
-    void markNPCTiles();
 
     std::vector<std::shared_ptr<NPC>> _npcs;
 };

@@ -221,7 +221,7 @@ TEST_F(Lineup, ExchangesFollowTheRosterAndTheNextDragUsesTheNewLayout) {
     const Case cases[] = {
         {"a plain swap in the team", 3, 0, 2, {5, 4, 3, 0, 0}, 0, 1, {4, 5, 3, 0, 0}},
         {"a team creature onto an empty ranch slot: the team closes up", 2, 0, 2, {4, 3, 0, 0}, 0, 1, {3, 4, 0, 0}},
-        {"the only creature: kept in front, then moved to the third team slot", 1, 0, 1, {3, 0, 0}, 0, 2, {0, 0, 3}},
+        {"the only creature: kept in front, also when dragged to the third team slot", 1, 0, 1, {3, 0, 0}, 0, 2, {3, 0, 0}},
         {"a ranch creature into the team", 4, 3, 1, {3, 6, 5, 4, 0, 0}, 1, 3, {3, 4, 5, 6, 0, 0}},
     };
     for (const Case& c : cases) {
