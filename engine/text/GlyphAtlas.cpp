@@ -71,11 +71,14 @@ std::shared_ptr<GlyphAtlas> GlyphAtlas::build(const std::string& name, const std
         if (TTF_SizeUTF8(font, ch.c_str(), &adv, nullptr) == 0) g.advance = adv;
         SDL_Surface* img = nullptr;
         if (raw) {
-            int w = raw->w + (raw->w % 2), h = raw->h + (raw->h % 2);
+            int w = raw->w + 2 * MARGIN, h = raw->h;
+            w += w % 2;
+            h += h % 2;
             img = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
             std::memset(img->pixels, 0, static_cast<std::size_t>(img->pitch) * img->h);
             SDL_SetSurfaceBlendMode(raw, SDL_BLENDMODE_NONE);
-            SDL_BlitSurface(raw, nullptr, img, nullptr);
+            SDL_Rect at{MARGIN, 0, raw->w, raw->h};
+            SDL_BlitSurface(raw, nullptr, img, &at);
             SDL_FreeSurface(raw);
             g.width = w;
             g.height = h;

@@ -17,10 +17,15 @@ class TextureRegistry;
 
 class GlyphAtlas {
 public:
+    // Transparent pixels left and right of each rendered glyph. Texture-font texts overlap their
+    // glyphs by 6 pixels; with these margins a line keeps the font's own letter spacing and every
+    // blank keeps its full advance as a gap between words.
+    static constexpr int MARGIN = 3;
+
     struct Glyph {
         std::string character;  // one UTF-8 character
         int x = 0, y = 0;       // where its image is in the atlas picture
-        int width = 0, height = 0;  // its image (odd sizes enlarged by one pixel)
+        int width = 0, height = 0;  // its image, margins included (odd sizes enlarged by one pixel)
         int advance = 0;        // the font's advance for the character
     };
 

@@ -1,8 +1,9 @@
 #pragma once
 // A single-line (or few-line) text input on SDL's text input: while focused it takes typed text
 // (the engine's text-input notices), Backspace deletes, Return ends the entry. A tap on the field
-// focuses it; a touch that begins anywhere else ends the entry. It draws its text
-// with a vector text child inside its view port. Events ("change", "focusIn", "focusOut",
+// focuses it; a touch that begins anywhere else ends the entry. Typing takes the place of the
+// selection; characters its font cannot draw are not taken. It draws its text with a vector text
+// child inside its view port, and a caret while it has the focus. Events ("change", "focusIn", "focusOut",
 // "keyDown", "keyUp") go to its dispatcher.
 #include <cstdint>
 #include <string>
@@ -64,6 +65,9 @@ public:
     SDL_Surface* snapshot();
 
     Rect localBounds() const override { return Rect{0, 0, _viewPort.w, _viewPort.h}; }
+    void draw(RenderContext& rc) override;
+
+    static constexpr double CARET_WIDTH = 2;
 
 protected:
     void onDispose() override;
@@ -73,6 +77,8 @@ private:
     void connect();
     void disconnect();
     std::string shownText() const;
+    // Whether the field's font can draw a typed character (any printable one without a font).
+    bool drawable(const std::string& utf8Char) const;
     std::string _text;
     int _maxChars = 0;  // 0: no limit
     std::string _restrict;

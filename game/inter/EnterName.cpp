@@ -71,6 +71,16 @@ void EnterName::parent(const eng::NodePtr& aParent) {
 void EnterName::next() {
     if (!_field) return;
     const std::string name = _field->text();
+    if (!ScreenKit::hasVisibleCharacter(name)) {
+        // No name yet: CONTINUE waits, and the field keeps the keyboard (also after the return
+        // key, which ends the entry once this press is handled).
+        std::weak_ptr<eng::TextField> input = _field->input();
+        _field->assignFocus();
+        eng::MainQueue::instance().post([input] {
+            if (auto f = input.lock(); f && !f->disposed()) f->assignFocus();
+        });
+        return;
+    }
     if (GameStatePlayer* rec = GameStateHooks::record())
         rec->setName(name);
     else

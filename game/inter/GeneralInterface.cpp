@@ -14,6 +14,7 @@
 #include "maps/MapBase.h"
 #include "player/PlayerData.h"
 #include "utils/AssetCreator.h"
+#include "utils/InitGame.h"
 #include "utils/CleaningUtils.h"
 #include "utils/TextureManager.h"
 
@@ -292,7 +293,14 @@ void GeneralInterface::closeWindows() {
 }
 
 void GeneralInterface::showUnavailable() {
-    auto text = AssetCreator::CreateCenteredFlashTextWhiteGlow(0, 0, kInterface, KitNodes::root(), 800, UNAVAILABLE);
+    const double r = InitGame::RESCALE > 0 ? InitGame::RESCALE : 1;
+    auto text = AssetCreator::CreateCenteredFlashTextWhiteGlow(0, 0, kInterface, KitNodes::root(), static_cast<int>(800 * r),
+                                                               UNAVAILABLE);
+    // Centred on the middle of the screen at its design size.
+    text->pivotX = text->fieldWidth() / 2.0;
+    text->pivotY = text->fieldHeight() / 2.0;
+    text->setScale(1 / r);
+    text->cameraGroup = kInterface;
     _floating.push_back(text);
     eng::Node* key = text.get();
     KitNodes::tweens()

@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 #include "inter/KitNodes.h"
 #include "utils/AssetCreator.h"
+#include "maps/MapBase.h"
 #include "utils/InitGame.h"
+#include "utils/NativeText.h"
 #include "utils/TextureManager.h"
 
 namespace {
@@ -81,4 +83,36 @@ void ScreenKit::fit(const eng::VectorTextPtr& aText) {
 
 double ScreenKit::size(const eng::VectorTextPtr& aText) {
     return aText ? aText->userData["designSize"].asNumber() : 0;
+}
+
+std::unique_ptr<NativeText> ScreenKit::nameField(const std::string& aName, int aMaxChars, double aTop) {
+    constexpr double kWidth = 460, kFontSize = 42;
+    auto field = std::make_unique<NativeText>(1);
+    field->returnKeyLabel("done");
+    field->autoCorrect(true);
+    field->textAlign("center");
+    field->fontFamily("Delicious-Heavy");
+    field->fontSize(kFontSize * R());
+    field->borderThickness(0);
+    field->maxChars(aMaxChars);
+    field->width(kWidth * R());
+    const double stageW = MapBase::STAGE_WIDTH > 0 ? MapBase::STAGE_WIDTH : 960 * R();
+    const double stageH = MapBase::STAGE_HEIGHT > 0 ? MapBase::STAGE_HEIGHT : 640 * R();
+    field->x((stageW - kWidth * R()) / 2);
+    field->y(stageH / 2 + aTop * R());
+    field->text(aName);
+    NativeText* raw = field.get();
+    auto first = std::make_shared<bool>(true);
+    raw->addEventListener("focusIn", raw, "ScreenKit.nameField", [raw, first](const eng::Event&) {
+        if (!*first) return;
+        *first = false;
+        raw->selectRange(0, static_cast<int>(raw->text().size()));
+    });
+    return field;
+}
+
+bool ScreenKit::hasVisibleCharacter(const std::string& aText) {
+    for (const char c : aText)
+        if (!(c == ' ' || c == '\t' || c == '\n' || c == '\r')) return true;
+    return false;
 }

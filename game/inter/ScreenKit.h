@@ -3,11 +3,14 @@
 // artwork is not packed, and the screens' text styles, sized in design units (the texts are drawn
 // at device size and scaled back, as the kit's texts are).
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/VectorText.h"
+
+class NativeText;
 
 class ScreenKit {
 public:
@@ -26,6 +29,14 @@ public:
     // The design size a text made by text() was given. A one-line text longer than its field is
     // drawn smaller than that, so that it fits.
     static double size(const eng::VectorTextPtr& aText);
+
+    // The creature-name field of the starter choice and the stats screen: one line, "done" on the
+    // return key, the game font at 42, centred text, 460 wide and centred across the screen, its top
+    // aTop design units below the screen's centre. It starts with aName; the first focus selects
+    // it all, so what is typed takes its place. The caller puts it on the stage.
+    static std::unique_ptr<NativeText> nameField(const std::string& aName, int aMaxChars, double aTop);
+    // Whether a name holds a character that shows (not only blanks).
+    static bool hasVisibleCharacter(const std::string& aText);
 
 private:
     static void fit(const eng::VectorTextPtr& aText);

@@ -419,11 +419,17 @@ namespace {
 constexpr const char* kPanelTag = "PlayerDataWithQuests.panel";
 constexpr const char* kPanelPicture = "interface_livequest";
 // The panel's place is this point of its picture, measured from the picture's centre.
-constexpr double kPanelPivotX = 130;
+constexpr double kPanelPivotX = 185;
+// The line's top left corner, from the panel's place.
+constexpr double kPanelTextX = -420, kPanelTextY = -25;
 constexpr double kPanelPivotY = -15;
-// The line's scale, and the room the bubble leaves it before the switch.
+// The line's scale, the smallest it is set at, and the room the bubble leaves it before the switch.
 constexpr double kPanelTextScale = 0.7;
-constexpr double kPanelTextWidth = 290;
+constexpr double kPanelTextMinScale = PlayerDataWithQuests::LINE_MIN_SCALE;
+constexpr double kPanelTextWidth = PlayerDataWithQuests::LINE_WIDTH;
+constexpr double kPanelTextHeight = PlayerDataWithQuests::LINE_HEIGHT;
+// From one line to the next when a long text takes two.
+constexpr double kPanelLineSpacing = 44;
 constexpr std::int32_t kBanishmentQuest = 17;
 
 eng::NodePtr sceneRoot() {
@@ -465,6 +471,12 @@ std::string PlayerDataWithQuests::liveQuestLine(const Quest& aQuest) const {
     return line;
 }
 
+double PlayerDataWithQuests::setPanelLine(eng::TextureFontText& aText, const std::string& aLine) {
+    // A long line is set smaller, or on two lines, so that it stays inside the panel's bubble,
+    // clear of the switch.
+    return aText.fit(aLine, kPanelTextWidth, kPanelTextHeight, kPanelTextScale, kPanelTextMinScale, kPanelLineSpacing);
+}
+
 void PlayerDataWithQuests::createActiveQuestSprite() {
     if (questLogOpen && questLogOpen()) return;
     if (BattleEngineBase::BATTLE_ACTIVE) {
@@ -493,8 +505,9 @@ void PlayerDataWithQuests::createActiveQuestSprite() {
         switchArea->setPosition(kPanelPivotX, kPanelPivotY);
         switchArea->touchable = true;
         panel->addChild(switchArea);
-        _panelText = AssetCreator::CreateTextureTextLargeBlue(static_cast<int>(-310 + kPanelPivotX),
-                                                              static_cast<int>(-25 + kPanelPivotY), 2, false, "Text", kPanelTextScale);
+        _panelText = AssetCreator::CreateTextureTextLargeBlue(static_cast<int>(kPanelTextX + kPanelPivotX),
+                                                              static_cast<int>(kPanelTextY + kPanelPivotY), 2, false, "Text",
+                                                              kPanelTextScale);
         panel->addChild(_panelText);
         panel->onTap().add(this, kPanelTag, [this](const eng::TouchEvent& e) {
             onPanelTapped(e.localX - kPanelPivotX, e.localY - kPanelPivotY);
@@ -545,10 +558,7 @@ void PlayerDataWithQuests::updateActiveQuestSprite() {
         return;
     }
     if (_panelText) {
-        _panelText->setText(liveQuestLine(*live));
-        // A long line is set smaller so that it stays inside the panel's bubble, clear of the switch.
-        const double width = _panelText->textWidth();
-        _panelText->setScale(width * kPanelTextScale > kPanelTextWidth ? kPanelTextWidth / width : kPanelTextScale);
+        setPanelLine(*_panelText, liveQuestLine(*live));
     }
     updateQuestArrows(nullptr, nullptr);
 }

@@ -51,6 +51,11 @@ public:
     static constexpr double PANEL_Y = -170;
     static constexpr double SWITCH_WIDTH = 55;
     static constexpr double SWITCH_HEIGHT = 65;
+    // The room the panel's bubble gives its line, left of the switch, and the smallest scale a
+    // line is set at.
+    static constexpr double LINE_WIDTH = 400, LINE_HEIGHT = 58, LINE_MIN_SCALE = 0.5;
+    // Sets a line into the panel's text as the panel shows it; gives the scale.
+    static double setPanelLine(eng::TextureFontText& aText, const std::string& aLine);
     // Whether the quest log is open (the quest log fills it).
     static std::function<bool()> questLogOpen;
 

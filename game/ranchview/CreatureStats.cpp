@@ -15,6 +15,7 @@
 #include "inter/KitNodes.h"
 #include "inter/LongButton.h"
 #include "inter/PlainButton.h"
+#include "inter/ScreenKit.h"
 #include "library/CreatureLibraryData.h"
 #include "library/MoveLibraryData.h"
 #include "library/MovesAnimLibrary.h"
@@ -81,7 +82,10 @@ void CreatureStats::makeStatPanel() {
     _statPanel = std::make_unique<CreatureStatSprite>(data, _background);
 }
 
-std::string CreatureStats::creatureName() const { return _nameField ? _nameField->text() : std::string(); }
+std::string CreatureStats::creatureName() const {
+    // A name of blanks alone counts as none (the creature then shows its species name).
+    return _nameField && ScreenKit::hasVisibleCharacter(_nameField->text()) ? _nameField->text() : std::string();
+}
 
 void CreatureStats::showStatsView() {
     _movesView = false;
@@ -100,20 +104,9 @@ void CreatureStats::showStatsView() {
         _nameBackdrop->y(-170);
     }
     if (!_nameField) {
-        _nameField = std::make_unique<NativeText>(1);
-        _nameField->returnKeyLabel("done");
-        _nameField->autoCorrect(true);
-        _nameField->textAlign("center");
-        _nameField->fontFamily("Delicious-Heavy");
-        _nameField->fontSize(42 * r);
-        _nameField->borderThickness(0);
-        _nameField->maxChars(MAX_NAME_LENGTH);
-        _nameField->width(460 * r);
-        const double stageW = MapBase::STAGE_WIDTH > 0 ? MapBase::STAGE_WIDTH : 960 * r;
-        const double stageH = MapBase::STAGE_HEIGHT > 0 ? MapBase::STAGE_HEIGHT : 640 * r;
-        _nameField->x((stageW - 460 * r) / 2);
-        _nameField->y(stageH / 2 - 200 * r);
-        _nameField->text(_creature && _creature->creatureData() ? _creature->creatureData()->name() : std::string());
+        _nameField = ScreenKit::nameField(
+            _creature && _creature->creatureData() ? _creature->creatureData()->name() : std::string(), MAX_NAME_LENGTH,
+            -200);
         _nameField->addTo(KitNodes::root());
     }
     _movesButton->x(-150);

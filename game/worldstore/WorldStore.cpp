@@ -4,6 +4,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainQueue.h"
+#include "engine/scene/Scene.h"
 #include "inter/CurrencyHolder.h"
 #include "inter/GeneralInterface.h"
 #include "inter/KitNodes.h"
@@ -42,9 +43,19 @@ std::shared_ptr<WorldStore> WorldStore::create(bool aShowCurrency, bool aShowDef
 WorldStore::WorldStore(bool aShowCurrency, bool aShowDefault) {
     WORLD_STORE_OPEN = true;
     if (PlayerData::ref) PlayerData::ref->cleanAllBoosts();
-    if (GeneralInterface::REF) GeneralInterface::REF->showCloseBtn(GeneralInterface::STORE);
+    // The store hangs the bar's close mark only when no other window's mark hangs there (the
+    // ranch's, when the store is opened from its bag), and takes off only a mark it hung.
+    if (GeneralInterface::REF) {
+        const auto& mark = GeneralInterface::REF->closeMark();
+        _hungCloseMark = !(mark && mark->parent());
+        if (_hungCloseMark) GeneralInterface::REF->showCloseBtn(GeneralInterface::STORE);
+    }
     if (aShowCurrency) {
         auto root = KitNodes::root();
+        // The boxes stand on the map's camera; over a window that has taken the map down (the
+        // ranch) they go to the interface camera, or nothing would draw them.
+        bool mapShown = false;
+        for (const auto& camera : eng::Scene::cameras(root)) mapShown = mapShown || (camera->mask & 1u) != 0u;
         _softCurrencyBox = std::make_unique<CurrencyHolder>(false);
         _hardCurrencyBox = std::make_unique<CurrencyHolder>(true);
         int x = -400;
@@ -53,7 +64,7 @@ WorldStore::WorldStore(bool aShowCurrency, bool aShowDefault) {
             box->x(x);
             box->y(-280);
             box->scale(0.8);
-            box->defaultCamera(1);
+            box->defaultCamera(mapShown ? 1 : 2);
             x = -235;
         }
     }
@@ -212,7 +223,8 @@ void WorldStore::cleanUp(bool aCleanUpBG) {
     if (BattleEngineBase::BATTLE_ACTIVE && GeneralInterface::REF) GeneralInterface::REF->cleanBattleInterfaceDisplay();
     if (_itemDisplay || _doingReviveOnly) onCloseBigItem(true);
     WORLD_STORE_OPEN = false;
-    if (GeneralInterface::REF) GeneralInterface::REF->hideCloseBtn();
+    if (GeneralInterface::REF && _hungCloseMark && GeneralInterface::REF->closeButtonIndex() == GeneralInterface::STORE)
+        GeneralInterface::REF->hideCloseBtn();
     if (engine) cleanBoxes();
     _boxes.clear();
     if (_close) _close->cleanUp(), _close.reset();

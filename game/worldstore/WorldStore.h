@@ -82,6 +82,7 @@ private:
     std::unique_ptr<CurrencyHolder> _softCurrencyBox, _hardCurrencyBox;
     bool _doingReviveOnly = false;
     bool _cleaned = false;
+    bool _hungCloseMark = false;  // the bar's close mark hangs on the store icon because the store hung it
     eng::TweenPtr _delayedPotions;
     std::shared_ptr<WorldStore> _self;  // revive-only mode: the store holds itself until it closes
 };

@@ -2,8 +2,9 @@
 # The ranch on the real app headless, at two device sizes. A saved slot with three creatures on the
 # ranch (two hurt and resting) is loaded; the HUD bar opens the bag and its close button shuts it;
 # the bar opens the ranch (the first creature resting, its countdown running); the instant heal is
-# paid with Zenthi Dollars; the stats screen opens, the name field is tapped, typed into and left
-# with Return; the talent screen opens; back to the ranch and, by the bar's ranch icon, to the map;
+# paid with Zenthi Dollars; the stats screen opens, the name field is tapped, "Pip" typed in place
+# of the species name and the field left with Return; the talent screen opens; back to the ranch
+# and, by the bar's ranch icon, to the map;
 # quit exits 0. The app then starts again an hour later (--clock-offset), the ranch swiped on to the
 # next creature: the hurt creature that
 # rested while the game was closed has its health back. The saved roster holds the new name and
@@ -110,7 +111,7 @@ for size in 960x640 1280x800; do
     python3 "$src/tests/e2e/fixtures/make_ranch_slot.py" "$work/data-$size/save0.json"
     run "$size" ranch
     db="$work/data-$size/zmdb5.db"
-    [ "$(field "$db" 1 2)" = "DandylionPip" ] || { echo "$size: the new name was not saved ($(field "$db" 1 2))"; status=1; }
+    [ "$(field "$db" 1 2)" = "Pip" ] || { echo "$size: the new name was not saved ($(field "$db" 1 2))"; status=1; }
     [ "$(sqlite3 "$db" "SELECT currency FROM saves WHERE savegameindex=0")" = "500|16" ] \
         || { echo "$size: the instant heal was not paid"; status=1; }
     before=$(field "$db" 2 6)

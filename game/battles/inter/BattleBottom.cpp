@@ -42,6 +42,9 @@ constexpr int PRACTICE_CRYSTAL = 34, TUTORIAL_BAIT = 58, CATCH_LESSON = 1014;
 constexpr int MAX_OWNED = 200;
 // Room kept free at each side of the screen by a log line.
 constexpr double LOG_MARGIN = 20;
+// A log line wider than the screen is set smaller down to this scale, then on two lines this far apart.
+constexpr double LOG_MIN_SCALE = 0.7;
+constexpr double LOG_LINE_HEIGHT = 56;
 
 double nowMs() {
     auto* e = eng::Engine::current();
@@ -407,12 +410,22 @@ void BattleBottom::logEvent(const std::string& aText) {
     auto root = BattleEngineBase::stageRoot();
     auto text = AssetCreator::CreateTextureTextStandard(0, _logOffset / 20 - 150, 2, false, aText);
     if (text && root) {
-        // Centred on the screen; a line wider than the screen (less its margins) is scaled down to fit.
-        const double width = text->textWidth(), room = InitGame::visibleWidth() - 2 * LOG_MARGIN;
-        if (room > 0 && width * text->scaleX > room) text->setScale(room / width);
-        text->x = -width * text->scaleX / 2;
+        // Centred on the screen; a line wider than the screen (less its margins) is set smaller or on two lines.
+        const double room = InitGame::visibleWidth() - 2 * LOG_MARGIN;
+        if (room > 0) text->fit(aText, room, 2 * LOG_LINE_HEIGHT, 1, LOG_MIN_SCALE, LOG_LINE_HEIGHT);
+        text->x = -text->textWidth() * text->scaleX / 2;
+        // A line arriving while the ones before it still show goes below them, not over them; the
+        // stack never runs off the bottom of the screen.
+        double below = text->y;
+        std::erase_if(_logTexts, [](const std::weak_ptr<eng::Node>& w) { return !w.lock() || !w.lock()->parent(); });
+        for (const auto& w : _logTexts)
+            if (auto shown = w.lock()) below = std::max(below, shown->y + shown->localBounds().h * shown->scaleY);
+        const double height = text->textHeight() * text->scaleY;
+        text->y = std::min(below, InitGame::screenBottom() - height);
+        _logOffset = std::clamp(static_cast<int>((text->y + 150) * 20), _logOffset, 9000);
         text->cameraGroup = 2;
         root->addChild(text);
+        _logTexts.push_back(text);
         auto tw = hud::tween(text, 2,
                              {eng::nodeProp(text, eng::NodeProp::Alpha, 0),
                               eng::nodeProp(text, eng::NodeProp::Y, text->y - 50)},

@@ -110,6 +110,7 @@ private:
     int _logOffset = 0;
     double _lastLogTime = 0;
     std::vector<std::string> _lines;
+    std::vector<std::weak_ptr<eng::Node>> _logTexts;  // the log lines still on screen
     std::shared_ptr<PowerWheel> _tutorialWheel;
     std::shared_ptr<CrystalTutorialWheel> _practiceWheel;
     std::vector<std::shared_ptr<void>> _retired;  // wheels that called back from inside themselves

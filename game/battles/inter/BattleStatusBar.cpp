@@ -9,6 +9,11 @@
 namespace {
 constexpr double kPanelScaleX = 1.5, kPanelScaleY = 1.2;
 constexpr double kInverseX = 2.0 / 3.0, kInverseY = 5.0 / 6.0;
+// The element badge's place on the panel (mirrored on the opponent's side) and its scale.
+constexpr double kBadgeX = 80, kBadgeScaleX = 0.4, kBadgeScaleY = 0.5;
+// Room kept between the name and the panel's rounded end, and between the name and the badge.
+constexpr double kNameEndMargin = 12, kNameBadgeGap = 4;
+constexpr double kSwapX = 92, kSwapY = 46, kSwapScale = 0.85;
 }  // namespace
 
 std::string BattleStatusBar::elementIcon(int aElement) {
@@ -44,9 +49,10 @@ BattleStatusBar::BattleStatusBar(bool aFlip) : _team2(aFlip) {
     _healthBar->parent(_nameHolder);
     if (!aFlip) {
         _swapHolder = hud::picture("interface_rotate");
-        _swapHolder->setPosition(85, 40);
-        _swapHolder->scaleX = kInverseX;
-        _swapHolder->scaleY = kInverseY;
+        // Right of the ends of the health and energy bars, short of the crystal button.
+        _swapHolder->setPosition(kSwapX, kSwapY);
+        _swapHolder->scaleX = kInverseX * kSwapScale;
+        _swapHolder->scaleY = kInverseY * kSwapScale;
         _swapHolder->touchable = true;
         _swapHolder->onTap().add(this, "swap", [this](const eng::TouchEvent&) { onDoSwap(); });
         _nameHolder->addChild(_swapHolder);
@@ -75,11 +81,28 @@ void BattleStatusBar::setCreature(int aSlot, const std::shared_ptr<CreatureData>
     const std::string icon = species ? elementIcon(species->creatureType) : "";
     if (!icon.empty()) {
         _elementalDisplay = hud::picture(icon);
-        _elementalDisplay->setPosition(_team2 ? -80 : 80, 0);
-        _elementalDisplay->scaleX = 0.4;
-        _elementalDisplay->scaleY = 0.5;
+        _elementalDisplay->setPosition(_team2 ? -kBadgeX : kBadgeX, 0);
+        _elementalDisplay->scaleX = kBadgeScaleX;
+        _elementalDisplay->scaleY = kBadgeScaleY;
         _nameHolder->addChild(_elementalDisplay);
     }
+    fitName();
+}
+
+void BattleStatusBar::fitName() {
+    if (!_title || !_panelPicture) return;
+    // The name stands between the panel's far end and the badge, set smaller when it is longer.
+    const auto pic = _panelPicture->texture();
+    const double half = pic ? pic->width() / 2.0 : 80;
+    double badge = 0;
+    if (_elementalDisplay && _elementalDisplay->texture()) badge = _elementalDisplay->texture()->width() * kBadgeScaleX / 2;
+    const double from = -half + kNameEndMargin, to = badge > 0 ? kBadgeX - badge - kNameBadgeGap : half - kNameEndMargin;
+    const double normalX = kInverseX * InitGame::RESCALE_REVERSE, normalY = kInverseY * InitGame::RESCALE_REVERSE;
+    const double width = _title->textWidth() * normalX;
+    const double shrink = width > to - from && width > 0 ? (to - from) / width : 1;
+    _title->scaleX = normalX * shrink;
+    _title->scaleY = normalY * shrink;
+    _title->x = (_team2 ? -1 : 1) * (from + to) / 2;
 }
 
 void BattleStatusBar::startMoveQueue() {

@@ -42,6 +42,7 @@ public:
     BattleHealthBar* healthBar() const { return _healthBar.get(); }
 
 private:
+    void fitName();
     bool _team2 = false;
     eng::SpritePtr _nameHolder;
     eng::SpritePtr _panelPicture;

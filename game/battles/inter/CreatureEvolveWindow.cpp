@@ -25,7 +25,8 @@ void CreatureEvolveWindow::start() {
     auto record = _creature ? _creature->creatureData() : nullptr;
     const std::string name = record ? record->name() : "";
     _title = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlow(0, -200, 2, root, static_cast<int>(800 * InitGame::RESCALE),
-                                                            hud::upper(name) + " IS EVOLVING", 64));
+                                                            "", 64));
+    hud::setWrappedTitle(_title, hud::upper(name) + " IS EVOLVING");
     if (_title) {
         _title->setScale(InitGame::RESCALE_REVERSE);
         _title->cameraGroup = 2;
@@ -98,7 +99,7 @@ void CreatureEvolveWindow::finishEvolveCreature() {
     auto record = _creature->creatureData();
     auto species = record ? record->creatureLibraryData() : nullptr;
     if (_title) {
-        _title->setText("EVOLVED INTO " + hud::upper(species ? species->name : ""));
+        hud::setWrappedTitle(_title, "EVOLVED INTO " + hud::upper(species ? species->name : ""));
         hud::fade(_title, 1, 1);
     }
     if (record) {

@@ -41,7 +41,9 @@ inline void kill(eng::TweenPtr& aTween) {
 
 }  // namespace hud
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 namespace hud {
@@ -69,6 +71,16 @@ inline const eng::VectorTextPtr& centred(const eng::VectorTextPtr& aText) {
         aText->setPosition(x, y);
     }
     return aText;
+}
+// Sets a centred wrapping title and makes its field tall enough for every line, keeping its
+// centre where it was (a field cuts what lies below it).
+inline void setWrappedTitle(const eng::VectorTextPtr& aText, const std::string& aValue) {
+    if (!aText) return;
+    aText->setWordWrap(true);
+    aText->setText(aValue);
+    const int height = static_cast<int>(std::ceil(aText->textHeight())) + 2 * eng::VectorText::GUTTER + 4;
+    aText->setFieldSize(aText->fieldWidth(), height);
+    aText->pivotY = aText->fieldHeight() / 2.0;
 }
 // Makes a text's position the right end of its field, at mid-height.
 inline const eng::VectorTextPtr& rightEnd(const eng::VectorTextPtr& aText) {

@@ -44,9 +44,9 @@ void LearnMoveWindow::start() {
     }
     const std::string moveName = _move ? hud::upper(_move->name) : "";
     _title = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlow(0, -220, 2, root, static_cast<int>(640 * InitGame::RESCALE),
-                                                            "TRYING TO LEARN\n" + moveName, 64));
+                                                            "", 64));
+    hud::setWrappedTitle(_title, "TRYING TO LEARN\n" + moveName);
     if (_title) {
-        _title->setWordWrap(true);
         _title->setScale(InitGame::RESCALE_REVERSE);
         _title->cameraGroup = 2;
     }
@@ -73,7 +73,7 @@ void LearnMoveWindow::start() {
         _close->y(270);
         _prompt = hud::glowText(0, 140, root, 800, "CHOOSE A MOVE TO FORGET", 36);
     } else if (record && _move) {
-        if (_title) _title->setText("LEARNT " + moveName);
+        hud::setWrappedTitle(_title, "LEARNT " + moveName);
         record->learnMove(_move->id, known);
         _close->text("OK!");
         _close->x(0);
@@ -125,7 +125,7 @@ void LearnMoveWindow::onForget(int aSlot) {
 void LearnMoveWindow::doConfirmScreen() {
     _choosing = false;
     _prompt = CleaningUtils::removeNodeAndDisposeFlashText(_prompt);
-    if (_title) _title->setText("LEARNT " + (_move ? hud::upper(_move->name) : ""));
+    hud::setWrappedTitle(_title, "LEARNT " + (_move ? hud::upper(_move->name) : ""));
     if (_close) {
         _close->text("OK!");
         _close->x(0);

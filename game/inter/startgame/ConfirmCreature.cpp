@@ -15,8 +15,8 @@
 #include "inter/KitNodes.h"
 #include "inter/LongButton.h"
 #include "inter/PlainButton.h"
+#include "inter/ScreenKit.h"
 #include "library/CreatureLibraryData.h"
-#include "maps/MapBase.h"
 #include "player/PlayerData.h"
 #include "utils/GameStateUtility.h"
 #include "utils/InitGame.h"
@@ -25,9 +25,6 @@
 namespace {
 
 constexpr int kInterface = 2;
-
-double R() { return InitGame::RESCALE > 0 ? InitGame::RESCALE : 1; }
-
 
 }  // namespace
 
@@ -47,22 +44,12 @@ ConfirmCreature::ConfirmCreature(const std::shared_ptr<SideviewCreature>& aCreat
     _box = std::make_unique<LongButton>("");
     _box->parent(holder);
     _box->y(BOX_Y);
+    // The screen's own camera draws every node without a group of its own, after the interface
+    // camera: the box belongs to the interface camera alone, or it would be drawn over the field.
+    if (_box->node()) _box->node()->cameraGroup = kInterface;
 
     std::shared_ptr<CreatureData> record = _creature ? _creature->creatureData() : nullptr;
-    _field = std::make_unique<NativeText>(1);
-    _field->returnKeyLabel("done");
-    _field->autoCorrect(true);
-    _field->textAlign("center");
-    _field->fontFamily("Delicious-Heavy");
-    _field->fontSize(FONT_SIZE * R());
-    _field->borderThickness(0);
-    _field->maxChars(MAX_CHARS);
-    _field->width(FIELD_WIDTH * R());
-    const double stageW = MapBase::STAGE_WIDTH > 0 ? MapBase::STAGE_WIDTH : 960 * R();
-    const double stageH = MapBase::STAGE_HEIGHT > 0 ? MapBase::STAGE_HEIGHT : 640 * R();
-    _field->x((stageW - FIELD_WIDTH * R()) / 2);
-    _field->y(stageH / 2 + FIELD_TOP * R());
-    _field->text(record ? record->name() : std::string());
+    _field = ScreenKit::nameField(record ? record->name() : std::string(), MAX_CHARS, FIELD_TOP);
     _field->addTo(KitNodes::root());
 
     if (record) {
@@ -91,8 +78,8 @@ void ConfirmCreature::onSelect() {
     if (!_onClose) return;
     std::shared_ptr<CreatureData> record = _creature ? _creature->creatureData() : nullptr;
     if (record) {
-        // Exactly as typed; an empty name shows the species name.
-        if (_field) record->setName(_field->text());
+        // As typed; a name of blanks alone counts as none, and no name shows the species name.
+        if (_field) record->setName(ScreenKit::hasVisibleCharacter(_field->text()) ? _field->text() : std::string());
         if (PlayerData::ref) {
             PlayerData::ref->addCreature(record, true);
             // The new game now has a creature: it is the slot the title's CONTINUE opens next time.

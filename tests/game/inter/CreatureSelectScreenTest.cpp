@@ -19,6 +19,7 @@
 #include "library/CreatureLibrary.h"
 #include "library/CreatureLibraryData.h"
 #include "library/MovesLibrary.h"
+#include "lib/Picture.h"
 #include "moves/MoveData.h"
 #include "utils/Assets.h"
 #include "utils/NativeText.h"
@@ -78,14 +79,23 @@ protected:
     void tapStarter(int aIndex) { tap(CSS::TABLE[static_cast<std::size_t>(aIndex)].buttonX, CSS::BUTTON_Y); }
     void tapSelect() { tap(ConfirmCreature::SELECT_X, ConfirmCreature::BUTTONS_Y); }
     void tapBack() { tap(ConfirmCreature::BACK_X, ConfirmCreature::BUTTONS_Y); }
-    // A tap on the name field, then keys as a player types them.
+    // A tap on the name field as a player gives it (keys then go to the field).
     void focusField() {
-        NativeText* field = screen->confirmCreature()->nameField();
-        auto vp = field->viewPort();
-        engine->injectTouch(eng::TouchPhase::Began, vp.x + vp.width / 2.0, vp.y + vp.height / 2.0);
-        engine->injectTouch(eng::TouchPhase::Ended, vp.x + vp.width / 2.0, vp.y + vp.height / 2.0);
-        // A tap does not give the field the keyboard yet: the field's own call does.
-        if (field->input() && !field->input()->focused()) field->assignFocus();
+        tap(0, ConfirmCreature::BOX_Y);
+        ASSERT_TRUE(screen->confirmCreature()->nameField()->input()->focused());
+    }
+    // The dark pixels of the name field's text on the screen now.
+    int fieldInk() {
+        SDL_Surface* shot = engine->capture();
+        int dark = 0;
+        for (int x = -200; x < 200; ++x)
+            for (int y = -195; y < -145; ++y) {
+                eng::Point p = engine->designToDevice(x, y);
+                const std::uint32_t c = zvtools::pixelAt(shot, static_cast<int>(p.x), static_cast<int>(p.y));
+                dark += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 200;
+            }
+        SDL_FreeSurface(shot);
+        return dark;
     }
     void clearField() {
         for (int i = 0; i < 30; ++i) engine->injectKey(SDLK_BACKSPACE);
@@ -192,6 +202,40 @@ TEST_F(StarterChoice, SelectWithAnEmptiedNameGivesTheSpeciesNameAndJoinsAtLevelF
     ASSERT_NE(bar->bar(), nullptr);
     EXPECT_FALSE(bar->bar()->onStage());
     EXPECT_FALSE(screen->camera());
+}
+
+TEST_F(StarterChoice, TheFieldShowsTheSpeciesNameAndWhatIsTypedTakesItsPlace) {
+    open();
+    tapStarter(0);  // FLOFOX
+    NativeText* field = screen->confirmCreature()->nameField();
+    EXPECT_EQ(field->text(), "Flofox");
+    const int shown = fieldInk();
+    EXPECT_GT(shown, 100) << "the species name is drawn in the field";
+    focusField();
+    engine->injectText("Sparky");
+    EXPECT_EQ(field->text(), "Sparky");
+    const int typed = fieldInk();
+    EXPECT_GT(typed, 100) << "the typed name is drawn in the field";
+    EXPECT_NE(typed, shown);
+    // A character the font cannot draw is not taken; Backspace and more keys go on from the caret.
+    engine->injectText("\xF0\x9F\x98\x80\xE4\xB8\xAD");
+    engine->injectKey(SDLK_BACKSPACE);
+    engine->injectText("ie");
+    EXPECT_EQ(field->text(), "Sparkie");
+    tapSelect();
+    ASSERT_EQ(PlayerData::ref->creatureCount(), 1);
+    EXPECT_EQ(PlayerData::ref->creatures()[0]->name(), "Sparkie");
+}
+
+TEST_F(StarterChoice, ANameOfBlanksAloneGivesTheSpeciesName) {
+    open();
+    tapStarter(2);  // DANDYLION
+    focusField();
+    engine->injectText("   ");
+    tapSelect();
+    ASSERT_EQ(PlayerData::ref->creatureCount(), 1);
+    auto joined = PlayerData::ref->creatures()[0];
+    EXPECT_EQ(joined->name(), joined->creatureLibraryData()->name);
 }
 
 TEST_F(StarterChoice, TheChosenStarterMakesTheNewGameTheOneContinueOpens) {

@@ -6,6 +6,7 @@
 
 #include "battles/BattleEngineBase.h"
 #include "engine/core/MainQueue.h"
+#include "game/ScreenLayout.h"
 #include "game/screens/ScreensFixture.h"
 #include "events/PlayerEvent.h"
 #include "inter/CurrencyHolder.h"
@@ -220,8 +221,12 @@ TEST_F(HudBar, TheLineupIconOpensTheLineupOnlyWhereItCan) {
             EXPECT_EQ(bar->closeMark(), nullptr);
             EXPECT_TRUE(MapBase::ALLOW_INPUT);
         }
-        // The floating text rises to y -150 and goes.
+        // The floating text stands whole on the screen, rises to y -150 and goes.
         if (c.text) {
+            ASSERT_FALSE(bar->floatingTexts().empty());
+            EXPECT_TRUE(layout::fitsField(bar->floatingTexts().back()));
+            EXPECT_TRUE(layout::inside(layout::ink(bar->floatingTexts().back()), layout::screen()))
+                << layout::ink(bar->floatingTexts().back());
             step(GI::FLOAT_SECONDS / 2);
             ASSERT_FALSE(bar->floatingTexts().empty());
             EXPECT_LT(bar->floatingTexts().back()->y, 0);

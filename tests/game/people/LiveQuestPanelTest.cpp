@@ -1,5 +1,7 @@
 // The live-quest panel: its place, its line for every rule, the tap that switches the live quest,
 // and the arrows it rebuilds.
+#include <algorithm>
+
 #include "game/people/PeopleTestWorld.h"
 #include "maps/assets/QuestArrow.h"
 #include "quests/Quest.h"
@@ -27,7 +29,13 @@ protected:
         hooks.shownMap = [this]() -> std::pair<MapUnit*, MapWithNPCs*> { return {avatar.get(), map.get()}; };
         PlayerDataWithQuests::mapShown = [] { return true; };
     }
-    std::string line() const { return player->activeQuestText() ? player->activeQuestText()->text() : "<none>"; }
+    // The panel's line, as one line (a long one is shown on two).
+    std::string line() const {
+        if (!player->activeQuestText()) return "<none>";
+        std::string t = player->activeQuestText()->text();
+        std::replace(t.begin(), t.end(), '\n', ' ');
+        return t;
+    }
 };
 
 }  // namespace
@@ -153,7 +161,9 @@ TEST_F(LivePanel, ALongLineIsSetSmallerToStayInsideTheBubble) {
     auto text = player->activeQuestText();
     EXPECT_EQ(shortScale, 0.7);
     EXPECT_LT(text->scaleX, 0.7);
-    EXPECT_LE(text->textWidth() * text->scaleX, 290.5);
+    EXPECT_LE(text->textWidth() * text->scaleX, PlayerDataWithQuests::LINE_WIDTH + 0.5);
+    EXPECT_LE(text->textHeight() * text->scaleY, PlayerDataWithQuests::LINE_HEIGHT + 0.5);
+    EXPECT_EQ(text->numLines(), 2);
     player->cleanActiveQuestSprite();
     Assets::fontTextureAtlas = nullptr;
 }

@@ -259,6 +259,41 @@ TEST_F(SaveSlotWindow, AnUntouchedNameFieldGivesTheNameNameThroughContinue) {
     EXPECT_EQ(worldsEntered, 1);
 }
 
+TEST_F(SaveSlotWindow, AnEmptyOrBlankNameIsNotTakenAndUndrawableCharactersAreDropped) {
+    open();
+    tapSlot(0);
+    tapNode(window->genderScreen()->femaleBox());
+    NativeText* field = window->nameScreen()->field();
+    ASSERT_NE(field, nullptr);
+    tap(0, 165);
+    ASSERT_TRUE(field->input()->focused());
+    // Emoji and Chinese are not in the game's font: dropped as they are typed.
+    engine->injectText("\xF0\x9F\x98\x80\xE4\xB8\xAD");
+    EXPECT_EQ(field->text(), "");
+    struct Case {
+        const char* typed;
+        bool byReturn;
+    };
+    for (const Case& c : {Case{"", true}, Case{"", false}, Case{"   ", true}, Case{"   ", false}}) {
+        SCOPED_TRACE(std::string("'") + c.typed + (c.byReturn ? "' by return" : "' by CONTINUE"));
+        engine->injectText(c.typed);
+        if (c.byReturn)
+            engine->injectKey(SDLK_RETURN);
+        else
+            tapNode(window->nameScreen()->continueButton()->node());
+        eng::MainQueue::instance().drain();
+        EXPECT_TRUE(codes.empty());
+        EXPECT_EQ(worldsEntered, 0);
+        ASSERT_NE(window->nameScreen()->field(), nullptr);
+        EXPECT_TRUE(field->input()->focused()) << "the field keeps its focus";
+    }
+    engine->injectText("Jo");
+    tapNode(window->nameScreen()->continueButton()->node());
+    ASSERT_EQ(codes, std::vector<int>{0});
+    EXPECT_EQ(PlayerData::ref->name(), "      Jo");
+    eng::MainQueue::instance().drain();
+}
+
 TEST_F(SaveSlotWindow, MainMenuPassesTen) {
     open();
     tapNode(window->mainMenuButton()->node());

@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "engine/app/Engine.h"
 #include "engine/gfx/TextureRegistry.h"
@@ -260,4 +263,61 @@ TEST_F(AssetCreatorTest, NativeTextGeometryFollowsTheFont) {
     NativeText::measureFontHeight = saved;
     EXPECT_EQ(NativeText::heightFor(50, 2, 0), 104u);
     EXPECT_EQ(NativeText::viewPortFor(10.5, 0, 100, 50, 42, 2, 1).height, 116);
+}
+
+// Every blank of a texture-font line shows as a gap of 5 pixels or more between its words at half
+// size, the smallest the game sets its lines, and no gap inside a word is as wide.
+TEST_F(AssetCreatorTest, TextureFontBlanksShowAsGapsBetweenWords) {
+    InitGame::RESCALE = 1;
+    Assets::init();
+    auto cam = eng::Camera::create(0xFFFFFFFFu, 1);
+    engine.root()->addChild(cam);
+    auto bg = eng::Sprite::create(engine.textures().createSolid("bg", 960, 640, 0xFFFFFFFFu));
+    engine.root()->addChild(bg);
+    struct Line {
+        const char* text;
+        double scale;
+    };
+    const Line lines[] = {{"Say hello to Ricky by the village green", 0.5},
+                          {"Talk to Jaclyn", 0.5},
+                          {"Caught 0/1 Dragonfry (Complete)", 0.5},
+                          {"KICK missed! Flofox used TACKLE", 0.5}};
+    double y = -280;
+    std::vector<eng::TextureFontTextPtr> texts;
+    for (const Line& l : lines) {
+        texts.push_back(AssetCreator::CreateTextureTextLargeBlue(-460, static_cast<int>(y), 0, true, std::string(l.text), l.scale));
+        y += 120;
+    }
+    SDL_Surface* shot = engine.capture();
+    ASSERT_TRUE(shot);
+    y = -280;
+    for (std::size_t i = 0; i < texts.size(); ++i, y += 120) {
+        SCOPED_TRACE(lines[i].text);
+        const double height = texts[i]->textHeight() * lines[i].scale;
+        // Which device columns of the line hold ink.
+        std::vector<bool> ink;
+        for (int x = -460; x < 480; ++x) {
+            bool any = false;
+            for (int dy = 0; dy < height && !any; ++dy) {
+                eng::Point p = engine.designToDevice(x, y + dy);
+                any = (zvtools::pixelAt(shot, static_cast<int>(p.x), static_cast<int>(p.y)) & 0xFFFFFF) != 0xFFFFFF;
+            }
+            ink.push_back(any);
+        }
+        // Runs of empty columns of 5 pixels or more between the first and the last ink.
+        const auto first = std::find(ink.begin(), ink.end(), true) - ink.begin();
+        const auto last = ink.rend() - std::find(ink.rbegin(), ink.rend(), true) - 1;
+        int gaps = 0, run = 0;
+        for (auto x = first; x <= last; ++x) {
+            if (!ink[static_cast<std::size_t>(x)]) {
+                ++run;
+                continue;
+            }
+            if (run >= 5) ++gaps;
+            run = 0;
+        }
+        const auto blanks = std::count(lines[i].text, lines[i].text + std::strlen(lines[i].text), ' ');
+        EXPECT_EQ(gaps, blanks);
+    }
+    SDL_FreeSurface(shot);
 }

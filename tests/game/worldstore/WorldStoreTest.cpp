@@ -303,6 +303,20 @@ TEST_F(Store, FromABattleItMarksTheStoreIconAndShowsTheBarsBoxesUntilItCloses) {
     BattleEngineBase::BATTLE_ACTIVE = false;
 }
 
+TEST_F(Store, OverTheRanchItKeepsTheRanchsCloseMarkAndShowsItsBoxesOnTheInterfaceCamera) {
+    GeneralInterface bar;
+    bar.showCloseBtn(GeneralInterface::RANCH);
+    ASSERT_TRUE(bar.closeMark() && bar.closeMark()->parent());
+    // No map camera: the ranch has taken the map down.
+    store = WorldStore::create(true, true);
+    ASSERT_NE(store->softCurrencyBox(), nullptr);
+    EXPECT_EQ(store->softCurrencyBox()->node()->cameraGroup, 2u);
+    EXPECT_EQ(bar.closeButtonIndex(), GeneralInterface::RANCH);
+    store->cleanUp();
+    EXPECT_EQ(bar.closeButtonIndex(), GeneralInterface::RANCH);
+    EXPECT_TRUE(bar.closeMark() && bar.closeMark()->parent());
+}
+
 TEST_F(Store, TheBagsStoreSlotOpensTheStoreOnItsFilter) {
     BagScreenServices::resetForTests();
     WorldStoreBagWindow::install();

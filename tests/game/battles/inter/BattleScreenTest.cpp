@@ -283,6 +283,13 @@ TEST_F(BattleScreenTest, AFourMoveCreatureForgetsAMoveOrDeclines) {
         int called = 0;
         auto window = LearnMoveWindow::open(view, [&](int i) { called = i; }, 1);
         ASSERT_EQ(window->forgetButtons().size(), 4u);
+        // Both lines of the title show, the offered move's name among them, clear of the buttons.
+        ASSERT_TRUE(window->title());
+        EXPECT_EQ(window->title()->numLines(), 2);
+        EXPECT_GE(window->title()->fieldHeight(), window->title()->textHeight());
+        EXPECT_TRUE(layout::inside(layout::ink(window->title()), layout::screen())) << layout::ink(window->title());
+        for (auto& b : window->forgetButtons())
+            EXPECT_FALSE(layout::overlap(layout::ink(window->title()), layout::picture(b->node())));
         tapButton(window->forgetButtons()[2].get());  // the first second takes no taps
         EXPECT_EQ(c->getMoves()[2]->moveID, before[2]);
         wait(1.1);
