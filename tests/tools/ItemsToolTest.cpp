@@ -18,6 +18,7 @@
 
 #include "inventory/ItemsManager.h"
 #include "utils/Assets.h"
+#include "tests/support/TempDataDir.h"
 
 namespace {
 
@@ -27,12 +28,6 @@ using nlohmann::json;
 const fs::path kSource = fs::path(ZV_SOURCE_DIR) / "content" / "items";
 const fs::path kAssets = fs::path(ZV_BIN_DIR) / ".." / "assets";
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class ItemsTool : public ::testing::Test {
 protected:
@@ -42,7 +37,7 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir / "content");
         fs::copy(kSource, dir / "content", fs::copy_options::recursive);
-        table = json::parse(slurp(dir / "content" / "items.json"));
+        table = json::parse(support::readFile(dir / "content" / "items.json"));
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -66,7 +61,7 @@ protected:
                                 " --out " + (dir / "out").string() + " --sheet " + (dir / "sheet.png").string() +
                                 " 2>" + (dir / "err.txt").string();
         int status = std::system(cmd.c_str());
-        err = slurp(dir / "err.txt");
+        err = support::readFile(dir / "err.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
@@ -79,7 +74,7 @@ protected:
 
 TEST_F(ItemsTool, BuildsTheShippedTableAsTheBuildDid) {
     ASSERT_EQ(run(), 0) << err;
-    EXPECT_EQ(slurp(dir / "out" / Assets::ITEMS_FILE_PATH), slurp(kAssets / Assets::ITEMS_FILE_PATH));
+    EXPECT_EQ(support::readFile(dir / "out" / Assets::ITEMS_FILE_PATH), support::readFile(kAssets / Assets::ITEMS_FILE_PATH));
     EXPECT_TRUE(fs::exists(dir / "sheet.png"));
 }
 

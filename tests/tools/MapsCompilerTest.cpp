@@ -11,17 +11,12 @@
 #include "maps/MapBase.h"
 #include "maps/assets/BattleCreationData.h"
 #include "utils/Compressor.h"
+#include "tests/support/TempDataDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class MapsCompiler : public ::testing::Test {
 protected:
@@ -40,12 +35,12 @@ protected:
                           "/content/species/species.json\" --out \"" + (dir / aOut).string() + "\" 2> \"" +
                           (dir / "err.txt").string() + "\"";
         int rc = std::system(cmd.c_str());
-        errors = readText(dir / "err.txt");
+        errors = support::readFile(dir / "err.txt");
         return rc;
     }
     // Replaces the first occurrence of a text in a map source.
     void edit(const std::string& aFile, const std::string& aFrom, const std::string& aTo) {
-        std::string s = readText(dir / "maps" / aFile);
+        std::string s = support::readFile(dir / "maps" / aFile);
         auto at = s.find(aFrom);
         ASSERT_NE(at, std::string::npos) << aFrom;
         s.replace(at, aFrom.size(), aTo);
@@ -61,14 +56,14 @@ TEST_F(MapsCompiler, TheGamesMapsCompileTheSameTwiceAndPassTheGamesCheck) {
     ASSERT_EQ(run("b"), 0) << errors;
     int maps = 0;
     for (const auto& e : fs::directory_iterator(dir / "a" / "maps")) {
-        const std::string text = readText(e.path());
-        EXPECT_EQ(text, readText(dir / "b" / "maps" / e.path().filename()));
+        const std::string text = support::readFile(e.path());
+        EXPECT_EQ(text, support::readFile(dir / "b" / "maps" / e.path().filename()));
         std::string why;
         EXPECT_TRUE(MapBase::checkMapText(text, &why)) << e.path() << ": " << why;
         ++maps;
     }
     EXPECT_EQ(maps, 33);
-    EXPECT_EQ(readText(dir / "a/tiles/temperateTileSet5.png"), readText(dir / "b/tiles/temperateTileSet5.png"));
+    EXPECT_EQ(support::readFile(dir / "a/tiles/temperateTileSet5.png"), support::readFile(dir / "b/tiles/temperateTileSet5.png"));
     EXPECT_TRUE(fs::exists(dir / "a/atlases/WalkCycleXML.xml"));
     EXPECT_TRUE(fs::exists(dir / "a/atlases/FemaleWalkCycle.png"));
 }
@@ -76,7 +71,7 @@ TEST_F(MapsCompiler, TheGamesMapsCompileTheSameTwiceAndPassTheGamesCheck) {
 TEST_F(MapsCompiler, AnNPCBattleReadsBackAsTheBattleSetup) {
     ASSERT_EQ(run(), 0) << errors;
     // Logan, NPC 8 of Dittisham: two creatures, challenges on sight while quest 18 is active.
-    const std::string text = readText(dir / "out/maps/Dittisham.txt");
+    const std::string text = support::readFile(dir / "out/maps/Dittisham.txt");
     const std::string npcs = Compressor::UnCompress(MapBase::splitMapText(text)[1]);
     std::string logan;
     std::size_t start = 0;
@@ -154,7 +149,7 @@ TEST_F(MapsCompiler, ABareMapOfAnyKindFails) {
         SCOPED_TRACE(file);
         fs::remove_all(dir / "maps");
         fs::copy(fs::path(ZV_SOURCE_DIR) / "content/maps", dir / "maps", fs::copy_options::recursive);
-        std::string s = readText(dir / "maps" / file);
+        std::string s = support::readFile(dir / "maps" / file);
         std::string kept;
         std::istringstream in(s);
         for (std::string line; std::getline(in, line);)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "utils/Compressor.h"
+#include "tests/support/TempDataDir.h"
 
 namespace {
 
@@ -37,15 +38,9 @@ protected:
         ToolRun r;
         int rc = std::system(cmd.c_str());
         r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-        r.out = slurp(out);
-        r.err = slurp(err);
+        r.out = support::readFile(out);
+        r.err = support::readFile(err);
         return r;
-    }
-    static std::string slurp(const fs::path& p) {
-        std::ifstream f(p, std::ios::binary);
-        std::ostringstream s;
-        s << f.rdbuf();
-        return s.str();
     }
     fs::path dir;
 };

@@ -9,18 +9,13 @@
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+#include "tests/support/TempDataDir.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class QuestsCompiler : public ::testing::Test {
 protected:
@@ -41,10 +36,10 @@ protected:
                           "/content/species/species.json" +
                           "\" 2> \"" + (dir / "err.txt").string() + "\"";
         int rc = std::system(cmd.c_str());
-        errors = slurp(dir / "err.txt");
+        errors = support::readFile(dir / "err.txt");
         return rc;
     }
-    json load(const std::string& name) { return json::parse(slurp(dir / name)); }
+    json load(const std::string& name) { return json::parse(support::readFile(dir / name)); }
     void save(const std::string& name, const json& j) { std::ofstream(dir / name) << j.dump(2); }
     json& questIn(json& doc, int id) {
         for (auto& q : doc["quests"])
@@ -60,11 +55,11 @@ protected:
 
 TEST_F(QuestsCompiler, GameContentCompilesToTheBuiltTable) {
     ASSERT_EQ(run(), 0) << errors;
-    std::string table = slurp(dir / "out.txt");
-    EXPECT_EQ(table, slurp(fs::path(ZV_BUILD_ASSETS_DIR) / "quests.txt"));
+    std::string table = support::readFile(dir / "out.txt");
+    EXPECT_EQ(table, support::readFile(fs::path(ZV_BUILD_ASSETS_DIR) / "quests.txt"));
     EXPECT_EQ(std::count(table.begin(), table.end(), '|'), 100);
     ASSERT_EQ(run(), 0);
-    EXPECT_EQ(slurp(dir / "out.txt"), table);  // deterministic
+    EXPECT_EQ(support::readFile(dir / "out.txt"), table);  // deterministic
 }
 
 TEST_F(QuestsCompiler, UnknownNPCIsNamedWithFileAndRecord) {
