@@ -49,19 +49,7 @@ coins() { sqlite3 "$1" "SELECT currency FROM saves WHERE savegameindex=0" | cut 
 
 status=0
 size=960x640
-run() {  # run NAME: plays $work/NAME.txt on a fresh copy of the slot
-    local name=$1
-    data="$work/data-$name"
-    rm -rf "$data"; mkdir -p "$data"
-    cp "$src/tests/e2e/fixtures/slot_battle_ready.json" "$data/save0.json"
-    local rc=0
-    "$app" --headless --size "$size" --fixed-step 16 --seed 1 --data-dir "$data" --script "$work/$name.txt" \
-        --shot-dir "$work/shots" --frames 40000 > "$work/$name.log" 2>&1 || rc=$?
-    if [ $rc -ne 0 ]; then
-        echo "$name: the app exited with $rc"; tail -20 "$work/$name.log"; status=1
-    fi
-}
-check_shot() { check_shots "$src" "$size" "$work/shots" "$@" || status=1; }
+run() { play_slot "$1" "$src/tests/e2e/fixtures/slot_battle_ready.json"; }  # run NAME
 
 read -r count0 xp0 _ < <(saved roster "$src/tests/e2e/fixtures/slot_battle_ready.json")
 

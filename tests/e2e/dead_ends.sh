@@ -90,19 +90,6 @@ print(int(unpack(unpack(packed).split("|")[0].split(",")[int(sys.argv[3])]).spli
 PY
 }
 
-run() {  # run NAME SLOT: plays $work/NAME.txt on a fresh copy of the slot file
-    local name=$1
-    data="$work/data-$name"
-    rm -rf "$data"; mkdir -p "$data"
-    cp "$2" "$data/save0.json"
-    local rc=0
-    "$app" --headless --size "$size" --fixed-step 16 --seed 1 --data-dir "$data" --script "$work/$name.txt" \
-        --shot-dir "$work/shots" --frames 40000 > "$work/$name.log" 2>&1 || rc=$?
-    if [ $rc -ne 0 ]; then
-        echo "$name: the app exited with $rc"; tail -20 "$work/$name.log"; status=1
-    fi
-}
-check_shot() { check_shots "$src" "$size" "$work/shots" "$@" || status=1; }
 
 load_slot() { printf 'wait 300\ntap -170 90\nwait 300\ntap -20 -120\nwait 2500\n'; }
 
@@ -137,7 +124,7 @@ slot "$src/tests/e2e/fixtures/slot_battle_ready.json" \
     echo "wait 6000"
     echo "quit"
 } > "$work/moves.txt"
-run moves "$work/empty_move.json"
+play_slot moves "$work/empty_move.json"
 before=$(health "$work/empty_move.json" 0)
 after=$(health "$data/zmdb5.db" 0)
 [ "$after" -lt "$before" ] || { echo "moves: no turn ran after the empty move (the leader's health $before, then $after)"; status=1; }
@@ -148,7 +135,7 @@ slot "$src/tests/e2e/fixtures/slot_battle_ready.json" \
     'd["lastMap"] = "Dittisham Peak"; q = unpack(d["quests"]).split("|"); q[1] = ",".join(i for i in q[1].split(",") if i != "999"); d["quests"] = pack("|".join(q))' \
     "$work/peak.json"
 { load_slot; echo "shot dead_peak_arrival"; echo "quit"; } > "$work/peak.txt"
-run peak "$work/peak.json"
+play_slot peak "$work/peak.json"
 grep -q "MapLoaded / Dittisham Peak" "$work/peak.log" || { echo "peak: no Peak"; status=1; }
 check_shot dead_peak_arrival
 
@@ -161,7 +148,7 @@ check_shot dead_peak_arrival
     echo "shot dead_panel_switched"
     echo "quit"
 } > "$work/panel.txt"
-run panel "$src/tests/e2e/fixtures/slot_battle_ready.json"
+play_slot panel "$src/tests/e2e/fixtures/slot_battle_ready.json"
 # The map below the panel (its lower half) has not moved: the avatar did not walk.
 same "$work/shots/dead_panel_before.png" "$work/shots/dead_panel_switched.png" 0 330 960 640 ||
     { echo "panel: the map moved after the switch's tap"; status=1; }
@@ -180,7 +167,7 @@ slot "$src/tests/e2e/fixtures/slot_battle_ready.json" 'team[1:] = []' "$work/alo
     echo "wait 1500"
     echo "quit"
 } > "$work/lineup.txt"
-run lineup "$work/alone.json"
+play_slot lineup "$work/alone.json"
 places=$(team "$data/zmdb5.db")
 [ "${places%% *}" != "-" ] || { echo "lineup: the team is saved as '$places'"; status=1; }
 check_shot dead_lineup_alone
@@ -197,7 +184,7 @@ for case in "head 5 -140" "beside -32 -100"; do
         echo "shot dead_mayor_$name"
         echo "quit"
     } > "$work/mayor_$name.txt"
-    run "mayor_$name" "$work/mayor.json"
+    play_slot "mayor_$name" "$work/mayor.json"
     check_shot "dead_mayor_$name"
 done
 
@@ -206,7 +193,7 @@ slot "$src/tests/e2e/fixtures/slot_battle_ready.json" \
     'now = time.time(); d["lastSaveTime"] = int(now * 1000); team[1][5] = b36(5); team[1][21] = "1"; team[1][20] = b36(now)' \
     "$work/resting.json"
 { load_slot; echo "away 3600"; echo "wait 1500"; echo "quit"; } > "$work/away.txt"
-run away "$work/resting.json"
+play_slot away "$work/resting.json"
 rested=$(health "$data/zmdb5.db" 1)
 [ "$rested" -gt 40 ] || { echo "away: the resting creature has $rested health after an hour away"; status=1; }
 grep -q "Unload" "$work/away.log" || { echo "away: the app never went to the background"; status=1; }
@@ -226,7 +213,7 @@ grep -q "Unload" "$work/away.log" || { echo "away: the app never went to the bac
     echo "shot dead_board_closed"
     echo "quit"
 } > "$work/board.txt"
-run board "$src/tests/e2e/fixtures/slot_battle_ready.json"
+play_slot board "$src/tests/e2e/fixtures/slot_battle_ready.json"
 grep -q "Leaderboard creatures_caught" "$work/board.log" || { echo "board: the leaderboard was not asked for"; status=1; }
 check_shot dead_board_open
 check_shot dead_board_closed
@@ -247,7 +234,7 @@ slot "$src/tests/e2e/fixtures/slot_battle_ready.json" 'd["lastMap"] = "Kingsbrid
     echo "shot dead_doorman_dumped"
     echo "quit"
 } > "$work/doorman.txt"
-run doorman "$work/kingsbridge.json"
+play_slot doorman "$work/kingsbridge.json"
 grep -q "MapLoaded / Cartel HQ" "$work/doorman.log" && { echo "doorman: the tower was entered"; status=1; }
 check_shot dead_doorman_speaks
 check_shot dead_doorman_dumped

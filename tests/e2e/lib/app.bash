@@ -9,7 +9,8 @@
 #                 that sets its own EXIT trap removes it there; with ZV_KEEP=DIR set, DIR is used
 #                 instead and kept, to look at a run's files afterwards);
 #   - exports the headless SDL drivers (video and audio dummy, software renderer);
-#   - sources lib/shots.bash (check_shots, see there).
+#   - sources lib/shots.bash (check_shots, see there);
+#   - defines play_slot and check_shot (below) for scripts that play several runs at one $size.
 set -euo pipefail
 bin=${1:?bin dir}
 src=${2:?source dir}
@@ -23,3 +24,20 @@ else
     trap 'rm -rf "$work"' EXIT
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/shots.bash"
+
+# play_slot NAME SLOT: plays $work/NAME.txt at $size, fixed step and seed, on a fresh copy of the slot
+# file SLOT in the data folder $data ($work/data-NAME); shots go to $work/shots. A run that exits with
+# other than 0 prints the end of its log and sets status=1.
+play_slot() {
+    local name=$1 rc=0
+    data="$work/data-$name"
+    rm -rf "$data"; mkdir -p "$data"
+    cp "$2" "$data/save0.json"
+    "$app" --headless --size "$size" --fixed-step 16 --seed 1 --data-dir "$data" --script "$work/$name.txt" \
+        --shot-dir "$work/shots" --frames 40000 > "$work/$name.log" 2>&1 || rc=$?
+    if [ $rc -ne 0 ]; then
+        echo "$name: the app exited with $rc"; tail -20 "$work/$name.log"; status=1
+    fi
+}
+# check_shot SHOT...: the shots of $work/shots at $size against their references; a mismatch sets status=1.
+check_shot() { check_shots "$src" "$size" "$work/shots" "$@" || status=1; }
