@@ -1,10 +1,13 @@
 #include "inventory/CreatureIconDisplay.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "battles/inter/BarDisplay.h"
 #include "battles/inter/BattleHealthBar.h"
 #include "creatureinfo/CreatureData.h"
 #include "library/CreatureLibraryData.h"
+#include "library/SpeciesOffset.h"
 #include "utils/CleaningUtils.h"
 #include "utils/TextureManager.h"
 
@@ -30,15 +33,39 @@ CreatureIconDisplay::CreatureIconDisplay(std::shared_ptr<CreatureData> aCreature
         if (auto species = _creature->creatureLibraryData()) side = species->sideViewClass();
     _picture = eng::Sprite::create(side);
     _picture->cameraGroup = 2;
-    // Sprites are drawn centred on their origin, so the fitted picture stands in the frame's middle.
-    double f = fitFactor(_picture->textureWidth(), _picture->textureHeight());
-    _picture->setScale(2 * f / FRAME_SCALE);
     _frame->addChild(_picture);
 
     _healthBar = std::make_unique<BattleHealthBar>(0.4);
     _healthBar->setCreature(_creature, true);
     _healthBar->smallDisplay();
     _healthBar->parent(_frame);
+    placePicture();
+}
+
+// The creature stands on its feet (the species' pivot of the picture) at the frame's middle, on the
+// small health bar, its whole picture between the frame's rim and the bar: the fit rule's size,
+// smaller when the picture would not fit that room.
+void CreatureIconDisplay::placePicture() {
+    const double w = _picture->textureWidth(), h = _picture->textureHeight();
+    if (w <= 0 || h <= 0) return;
+    const eng::Rect frame = _frame->localBounds();
+    const double top = frame.y + RIM;
+    double bottom = frame.y + frame.h - RIM;
+    if (auto* bar = _healthBar->healthBar(); bar && bar->background()) {
+        const auto& bg = *bar->background();
+        bottom = std::min(bottom, bg.y + bg.localBounds().y * std::fabs(bg.scaleY) - BAR_GAP);
+    }
+    SpeciesPoint feet{static_cast<int>(w / 2), static_cast<int>(h)};
+    if (_creature)
+        if (auto species = _creature->creatureLibraryData()) feet = species->battleTextureOffset;
+    const double halfWidth = frame.w / 2 - RIM;
+    const double wide = std::max({1.0, static_cast<double>(feet.x), w - feet.x});
+    double scale = 2 * fitFactor(w, h) / FRAME_SCALE;
+    scale = std::min({scale, (bottom - top) / h, halfWidth / wide});
+    _picture->setScale(scale);
+    _picture->x = 0;
+    _picture->y = bottom - (h - feet.y) * scale;
+    SpeciesOffset::place(*_picture, feet);
 }
 
 CreatureIconDisplay::~CreatureIconDisplay() { cleanUp(); }

@@ -1,6 +1,6 @@
 #pragma once
 // A team creature offered on the bag screen: the item holder frame (scale 1.3) answering taps,
-// the creature's side-view picture fitted into it and a small health bar on it.
+// the creature's side-view picture standing on its feet above the small health bar on it.
 #include <functional>
 #include <memory>
 
@@ -16,6 +16,9 @@ public:
     static constexpr double FRAME_SCALE = 1.3;
     // The picture is fitted into a box of this size, then drawn twice as large.
     static constexpr double FIT_SIZE = 40;
+    // Frame units kept free inside the frame's edge, and between the picture and the health bar.
+    static constexpr double RIM = 6;
+    static constexpr double BAR_GAP = 1;
 
     explicit CreatureIconDisplay(std::shared_ptr<CreatureData> aCreature);
     ~CreatureIconDisplay();
@@ -38,6 +41,8 @@ public:
     const std::shared_ptr<CreatureData>& creature() const { return _creature; }
 
 private:
+    void placePicture();
+
     std::shared_ptr<CreatureData> _creature;
     Callback _callback;
     eng::SpritePtr _frame;

@@ -16,6 +16,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Camera.h"
+#include "game/ScreenLayout.h"
 #include "events/CreatureEvent.h"
 #include "inter/PlainButton.h"
 #include "inventory/BagScreenServices.h"
@@ -625,4 +626,38 @@ TEST_F(BagScreen, HealthBarKindsAndCompactLayout) {
 
     EXPECT_DOUBLE_EQ(CreatureIconDisplay::fitFactor(80, 20), 0.5);
     EXPECT_DOUBLE_EQ(CreatureIconDisplay::fitFactor(30, 30), 1);
+}
+
+// Every species' icon: the whole picture inside the frame's rim and above the small health bar, its
+// feet (the species' pivot) at the frame's middle; the team's icons clear of each other.
+TEST_F(BagScreen, EverySpeciesStandsWholeInItsIconAboveTheHealthBar) {
+    int checked = 0;
+    for (const auto& s : species->allCreatures()) {
+        if (!s || s->id <= 0) continue;
+        SCOPED_TRACE(s->name);
+        auto c = creature(s->id, 5);
+        CreatureIconDisplay icon(c);
+        icon.parent(engine->root());
+        ASSERT_GT(icon.picture()->textureWidth(), 0);
+        const layout::Box frame = layout::picture(icon.frame()), pic = layout::picture(icon.picture());
+        const layout::Box bar = layout::picture(icon.healthBar()->healthBar()->background());
+        EXPECT_TRUE(layout::inside(pic, frame)) << pic << " " << frame;
+        EXPECT_LE(pic.b, bar.t) << pic << " " << bar;
+        const eng::Point feet = icon.picture()->localToWorld(icon.picture()->pivotX, icon.picture()->pivotY);
+        EXPECT_NEAR(feet.x, (frame.l + frame.r) / 2, 1);
+        // Not shrunk past what the room above the bar allows.
+        EXPECT_GT(pic.b - pic.t, 0.8 * (bar.t - frame.t) - 1) << pic << " " << frame;
+        icon.cleanUp();
+        c->cleanUp();
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
+
+    open();
+    tap(slotOf(APPLE)->node());
+    ASSERT_EQ(screen->creatureIcons().size(), 2u);
+    const layout::Box first = layout::whole(screen->creatureIcons()[0]->frame()),
+                      second = layout::whole(screen->creatureIcons()[1]->frame());
+    EXPECT_FALSE(layout::overlap(first, second)) << first << " " << second;
+    EXPECT_TRUE(layout::inside(first, layout::screen())) << first;
 }
