@@ -1,6 +1,7 @@
 #include "library/SpeciesOffset.h"
 #include "inventory/DisplayableInventory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <numbers>
@@ -35,8 +36,8 @@ constexpr int kInterface = 2;
 // Places of the details, the offers and the follow-up view on the design screen.
 constexpr int kDetailsX = -460;
 constexpr int kNameY = -280;
-constexpr double kPictureX = -400, kPictureY = -150;
-constexpr int kDescriptionY = -90;
+// The close-up stands under the name's two lines, fitted into a square, and the description under it.
+constexpr double kPictureX = -400, kPictureSize = 96, kDetailsGap = 4;
 constexpr int kPromptY = 120;
 constexpr double kIconsX = -400, kIconsY = 215, kIconsStep = 120;
 constexpr double kUseButtonX = -300, kUseButtonY = 220;
@@ -395,15 +396,25 @@ void DisplayableInventory::selectItem(std::shared_ptr<Item> aItem) {
                                                                 upper(aItem->name) + " x " + std::to_string(held), 40);
     _nameText->setWordWrap(true);
     _nameText->setFieldSize(_nameText->fieldWidth(), static_cast<int>(2 * (40 * r + 6)));
+    // A word wider than the field is set smaller; two lines of the font can stand taller than the
+    // field: it grows to hold them.
+    AssetCreator::shrinkToFit(_nameText, _nameText->format().size,
+                              _nameText->fieldWidth() - 2 * eng::VectorText::GUTTER);
+    const int nameHeight = static_cast<int>(std::ceil(_nameText->textHeight() + 2 * eng::VectorText::GUTTER));
+    if (nameHeight > _nameText->fieldHeight()) _nameText->setFieldSize(_nameText->fieldWidth(), nameHeight);
     _nameText->setScale(InitGame::RESCALE_REVERSE);
     setGroup(_nameText);
 
+    const double nameBottom = kNameY + _nameText->fieldHeight() * InitGame::RESCALE_REVERSE;
     _closeUpPicture = eng::Sprite::create(aItem->closeUp());
-    _closeUpPicture->setPosition(kPictureX, kPictureY);
+    const double side = std::max(_closeUpPicture->textureWidth(), _closeUpPicture->textureHeight());
+    if (side > kPictureSize) _closeUpPicture->setScale(kPictureSize / side);
+    _closeUpPicture->setPosition(kPictureX, nameBottom + kDetailsGap + kPictureSize / 2);
     setGroup(_closeUpPicture);
     root->addChild(_closeUpPicture);
 
-    _descriptionText = AssetCreator::CreateLeftFlashTextSolidGlow(kDetailsX, kDescriptionY, kInterface, root,
+    const int descriptionY = static_cast<int>(nameBottom + 2 * kDetailsGap + kPictureSize);
+    _descriptionText = AssetCreator::CreateLeftFlashTextSolidGlow(kDetailsX, descriptionY, kInterface, root,
                                                                   device(370), aItem->description, 32, 0xFFFFFF,
                                                                   AssetCreator::TEXT_COLOUR);
     _descriptionText->setWordWrap(true);

@@ -661,3 +661,37 @@ TEST_F(BagScreen, EverySpeciesStandsWholeInItsIconAboveTheHealthBar) {
     EXPECT_FALSE(layout::overlap(first, second)) << first << " " << second;
     EXPECT_TRUE(layout::inside(first, layout::screen())) << first;
 }
+
+// Every item of the catalogue, held 99 times: its name (on two lines when long) inside its field,
+// the close-up under the name and the description under the close-up, none touching another, at
+// the game's device sizes.
+TEST_F(BagScreen, EveryItemsDetailsStandClearOfEachOther) {
+    layout::DeviceSize device;
+    int checked = 0;
+    for (const auto& [w, h] : layout::kDeviceSizes) {
+        device.set(w, h);
+        for (const auto& item : ItemsManager::ref->getAllItems()) {
+            if (!item) continue;
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + item->name);
+            record.bag.loadFromString(Compressor::Compress(std::to_string(item->id) + ",99|"));
+            open();
+            if (!slotOf(item->id)) {  // a bundle opens into other items: not held as itself
+                screen->onInventoryClose();
+                continue;
+            }
+            tap(slotOf(item->id)->node());
+            ASSERT_TRUE(screen->detailsName());
+            const auto name = screen->detailsName();
+            EXPECT_TRUE(layout::fitsField(name));
+            EXPECT_LE(name->textHeight(), name->fieldHeight());
+            const layout::Box words = layout::ink(name), pic = layout::picture(screen->detailsPicture()),
+                              about = layout::ink(screen->detailsDescription());
+            EXPECT_LT(words.b, pic.t) << words << " " << pic;
+            EXPECT_LT(pic.b, about.t) << pic << " " << about;
+            EXPECT_TRUE(layout::inside(pic, layout::screen())) << pic;
+            screen->onInventoryClose();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
