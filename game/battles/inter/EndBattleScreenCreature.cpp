@@ -1,5 +1,6 @@
 #include "battles/inter/EndBattleScreenCreature.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -21,6 +22,9 @@ namespace {
 constexpr const char* kTag = "EndBattleScreenCreature";
 constexpr int REVIVE = 12;
 constexpr double kCreatureY = 150;
+// The health bar, and under it the experience bar, stand above the creature; the REVIVE badge hangs
+// below both (the bar picture is 32 units tall before its scale).
+constexpr double kHealthY = -60, kXPY = -30, kXPScaleY = 0.6, kBarHeight = 32, kReviveGap = 6;
 constexpr double kTalentsY = -105;
 constexpr double kBadgeGap = 6;
 // The experience labels rise to just under the creature's feet (its picture stands on y 150), side
@@ -50,7 +54,7 @@ EndBattleScreenCreature::EndBattleScreenCreature(std::shared_ptr<SideviewCreatur
     if (aParent) _creature->parent(aParent);
     _health = std::make_unique<BarDisplay>();
     _health->parent(aParent);
-    _health->setPosition(aX, -60);
+    _health->setPosition(aX, kHealthY);
     _health->setScale(0.8, 1);
     _health->setFillSize(record->getHPAsPercentage());
     if (auto d = _creature->display()) {
@@ -71,14 +75,17 @@ EndBattleScreenCreature::EndBattleScreenCreature(std::shared_ptr<SideviewCreatur
     if (aBattleWon && record->hp() == 0) {
         auto item = ItemsManager::ref ? ItemsManager::ref->getItem(REVIVE) : nullptr;
         _reviveIcon = item ? item->makeSprite() : nullptr;
-        if (!_reviveIcon) _reviveIcon = hud::picture("icon_coin");
+        if (!_reviveIcon || !_reviveIcon->texture()) _reviveIcon = hud::picture("icon_coin");
         _reviveIcon->cameraGroup = 2;
-        _reviveIcon->setPosition(aX, -10);
         _reviveIcon->alpha = 0.5;
         if (aParent) aParent->addChild(_reviveIcon);
         _reviveText = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlowLight(
             0, 0, 2, _reviveIcon, static_cast<int>(100 * InitGame::RESCALE), "REVIVE", 32, 4, 6));
         if (_reviveText) _reviveText->setScale(InitGame::RESCALE_REVERSE);
+        // The badge's top, or its word's when that stands taller, just under the experience bar.
+        double half = _reviveIcon->localBounds().h * _reviveIcon->scaleY / 2;
+        if (_reviveText) half = std::max(half, _reviveText->fieldHeight() * InitGame::RESCALE_REVERSE / 2);
+        _reviveIcon->setPosition(aX, kXPY + kBarHeight * kXPScaleY / 2 + kReviveGap + half);
         record->addEventlistener(CreatureEvent::CREATURE_HEALTH_CHANGE, this, kTag, [this](const eng::Event&) {
             auto r = _creature ? _creature->creatureData() : nullptr;
             if (!r) return;
@@ -132,8 +139,8 @@ void EndBattleScreenCreature::doStartXP() {
         }
         _xpBar = std::make_unique<BarDisplay>(0.8, 1, 5);
         _xpBar->parent(parent);
-        _xpBar->setPosition(_x, -30);
-        _xpBar->setScale(0.8, 0.6);
+        _xpBar->setPosition(_x, kXPY);
+        _xpBar->setScale(0.8, kXPScaleY);
         _xpBar->setFillSize(record->percentageToNext());
         record->addEventlistener(CreatureEvent::CREATURE_XP_CHANGE, this, kTag, [this](const eng::Event&) {
             if (_xpBar && _creature && _creature->creatureData()) _xpBar->setFillSize(_creature->creatureData()->percentageToNext());

@@ -44,6 +44,8 @@ public:
     eng::SpritePtr talentsIcon() const { return _talentsIcon; }
     eng::VectorTextPtr talentsText() const { return _talentsText; }
     eng::SpritePtr reviveIcon() const { return _reviveIcon; }
+    eng::VectorTextPtr reviveText() const { return _reviveText; }
+    BarDisplay* healthBar() const { return _health.get(); }
     BarDisplay* xpBar() const { return _xpBar.get(); }
     eng::VectorTextPtr xpLabel() const { return _xpLabel; }
     eng::VectorTextPtr boostLabel() const { return _boostLabel; }

@@ -7,6 +7,7 @@
 #include "library/CreatureLibrary.h"
 #include "library/CreatureLibraryData.h"
 #include "battles/BattleWiring.h"
+#include "battles/inter/BarDisplay.h"
 #include "battles/inter/BattleMovesBar.h"
 #include "battles/inter/BattleStatusBar.h"
 #include "ranchview/CreatureStats.h"
@@ -243,8 +244,21 @@ TEST_F(BattleScreenTest, ACreatureFaintedInTheLastTurnIsRevivedOnTheEndScreen) {
     hero->setHp(0);
     hero->setResting(CreatureData::RESTING_FORCED);
     auto none = [] {};
+    BattleEngineBase::XP_CHANGES[std::to_string(hero->id())] = 5;
     EndBattleScreenCreature panel(view, KitNodes::root(), 0, 150, none, none, none, true);
     ASSERT_TRUE(panel.reviveIcon());
+    // The badge and its word hang below the health and experience bars, on screen.
+    panel.doStartXP();
+    ASSERT_TRUE(runUntil([&] { return panel.xpBar() != nullptr; }, 3));
+    const layout::Box badge = layout::picture(panel.reviveIcon()), word = layout::ink(panel.reviveText());
+    ASSERT_FALSE(word.empty());
+    for (BarDisplay* bar : {panel.healthBar(), panel.xpBar()}) {
+        const layout::Box b = layout::picture(bar->background());
+        EXPECT_FALSE(layout::overlap(badge, b)) << badge << " " << b;
+        EXPECT_FALSE(layout::overlap(word, b)) << word << " " << b;
+    }
+    EXPECT_TRUE(layout::inside(badge, layout::screen())) << badge;
+    EXPECT_TRUE(layout::inside(word, layout::screen())) << word;
     panel.allowTalentsAndRevive();
     panel.onReviveClick();
     EXPECT_TRUE(runUntil([&] { return hero->hp() > 0; }, 3));
