@@ -19,6 +19,7 @@ bool PowerWheel::OPEN = false;
 namespace {
 constexpr const char* kTouchTag = "PowerWheel.touch";
 constexpr int kCamera = 2;
+constexpr double kCaptionGap = 8;
 constexpr double kFlashTime = 0.5;
 constexpr double kTutorialPause = 1;
 constexpr double kLowEnergyRise = 0.8;
@@ -126,8 +127,10 @@ void PowerWheel::setCaption(const char* aText) {
             0, 0, kCamera, _parent, static_cast<int>(480 * InitGame::RESCALE), aText, 48);
         _text->setScale(InitGame::RESCALE_REVERSE);
         KitNodes::centre(_text);
-        // Above the wheel, clear of the needles.
-        _text->setPosition(_sprite->x, _sprite->y - 190);
+        // Under the wheel: above it stand the creatures' status bars.
+        const double wheelBottom = _sprite->y + _sprite->textureHeight() / 2;
+        const double half = (_text->textHeight() / 2 + eng::VectorText::GUTTER) * InitGame::RESCALE_REVERSE;
+        _text->setPosition(_sprite->x, wheelBottom + kCaptionGap + half);
     } else {
         _text->setText(aText);
     }

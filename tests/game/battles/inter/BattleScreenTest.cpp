@@ -8,6 +8,7 @@
 #include "library/CreatureLibraryData.h"
 #include "battles/BattleWiring.h"
 #include "battles/inter/BarDisplay.h"
+#include "battles/inter/BattleHealthBar.h"
 #include "battles/inter/BattleMovesBar.h"
 #include "battles/inter/BattleStatusBar.h"
 #include "ranchview/CreatureStats.h"
@@ -417,6 +418,35 @@ TEST_F(BattleScreenTest, TheUncaughtBannerStaysClearOfTheStatusBars) {
             }
             wait(0.1);
         }
+    }
+}
+
+// The lesson's power wheel on the battle: its captions under the wheel, clear of both creatures'
+// status bars and the swap button, on screen, at the game's device sizes.
+TEST_F(BattleScreenTest, TheWheelsCaptionsStayClearOfTheStatusBars) {
+    layout::DeviceSize device;
+    own(1, 10);
+    for (const auto& [w, h] : layout::kDeviceSizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        startWildAt(device, w, h);
+        auto creature = theirs()->creatureData();
+        ASSERT_TRUE(creature);
+        auto wheel = std::make_unique<PowerWheel>(creature, creature->getMoves().front(), 0, KitNodes::root(),
+                                                  [](const std::shared_ptr<MoveData>&, int, double, double) {});
+        wheel->doTutorial();
+        ASSERT_TRUE(wheel->caption());
+        const layout::Box face = layout::picture(wheel->face());
+        for (const char* words : {"TAP TO SET POWER", "SET ACCURACY", "MEDIUM ACCURACY!"}) {
+            wheel->caption()->setText(words);
+            const layout::Box ink = layout::ink(wheel->caption());
+            EXPECT_TRUE(layout::inside(ink, layout::screen())) << words << " " << ink;
+            EXPECT_FALSE(layout::overlap(ink, face)) << words << " " << ink << " " << face;
+            for (auto* bar : {battle->battleInterface()->team1StatusBar(), battle->battleInterface()->team2StatusBar()})
+                for (const layout::Box& b : {layout::whole(bar->panel()), layout::picture(bar->swapButton()),
+                                             layout::picture(bar->healthBar()->healthBar()->background())})
+                    EXPECT_FALSE(layout::overlap(ink, b)) << words << " " << ink << " " << b;
+        }
+        wheel->cleanUp();
     }
 }
 
