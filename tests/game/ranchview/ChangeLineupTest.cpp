@@ -106,12 +106,10 @@ TEST_F(Lineup, RowsAndPagingFollowTheRosterSize) {
 TEST_F(Lineup, HeadingsSitOnTheirStripsAndEverythingLiesOnScreenAtEverySize) {
     own(9);
     for (int i = 1; i <= 150; ++i) rec->seenCreature(i);  // a long caught-and-seen line
+    layout::DeviceSize device;  // the sizes before come back at the end
     for (const auto& [w, h] : layout::kAllDeviceSizes) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        MapBase::STAGE_WIDTH = w;
-        MapBase::STAGE_HEIGHT = h;
-        InitGame::RESCALE = InitGame::rescaleFor(w, h);
-        InitGame::RESCALE_REVERSE = 1 / InitGame::RESCALE;
+        device.set(w, h);
         background->scaleX = InitGame::visibleWidth() / 960;  // stretched to the width, as the ranch does
         openRanchMode();
         const auto screen = layout::screen();
