@@ -71,7 +71,7 @@ ChangeLineup::ChangeLineup(const eng::NodePtr& aParent, const eng::NodePtr& aBot
         s->pivotY = -s->textureHeight() / 2.0;
         s->scaleX = -0.4;
         s->scaleY = 0.4;
-        s->setPosition(-10, aY - 4);
+        s->setPosition(-STRIP_LEAD, aY - 4);
         _parent->addChild(s);
         return s;
     };
@@ -120,7 +120,9 @@ ChangeLineup::ChangeLineup(const eng::NodePtr& aParent, const eng::NodePtr& aBot
         KitNodes::centre(_caughtSeen);
         // Its longest line ends inside the screen, and its first line comes below the heading.
         const double half = _caughtSeen->textWidth() * InitGame::RESCALE_REVERSE / 2;
-        _caughtSeen->x = std::min(CAUGHT_X, InitGame::screenRight() - EDGE_MARGIN - half);
+        // It keeps its place beside the team row when the background, and the row with it, is
+        // stretched to a wide screen.
+        _caughtSeen->x = std::min(CAUGHT_X * psx, InitGame::screenRight() - EDGE_MARGIN - half);
         _caughtSeen->y = CAUGHT_Y;
 
         _bin = picture("icon_bin1", 64, 64, 0xFF808080);
@@ -161,6 +163,18 @@ void ChangeLineup::showAnimals() {
         if (slot >= n) break;
         add(slot, 1.25, startX + 130 * k, 110);
     }
+    // Each heading and its strip start where the row under them starts.
+    auto alignOver = [&](const eng::VectorTextPtr& aHeading, const eng::SpritePtr& aStrip, std::size_t aFirst) {
+        if (!aHeading || aFirst >= _tiles.size() || !_tiles[aFirst]->sprite()) return;
+        const auto& frame = _tiles[aFirst]->sprite();
+        const eng::Rect box = frame->localBounds();
+        const eng::Point world = frame->localToWorld(box.x, box.y + box.h / 2);
+        const double left = _parent->worldToLocal(world.x, world.y).x;
+        aHeading->x = left - eng::VectorText::GUTTER * aHeading->scaleX;
+        if (aStrip) aStrip->x = aHeading->x - STRIP_LEAD;
+    };
+    alignOver(_lineupHeading, _strip1, 0);
+    alignOver(_ranchHeading, _strip2, 3);
 }
 
 void ChangeLineup::onGoLeftPage() {

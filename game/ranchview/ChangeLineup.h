@@ -52,6 +52,8 @@ public:
     // The caught-and-seen line: centred right of the lineup row, below the heading's line, slid
     // left where its longest line would pass the screen's right edge.
     static constexpr double CAUGHT_X = 360, CAUGHT_Y = -88, EDGE_MARGIN = 8;
+    // How far a heading's strip starts left of the heading.
+    static constexpr double STRIP_LEAD = 10;
 
 private:
     void doArrows();

@@ -1,5 +1,7 @@
 #include "ranchview/RanchviewBase.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "battles/inter/BarDisplay.h"
@@ -162,6 +164,16 @@ void RanchviewBase::buildButtons() {
     if (!potion) potion = eng::Sprite::create();
     _potionsButton = make(potion, BUTTONS_X + 3 * BUTTONS_STEP);
     _potionsButton->rotation = 0.2;
+    // The item's close-up is larger than the icons beside it: tilted, it is scaled down so that it
+    // takes no more room than the rest icon and ends inside the screen like the others.
+    const double tw = potion->textureWidth(), th = potion->textureHeight();
+    const double c = std::cos(_potionsButton->rotation), s = std::sin(_potionsButton->rotation);
+    const double boxW = tw * c + th * s, boxH = tw * s + th * c;
+    const double roomW = _restButton->textureWidth(), roomH = _restButton->textureHeight();
+    if (boxW > 0 && boxH > 0 && roomW > 0 && roomH > 0) {
+        const double fit = std::min({1.0, roomW / boxW, roomH / boxH});
+        _potionsButton->setScale(fit);
+    }
     _statsButton = make(picture("icon_stats"), BUTTONS_X + 4 * BUTTONS_STEP);
     tapHandler(_talentsButton, [this] { onTalentClicked(); });
     tapHandler(_lineupButton, [this] { onChangeLineupClick(); });

@@ -28,6 +28,8 @@ struct DeviceSize {
     }
 };
 inline constexpr std::pair<int, int> kDeviceSizes[] = {{960, 640}, {1280, 800}};
+// Those two and the wide and the small screens.
+inline constexpr std::pair<int, int> kAllDeviceSizes[] = {{960, 640}, {1280, 800}, {2400, 1080}, {800, 480}};
 
 struct Box {
     double l = 1e9, t = 1e9, r = -1e9, b = -1e9;

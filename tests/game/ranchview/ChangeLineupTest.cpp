@@ -103,15 +103,13 @@ TEST_F(Lineup, RowsAndPagingFollowTheRosterSize) {
     EXPECT_EQ(lineup->pageOffset(), 2);
 }
 
-TEST_F(Lineup, HeadingsSitOnTheirStripsAndEverythingLiesOnScreenAtBothSizes) {
+TEST_F(Lineup, HeadingsSitOnTheirStripsAndEverythingLiesOnScreenAtEverySize) {
     own(9);
     for (int i = 1; i <= 150; ++i) rec->seenCreature(i);  // a long caught-and-seen line
-    for (const auto& [w, h] : {std::pair{960, 640}, std::pair{1280, 800}}) {
+    layout::DeviceSize device;  // the sizes before come back at the end
+    for (const auto& [w, h] : layout::kAllDeviceSizes) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        MapBase::STAGE_WIDTH = w;
-        MapBase::STAGE_HEIGHT = h;
-        InitGame::RESCALE = InitGame::rescaleFor(w, h);
-        InitGame::RESCALE_REVERSE = 1 / InitGame::RESCALE;
+        device.set(w, h);
         background->scaleX = InitGame::visibleWidth() / 960;  // stretched to the width, as the ranch does
         openRanchMode();
         const auto screen = layout::screen();
@@ -123,6 +121,12 @@ TEST_F(Lineup, HeadingsSitOnTheirStripsAndEverythingLiesOnScreenAtBothSizes) {
             const double middle = (ink.t + ink.b) / 2;
             EXPECT_TRUE(middle > band.t && middle < band.b) << ink << " on " << band;
             EXPECT_TRUE(layout::inside(band, screen)) << band;
+        }
+        // Each heading starts where its row of tiles starts.
+        for (const auto& [heading, first] : {std::pair{lineup->lineupHeading(), lineup->tiles()[0]->sprite()},
+                                             std::pair{lineup->ranchHeading(), lineup->tiles()[3]->sprite()}}) {
+            const auto ink = layout::ink(heading), tile = layout::picture(first);
+            EXPECT_NEAR(ink.l, tile.l, 12) << ink << " over " << tile;
         }
         const auto caught = layout::ink(lineup->caughtAndSeen());
         EXPECT_TRUE(layout::inside(caught, screen)) << caught;
