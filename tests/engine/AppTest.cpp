@@ -9,6 +9,7 @@
 #include "engine/gfx/Image.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Sprite.h"
+#include "tests/support/HeadlessOptions.h"
 
 using namespace eng;
 
@@ -173,9 +174,7 @@ TEST(Script, CloseEndsTheRunThroughTheWindowsQuitEvent) {
     EXPECT_EQ(p.actions[0].kind, ScriptAction::Kind::Close);
     EXPECT_FALSE(parseScript("close now\n").ok);
 
-    AppOptions o;
-    o.headless = true;
-    o.fixedStepMs = 16;
+    AppOptions o = headlessOptions();
     o.frames = 100;
     Engine e(o);
     ASSERT_TRUE(e.init());
@@ -191,9 +190,7 @@ TEST(Script, CloseEndsTheRunThroughTheWindowsQuitEvent) {
 TEST(Script, AwaySendsTheAppToTheBackgroundAndBackWithTheWallClockMovedOn) {
     EXPECT_FALSE(parseScript("away\n").ok);
     EXPECT_FALSE(parseScript("away -5\n").ok);
-    AppOptions o;
-    o.headless = true;
-    o.fixedStepMs = 16;
+    AppOptions o = headlessOptions();
     o.frames = 100;
     Engine e(o);
     ASSERT_TRUE(e.init());
