@@ -17,7 +17,17 @@
 #           achievements in a window, and its close mark takes it away again;
 #   doorman in Kingsbridge before the Mayor has sent the player up the Cartel's tower, the way to
 #           the tower's door is barred: its doorman walks the player over, speaks, and once his
-#           dialog is closed walks the player off to the road, and no tower is entered.
+#           dialog is closed walks the player off to the road, and no tower is entered;
+#   ash     on Greenway Docks with Dock Dues taken and Rex beaten (his bag of ash held), Rita is
+#           challenged and beaten: her bag of ash lands in the bag, and Nell takes the quest back
+#           (the saved quest complete, both bags gone, the coins of both paid);
+#   revive  a wild battle won in the turn whose blow faints the leader (the wild creature falls to
+#           the leader's poison at the turn's end): REVIVE on the end screen brings the leader
+#           back with health, and the revive leaves the saved bag;
+#   rested  a revive from the bag on a creature that rests hurt but has not fainted wakes it with
+#           half its health, and is spent;
+#   stone   an evolution stone from the bag on a creature whose species also evolves by level
+#           evolves it at once, and is spent.
 # Every run exits with 0; ZV_KEEP=DIR keeps the runs' files.
 source "$(dirname "$0")/lib/app.bash"
 
@@ -238,6 +248,125 @@ play_slot doorman "$work/kingsbridge.json"
 grep -q "MapLoaded / Cartel HQ" "$work/doorman.log" && { echo "doorman: the tower was entered"; status=1; }
 check_shot dead_doorman_speaks
 check_shot dead_doorman_dumped
+
+# bag FILE ITEM: how many of the item the saved bag holds (0 for none).
+bag() {
+    python3 - "$src/tests/e2e" "$1" "$2" <<'PY'
+import sqlite3, sys
+sys.path.insert(0, sys.argv[1])
+from packed import unpack
+packed = sqlite3.connect(sys.argv[2]).execute("SELECT inventory FROM saves WHERE savegameindex=0").fetchone()[0]
+items = dict(p.split(",")[:2] for p in unpack(packed).split("|") if p)
+print(items.get(sys.argv[3], 0))
+PY
+}
+
+# quests FILE: the saved quests as "<active ids>|<completed ids>".
+quests() {
+    python3 - "$src/tests/e2e" "$1" <<'PY'
+import sqlite3, sys
+sys.path.insert(0, sys.argv[1])
+from packed import unpack
+packed = sqlite3.connect(sys.argv[2]).execute("SELECT quests FROM saves WHERE savegameindex=0").fetchone()[0]
+print("|".join(unpack(packed).split("|")[:2]))
+PY
+}
+
+# ---- ash: Dock Dues (after Harbour Helper) taken, Rex (5) beaten and his bag of ash (81) held, the
+# leader far above the bullies' level. From the start tile down to (23, 7), a tap on Rita on (26, 9):
+# her challenge, four turns, the end screen closed and her last words too; then west along the road
+# to (11, 10) and a tap on Nell on (8, 12), whose dialog takes the quest back.
+slot "$src/tests/e2e/fixtures/slot_battle_ready.json" \
+    'd["lastMap"] = "Greenway Docks"; d["quests"] = pack("24|999,1000,1014,1015,12,13,14|"); d["npcDefeats"] = pack("5,Greenway Docks,Crane Bully Rex,0|"); d["inventory"] = pack(unpack(d["inventory"]) + "81,1|"); team[0][4] = b36(300000)' \
+    "$work/docks.json"
+{
+    load_slot
+    printf 'tap 240 240\nwait 2500\ntap 240 150\nwait 3000\n'
+    echo "shot dead_ash_challenge"
+    printf 'tap 260 140\nwait 7000\n'
+    for i in 1 2 3 4; do printf 'tap -125 275\nwait 900\ntap 0 0\nwait 900\ntap 0 0\nwait 6000\n'; done
+    printf 'wait 4000\ntap 0 -290\nwait 3000\ntap 262 140\nwait 1500\ntap 262 140\nwait 1500\n'
+    for i in 1 2 3; do printf 'tap -400 0\nwait 2000\n'; done
+    printf 'tap -240 150\nwait 3000\n'
+    echo "shot dead_ash_handed_in"
+    printf 'tap 262 140\nwait 3500\n'
+    echo "quit"
+} > "$work/ash.txt"
+play_slot ash "$work/docks.json"
+held=$(bag "$data/zmdb5.db" 81)
+taken=$(quests "$data/zmdb5.db")
+balance=$(sqlite3 "$data/zmdb5.db" "SELECT currency FROM saves WHERE savegameindex=0" | cut -d'|' -f1)
+grep -Eq '\|(.*,)?24(,|$)' <<< "$taken" ||
+    { echo "ash: Dock Dues was not taken back (quests '$taken', $held bags of ash held)"; status=1; }
+[ "$held" = 0 ] || { echo "ash: the bag still holds $held ash"; status=1; }
+[ "$balance" = $((250 + 80 + 85)) ] || { echo "ash: the balance is $balance, not 250 with Rita's 80 and the quest's 85"; status=1; }
+check_shot dead_ash_challenge
+check_shot dead_ash_handed_in
+
+# ---- revive: the leader (24 health) knows only Poison. Each turn the wild creature's blow wears the
+# leader down and the poison wears the wild creature down; in the turn whose blow fells the leader
+# the poison fells the wild creature at the turn's end, and the second creature standing makes it a
+# won battle. REVIVE under the leader's bars on the end screen, then CLOSE.
+slot "$src/tests/e2e/fixtures/slot_battle_ready.json" \
+    'team[0][5] = b36(24); team[0][12] = pack("123@22"); team[0][20] = b36(time.time()); d["inventory"] = pack(unpack(d["inventory"]) + "12,1|")' \
+    "$work/poisoner.json"
+{
+    walk_in
+    for i in $(seq 15); do printf 'tap -360 275\nwait 900\ntap 0 0\nwait 900\ntap 0 0\nwait 6000\n'; done
+    echo "wait 4000"
+    echo "shot dead_revive_fainted"
+    echo "tap -300 50"
+    echo "wait 2000"
+    echo "shot dead_revive_revived"
+    echo "tap 0 -290"
+    echo "wait 2500"
+    echo "quit"
+} > "$work/revive.txt"
+play_slot revive "$work/poisoner.json"
+revived=$(health "$data/zmdb5.db" 0)
+[ "$revived" -gt 0 ] || { echo "revive: the leader has $revived health after REVIVE on the end screen"; status=1; }
+[ "$(bag "$data/zmdb5.db" 12)" = 0 ] || { echo "revive: the revive is still in the bag"; status=1; }
+check_shot dead_revive_fainted
+check_shot dead_revive_revived
+
+# field FILE N I: field I of the saved team's creature N (0 the leader), read as a base-36 number.
+field() {
+    python3 - "$src/tests/e2e" "$@" <<'PY'
+import sqlite3, sys
+sys.path.insert(0, sys.argv[1])
+from packed import unpack
+packed = sqlite3.connect(sys.argv[2]).execute("SELECT creatures FROM saves WHERE savegameindex=0").fetchone()[0]
+print(int(unpack(unpack(packed).split("|")[0].split(",")[int(sys.argv[3])]).split("|")[int(sys.argv[4])], 36))
+PY
+}
+
+# use_item X Y N: load the slot, open the bag from the bar, take the item at (X, Y) of its grid and
+# give it to the team's creature N (0 or 1) under "CHOOSE A MONSTER".
+use_item() {
+    load_slot
+    printf 'tap 300 -275\nwait 2000\ntap %s %s\nwait 1500\ntap %s 215\nwait 300\n' "$1" "$2" $((-400 + 120 * $3))
+}
+
+# ---- rested: the second creature rests of its own accord, hurt (5 health), not fainted; a revive
+# (the bag's last item) on it wakes it with half its health, and the revive is spent
+slot "$src/tests/e2e/fixtures/slot_battle_ready.json" \
+    'now = time.time(); d["lastSaveTime"] = int(now * 1000); team[1][5] = b36(5); team[1][21] = "1"; team[1][20] = b36(now); d["inventory"] = pack(unpack(d["inventory"]) + "12,1|")' \
+    "$work/resting_revive.json"
+{ use_item 385 -25 1; echo "shot dead_rested_revived"; printf 'wait 1500\nquit\n'; } > "$work/rested.txt"
+play_slot rested "$work/resting_revive.json"
+[ "$(field "$data/zmdb5.db" 1 21)" = 0 ] || { echo "rested: the revived creature still rests"; status=1; }
+[ "$(health "$data/zmdb5.db" 1)" -gt 5 ] || { echo "rested: the revived creature has $(health "$data/zmdb5.db" 1) health"; status=1; }
+[ "$(bag "$data/zmdb5.db" 12)" = 0 ] || { echo "rested: the revive is still in the bag"; status=1; }
+check_shot dead_rested_revived
+
+# ---- stone: an evolution stone (the bag's last item) on the leader, a Dandylion (1) of level 12,
+# which also evolves at level 16: it evolves at once, into a Purrpetal (2), and the stone is spent
+slot "$src/tests/e2e/fixtures/slot_battle_ready.json" 'd["inventory"] = pack(unpack(d["inventory"]) + "26,1|")' "$work/stone.json"
+{ use_item 385 -25 0; echo "wait 6200"; echo "shot dead_stone_evolved"; echo "quit"; } > "$work/stone.txt"
+play_slot stone "$work/stone.json"
+[ "$(field "$data/zmdb5.db" 0 2)" = 2 ] || { echo "stone: the leader is of species $(field "$data/zmdb5.db" 0 2), not 2"; status=1; }
+[ "$(bag "$data/zmdb5.db" 26)" = 0 ] || { echo "stone: the stone is still in the bag"; status=1; }
+check_shot dead_stone_evolved
 
 [ $status -eq 0 ] && echo "e2e dead ends: ok"
 exit $status
