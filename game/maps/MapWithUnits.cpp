@@ -198,6 +198,9 @@ void MapWithUnits::routeFromMousePoint(double aDeviceX, double aDeviceY) {
     if (_forcedMovement || !ALLOW_INPUT || FREEZE_MOUSE || !_usersAvatar) return;
     std::optional<TilePoint> tile = tileUnderPoint(aDeviceX, aDeviceY);
     if (!tile) return;
+    // No walk of the finger ends on a tile an NPC stands on: over one, a held finger keeps the
+    // route it has (a press there means the NPC, see onStageTouch).
+    if (npcOnTile(tile->x, tile->y)) return;
     _usersAvatar->FindRouteTo(tile->x, tile->y);
 }
 

@@ -9,7 +9,8 @@
 #   lineup  the only creature dragged to the team's third place is saved on the first;
 #   mayor   in the Mayors Office, with the camera at the map's top and the live-quest panel up, a
 #           tap on the Mayor's head (just under the panel) and a tap on his tile beside his
-#           picture both open his dialog, and nobody walks onto his tile;
+#           picture both open his dialog, and nobody walks onto his tile; a finger dragged from
+#           below him onto his tile beside his picture leaves the avatar below him;
 #   away    the app sent to the background for an hour of wall time and back: the hurt creature
 #           resting on the ranch has rested that hour;
 #   board   a creature caught (bait, then a crystal whose wheel's needles each stop at the top of
@@ -197,6 +198,21 @@ for case in "head 5 -140" "beside -32 -100"; do
     play_slot "mayor_$name" "$work/mayor.json"
     check_shot "dead_mayor_$name"
 done
+# and a finger dragged from the talk spot up onto his tile, beside his picture: the avatar keeps to
+# the talk spot, and the Mayor and the avatar below him look as they did before the drag
+{
+    load_slot
+    printf 'tap 0 -190\nwait 3000\ntap 0 -160\nwait 2500\n'
+    echo "shot dead_mayor_drag_before"
+    echo "drag -32 -20 -32 -100 300"
+    echo "wait 2500"
+    echo "shot dead_mayor_dragged"
+    echo "quit"
+} > "$work/mayor_drag.txt"
+play_slot mayor_drag "$work/mayor.json"
+same "$work/shots/dead_mayor_drag_before.png" "$work/shots/dead_mayor_dragged.png" 420 190 560 330 ||
+    { echo "mayor: the drag onto the Mayor's tile moved the avatar"; status=1; }
+check_shot dead_mayor_dragged
 
 # ---- away: the second creature rests hurt (5 health); an hour away from the app
 slot "$src/tests/e2e/fixtures/slot_battle_ready.json" \

@@ -155,6 +155,27 @@ TEST_F(MapLoopTest, AFingerPressedInTheBandSteersOnceDraggedBelowIt) {
     }
 }
 
+TEST_F(MapLoopTest, AFingerDraggedOverAnNPCsTileKeepsTheRouteItHad) {
+    // The view is centred on the start tile (20, 15): (480, 500) lies on (20, 17), each 80 pixels
+    // to the right one tile further; a guard stands on (21, 17).
+    map = buildMap(mapText(openBase(40, 30, 20, 15), "", "", Compressor::Compress("Guard,1,21,17,3") + "|"));
+    auto avatar = map->playerUnit();
+    pass(0);
+    map->onStageTouch(touch(eng::TouchPhase::Began, 480, 500));
+    pass(16);
+    ASSERT_TRUE(avatar->route());
+    EXPECT_EQ(avatar->route()->back(), (TilePoint{20, 17}));
+    map->onStageTouch(touch(eng::TouchPhase::Moved, 560, 500));
+    pass(16);
+    ASSERT_TRUE(avatar->route());
+    EXPECT_EQ(avatar->route()->back(), (TilePoint{20, 17}));
+    map->onStageTouch(touch(eng::TouchPhase::Moved, 640, 500));
+    pass(16);
+    ASSERT_TRUE(avatar->route());
+    EXPECT_EQ(avatar->route()->back(), (TilePoint{22, 17}));
+    map->onStageTouch(touch(eng::TouchPhase::Ended, 640, 500));
+}
+
 TEST_F(MapLoopTest, ADoorwayThatTearsTheMapDownInsideTheTileChangeEndsQuietly) {
     MapWithSpawnAreas::randomSource = [] { return 0.0; };
     person(1, {6, 0});  // sees (6, 1) to (6, 4): the avatar leaves (6, 2) on its next tile change
