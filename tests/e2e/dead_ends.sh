@@ -101,6 +101,40 @@ print(int(unpack(unpack(packed).split("|")[0].split(",")[int(sys.argv[3])]).spli
 PY
 }
 
+# field FILE N I: field I of the saved team's creature N (0 the leader), read as a base-36 number.
+field() {
+    python3 - "$src/tests/e2e" "$@" <<'PY'
+import sqlite3, sys
+sys.path.insert(0, sys.argv[1])
+from packed import unpack
+packed = sqlite3.connect(sys.argv[2]).execute("SELECT creatures FROM saves WHERE savegameindex=0").fetchone()[0]
+print(int(unpack(unpack(packed).split("|")[0].split(",")[int(sys.argv[3])]).split("|")[int(sys.argv[4])], 36))
+PY
+}
+
+# bag FILE ITEM: how many of the item the saved bag holds (0 for none).
+bag() {
+    python3 - "$src/tests/e2e" "$1" "$2" <<'PY'
+import sqlite3, sys
+sys.path.insert(0, sys.argv[1])
+from packed import unpack
+packed = sqlite3.connect(sys.argv[2]).execute("SELECT inventory FROM saves WHERE savegameindex=0").fetchone()[0]
+items = dict(p.split(",")[:2] for p in unpack(packed).split("|") if p)
+print(items.get(sys.argv[3], 0))
+PY
+}
+
+# quests FILE: the saved quests as "<active ids>|<completed ids>".
+quests() {
+    python3 - "$src/tests/e2e" "$1" <<'PY'
+import sqlite3, sys
+sys.path.insert(0, sys.argv[1])
+from packed import unpack
+packed = sqlite3.connect(sys.argv[2]).execute("SELECT quests FROM saves WHERE savegameindex=0").fetchone()[0]
+print("|".join(unpack(packed).split("|")[:2]))
+PY
+}
+
 
 load_slot() { printf 'wait 300\ntap -170 90\nwait 300\ntap -20 -120\nwait 2500\n'; }
 
@@ -115,6 +149,13 @@ for x, y in moves[:26]:
     print(f"tap {x} {y}\nwait 700")
 PY
     echo "wait 2500"
+}
+
+# use_item X Y N: load the slot, open the bag from the bar, take the item at (X, Y) of its grid and
+# give it to the team's creature N (0 or 1) under "CHOOSE A MONSTER".
+use_item() {
+    load_slot
+    printf 'tap 300 -275\nwait 2000\ntap %s %s\nwait 1500\ntap %s 215\nwait 300\n' "$1" "$2" $((-400 + 120 * $3))
 }
 
 # ---- moves: the leader (hurt, so that loading the slot does not restore its uses) has a first
@@ -265,30 +306,7 @@ grep -q "MapLoaded / Cartel HQ" "$work/doorman.log" && { echo "doorman: the towe
 check_shot dead_doorman_speaks
 check_shot dead_doorman_dumped
 
-# bag FILE ITEM: how many of the item the saved bag holds (0 for none).
-bag() {
-    python3 - "$src/tests/e2e" "$1" "$2" <<'PY'
-import sqlite3, sys
-sys.path.insert(0, sys.argv[1])
-from packed import unpack
-packed = sqlite3.connect(sys.argv[2]).execute("SELECT inventory FROM saves WHERE savegameindex=0").fetchone()[0]
-items = dict(p.split(",")[:2] for p in unpack(packed).split("|") if p)
-print(items.get(sys.argv[3], 0))
-PY
-}
-
-# quests FILE: the saved quests as "<active ids>|<completed ids>".
-quests() {
-    python3 - "$src/tests/e2e" "$1" <<'PY'
-import sqlite3, sys
-sys.path.insert(0, sys.argv[1])
-from packed import unpack
-packed = sqlite3.connect(sys.argv[2]).execute("SELECT quests FROM saves WHERE savegameindex=0").fetchone()[0]
-print("|".join(unpack(packed).split("|")[:2]))
-PY
-}
-
-# ---- ash: Dock Dues (after Harbour Helper) taken, Rex (5) beaten and his bag of ash (81) held, the
+# ---- ash: Dock Dues (which follows Trouble on the Quay) taken, Rex (5) beaten and his bag of ash (81) held, the
 # leader far above the bullies' level. From the start tile down to (23, 7), a tap on Rita on (26, 9):
 # her challenge, four turns, the end screen closed and her last words too; then west along the road
 # to (11, 10) and a tap on Nell on (8, 12), whose dialog takes the quest back.
@@ -344,24 +362,6 @@ revived=$(health "$data/zmdb5.db" 0)
 [ "$(bag "$data/zmdb5.db" 12)" = 0 ] || { echo "revive: the revive is still in the bag"; status=1; }
 check_shot dead_revive_fainted
 check_shot dead_revive_revived
-
-# field FILE N I: field I of the saved team's creature N (0 the leader), read as a base-36 number.
-field() {
-    python3 - "$src/tests/e2e" "$@" <<'PY'
-import sqlite3, sys
-sys.path.insert(0, sys.argv[1])
-from packed import unpack
-packed = sqlite3.connect(sys.argv[2]).execute("SELECT creatures FROM saves WHERE savegameindex=0").fetchone()[0]
-print(int(unpack(unpack(packed).split("|")[0].split(",")[int(sys.argv[3])]).split("|")[int(sys.argv[4])], 36))
-PY
-}
-
-# use_item X Y N: load the slot, open the bag from the bar, take the item at (X, Y) of its grid and
-# give it to the team's creature N (0 or 1) under "CHOOSE A MONSTER".
-use_item() {
-    load_slot
-    printf 'tap 300 -275\nwait 2000\ntap %s %s\nwait 1500\ntap %s 215\nwait 300\n' "$1" "$2" $((-400 + 120 * $3))
-}
 
 # ---- rested: the second creature rests of its own accord, hurt (5 health), not fainted; a revive
 # (the bag's last item) on it wakes it with half its health, and the revive is spent
