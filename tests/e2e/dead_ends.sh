@@ -21,7 +21,8 @@
 #           dialog is closed walks the player off to the road, and no tower is entered;
 #   ash     on Greenway Docks with Dock Dues taken and Rex beaten (his bag of ash held), Rita is
 #           challenged and beaten: her bag of ash lands in the bag, and Nell takes the quest back
-#           (the saved quest complete, both bags gone, the coins of both paid);
+#           (the saved quest complete, both bags gone, the coins of both paid); with both bullies
+#           beaten and no ash held, the live-quest line counts the ash (0/2) and is not complete;
 #   revive  a wild battle won in the turn whose blow faints the leader (the wild creature falls to
 #           the leader's poison at the turn's end): REVIVE on the end screen brings the leader
 #           back with health, and the revive leaves the saved bag;
@@ -336,6 +337,14 @@ grep -Eq '\|(.*,)?24(,|$)' <<< "$taken" ||
 [ "$balance" = $((250 + 80 + 85)) ] || { echo "ash: the balance is $balance, not 250 with Rita's 80 and the quest's 85"; status=1; }
 check_shot dead_ash_challenge
 check_shot dead_ash_handed_in
+
+# ---- ashless: both bullies beaten but no ash held: the live line counts the ash, 0 of 2
+slot "$src/tests/e2e/fixtures/slot_battle_ready.json" \
+    'd["lastMap"] = "Greenway Docks"; d["quests"] = pack("24|999,1000,1014,1015,12,13,14|"); d["npcDefeats"] = pack("5,Greenway Docks,Crane Bully Rex,0|6,Greenway Docks,Crane Bully Rita,0|")' \
+    "$work/ashless.json"
+{ load_slot; echo "shot dead_ashless_line"; echo "quit"; } > "$work/ashless.txt"
+play_slot ashless "$work/ashless.json"
+check_shot dead_ashless_line
 
 # ---- revive: the leader (24 health) knows only Poison. Each turn the wild creature's blow wears the
 # leader down and the poison wears the wild creature down; in the turn whose blow fells the leader
