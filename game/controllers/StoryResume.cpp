@@ -9,7 +9,8 @@ StoryResume::Facts StoryResume::factsOf(const PlayerData& aPlayer, const std::st
     f.firstQuestDone = aPlayer.questIsComplete(FIRST_QUEST);
     f.jaclynsQuestTaken = aPlayer.questIsActive(JACLYNS_QUEST);
     f.jaclynsQuestDone = aPlayer.questIsComplete(JACLYNS_QUEST);
-    auto opening = [](std::int32_t aId) { return aId == FIRST_QUEST || aId == JACLYNS_QUEST; };
+    // Id 0 is no quest: a slot read back while its done part was empty lists it as done.
+    auto opening = [](std::int32_t aId) { return aId == 0 || aId == FIRST_QUEST || aId == JACLYNS_QUEST; };
     for (const auto& q : aPlayer.activeQuests())
         if (q && !opening(q->questID)) f.pastOpening = true;
     for (const auto& q : aPlayer.completedQuests())

@@ -18,6 +18,7 @@
 #include "maps/npcs/PeopleWiring.h"
 #include "player/PlayerDataWithQuests.h"
 #include "utils/AppActivation.h"
+#include "utils/Compressor.h"
 #include "utils/TickTimer.h"
 
 namespace worldtest {
@@ -299,6 +300,9 @@ TEST_F(WorldExplorerTest, EnteringTheHomeTownTakesUpTheOpeningStepAQuitLeftHalfD
         ricky->myName = "Ricky";
         auto jaclyn = person(4, {64, 14});
         if (c.starter) own(1, 5);
+        // As a slot saved on the first map reads back: its empty done part lists id 0 as done.
+        player->loadQuestsFromString(Compressor::Compress("999||"));
+        ASSERT_TRUE(player->questIsComplete(0));
         complete(999);
         if (c.jaclynDone) complete(1000);
         if (c.beaten) player->defeatNPC(4, "Dittisham", "Jaclyn", 0);
