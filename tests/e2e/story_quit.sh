@@ -83,7 +83,7 @@ then_() {
         # the new game again, from the gender screen
         name) sed '1,/^tap -20 -120$/d' "$new_game"; after_shot story_start; take_offer ;;
         start) after_shot story_start; take_offer ;;
-        ricky | demo) close_talk; after_shot story_next_quest; take_offer ;;
+        ricky | demo) close_talk; echo "shot quit_ricky_words"; after_shot story_next_quest; take_offer ;;
         # from the start tile to Ricky, whose talk now points at Jaclyn
         no_thanks) printf 'tap -320 0\nwait 2000\ntap -160 160\nwait 2500\n'; close_talk; after_shot story_next_quest; take_offer ;;
         jaclyn | starters | confirm) after_shot story_starters; take_offer ;;
@@ -169,6 +169,8 @@ play() {  # CASE: leave the app at the step, come back, go on, check
         --shot-dir "$dir/shots" --frames 60000 > "$dir/back.log" 2>&1 || rc=$?
     [ $rc -eq 0 ] || { echo "$c: coming back exited with $rc"; tail -20 "$dir/back.log"; status=1; return; }
     check_shots "$src" "$size" "$dir/shots" "$(ref "$c")" || status=1
+    # After Ricky's words the quest panel and its arrow point at Jaclyn.
+    case $c in ricky | demo) check_shots "$src" "$size" "$dir/shots" quit_ricky_words || status=1 ;; esac
     local got
     got=$(slot "$data") || { echo "$c: the slot cannot be read"; status=1; return; }
     [ "$got" = "1013|999,1000|4,Dittisham,Jaclyn,0|4" ] ||
