@@ -38,7 +38,7 @@ new_game="$src/tests/e2e/lib/new_game.txt"
 # shot, the taps that take Jaclyn's next quest (the first ones of the playthrough's next leg).
 until_shot() { { cat "$new_game"; sed "/^shot $1\$/q" "$opening"; } | grep -v '^shot '; }
 before_line() { { cat "$new_game"; sed "/^$1\$/,\$d" "$opening"; } | grep -v '^shot '; }
-after_shot() { sed "1,/^shot $1\$/d" "$opening" | grep -v '^shot '; }
+after_shot() { sed "1,/^shot $1\$/d" "$opening" | grep -v '^shot \|^#'; }
 take_offer() { sed '/^shot play_accepted$/q' "$src/tests/e2e/playthrough/02-dittisham.txt" | grep -v '^shot '; }
 # Ricky's words (or his progress talk) closed: the avatar stands before him, as after "No Thanks".
 close_talk() { printf 'tap 262 140\nwait 1500\n'; }
@@ -58,17 +58,19 @@ left() {
         confirm) until_shot story_confirm ;;
         challenge) until_shot story_challenge ;;
         battle) until_shot story_battle ;;
-        # the first turn's move and power wheel: its move is playing
-        mid_turn) until_shot story_battle; after_shot story_battle | head -5; echo "wait 2000" ;;
+        # the first turn's move button and the power wheel's two taps: its move is playing
+        mid_turn) until_shot story_battle; after_shot story_battle | head -5; echo "wait 1500" ;;
         battle_end) until_shot story_battle_end ;;
         offer) until_shot story_battle_map ;;
         taken) until_shot story_battle_map; take_offer ;;
     esac
 }
+# A kill comes a moment after the step is reached, so it is used only at steps that wait for a tap
+# (a battle that plays on by itself would be over by then).
 how() {
     case $1 in
         start | starters | offer) echo close ;;
-        demo | confirm | battle | battle_end) echo kill ;;
+        confirm | battle | battle_end) echo kill ;;
         *) echo quit ;;
     esac
 }
@@ -144,7 +146,6 @@ play() {  # CASE: leave the app at the step, come back, go on, check
     if [ "$(how "$c")" = kill ]; then
         local n=0
         until [ -s "$dir/shots/left.png" ] || [ $n -ge 1200 ] || ! kill -0 "$pid" 2>/dev/null; do sleep 0.1; n=$((n + 1)); done
-        sleep 0.3
         kill -KILL "$pid" 2>/dev/null || { echo "$c: the app was gone before the kill"; status=1; }
         wait "$pid" 2>/dev/null || true
     else
