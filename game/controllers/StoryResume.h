@@ -8,14 +8,17 @@
 // saved, and nothing on the map would lead on to them. The first map shown after entering the
 // world asks step() what was left open, and the controller takes that step up again:
 //
-// | saved state (on the home town, no quest of the story beyond the opening started) | step |
-// |---|---|
-// | first quest done, Jaclyn's quest neither taken nor done, no creature | Ricky's words after his battle, which give Jaclyn's quest |
-// | Jaclyn's quest done, no creature | the starter choice |
-// | Jaclyn's quest done, a creature able to fight, Jaclyn not beaten | Jaclyn's battle |
-// | Jaclyn's quest done, Jaclyn beaten | Jaclyn's talk after her battle (her next offer) |
+// | saved state, in the home town                        | step taken up                       |
+// |------------------------------------------------------|-------------------------------------|
+// | first quest done, Jaclyn's neither taken nor done    | Ricky's words after his battle,     |
+// | (no creature)                                        | which give Jaclyn's quest           |
+// | Jaclyn's quest done, no creature                     | the starter choice                  |
+// | Jaclyn's quest done, a creature able to fight,       | Jaclyn's battle                     |
+// | Jaclyn not beaten                                    |                                     |
+// | Jaclyn's quest done, Jaclyn beaten                   | her talk after it (her next offer)  |
 //
-// Anything else (the first start itself, a later quest taken, another map) takes nothing up.
+// Anything else (the first start itself, a quest past the opening started, another map) takes
+// nothing up.
 #include <cstdint>
 #include <string>
 

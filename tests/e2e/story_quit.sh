@@ -87,7 +87,9 @@ then_() {
         start) after_shot story_start; take_offer ;;
         ricky | demo) close_talk; echo "shot quit_ricky_words"; after_shot story_next_quest; take_offer ;;
         # from the start tile to Ricky, whose talk now points at Jaclyn
-        no_thanks) printf 'tap -320 0\nwait 2000\ntap -160 160\nwait 2500\n'; close_talk; after_shot story_next_quest; take_offer ;;
+        no_thanks)
+            printf 'tap -320 0\nwait 2000\ntap -160 160\nwait 2500\n'
+            close_talk; after_shot story_next_quest; take_offer ;;
         jaclyn | starters | confirm) after_shot story_starters; take_offer ;;
         challenge | battle | mid_turn) after_shot story_challenge; take_offer ;;
         battle_end | offer) take_offer ;;
@@ -145,7 +147,9 @@ play() {  # CASE: leave the app at the step, come back, go on, check
     local pid=$!
     if [ "$(how "$c")" = kill ]; then
         local n=0
-        until [ -s "$dir/shots/left.png" ] || [ $n -ge 1200 ] || ! kill -0 "$pid" 2>/dev/null; do sleep 0.1; n=$((n + 1)); done
+        until [ -s "$dir/shots/left.png" ] || [ $n -ge 1200 ] || ! kill -0 "$pid" 2>/dev/null; do
+            sleep 0.1; n=$((n + 1))
+        done
         kill -KILL "$pid" 2>/dev/null || { echo "$c: the app was gone before the kill"; status=1; }
         wait "$pid" 2>/dev/null || true
     else

@@ -69,7 +69,8 @@ TEST(StoryResumeStep, EachHalfDoneOpeningStepIsTakenUpAndNothingElse) {
          }),
          Step::None},
     };
-    for (const Case& c : cases) EXPECT_EQ(StoryResume::name(StoryResume::step(c.facts)), std::string(StoryResume::name(c.step))) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(std::string(StoryResume::name(StoryResume::step(c.facts))), StoryResume::name(c.step)) << c.what;
 }
 
 }  // namespace
