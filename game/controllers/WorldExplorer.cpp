@@ -7,6 +7,7 @@
 
 #include "battles/BattleEngine.h"
 #include "controllers/SplashScreen.h"
+#include "controllers/StoryResume.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -317,6 +318,11 @@ void WorldExplorer::onLoadComplete() {
         map->loadQuests();
         map->initFromDoorway(*_doorway);
     }
+    // The first map after entering the world takes up an opening step a quit left half done.
+    if (_resumeStory) {
+        _resumeStory = false;
+        if (resumeStory(*map)) return;
+    }
     if (BATTLINGNPC != 0) {
         if (!_npcDialog && !NPCDialog::DIALOG_OPEN) {
             if (auto npc = map->npcById(BATTLINGNPC)) {
@@ -341,6 +347,43 @@ void WorldExplorer::onLoadComplete() {
         map->doTutorialBattle();
         _tutorialPending = false;
     }
+}
+
+bool WorldExplorer::resumeStory(MapWithUnits& aMap) {
+    auto& player = PlayerData::ref;
+    if (!player || BATTLINGNPC != 0 || _tutorialPending || _npcDialog || NPCDialog::DIALOG_OPEN) return false;
+    const StoryResume::Step step = StoryResume::step(StoryResume::factsOf(*player, _mapName));
+    if (step == StoryResume::Step::None) return false;
+    eng::trace(std::string("WorldExplorer: the story takes up ") + StoryResume::name(step));
+    switch (step) {
+        case StoryResume::Step::RickysWords:
+        case StoryResume::Step::JaclynsTalk: {
+            // The talk that follows that NPC's battle, with the avatar before them.
+            const std::int32_t id = step == StoryResume::Step::RickysWords ? StoryResume::RICKY : StoryResume::JACLYN;
+            auto npc = aMap.npcById(id);
+            if (!npc) {
+                eng::trace("WorldExplorer: no NPC " + std::to_string(id) + " to take the story up");
+                return false;
+            }
+            arriveAt(npc->talkSpot());
+            BATTLINGNPC = id;
+            BATTLINGNPCNAME = npc->myName;
+            return false;
+        }
+        case StoryResume::Step::JaclynsBattle:
+            _tutorialPending = true;
+            return false;
+        case StoryResume::Step::StarterChoice:
+            // As Jaclyn's hand-in closes: the map goes and the starter choice opens.
+            if (!NPCDialog::hooks().openStarterChoice) return false;
+            clearMap();
+            NPCDialog::hooks().openStarterChoice([] {
+                if (WorldExplorer::REF) WorldExplorer::REF->reInitGame();
+            });
+            return true;
+        case StoryResume::Step::None: break;
+    }
+    return false;
 }
 
 void WorldExplorer::reInitInterface() {

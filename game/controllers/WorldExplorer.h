@@ -117,6 +117,8 @@ private:
     void onGotFastTravelMap(const eng::Value& aAnswer);
     void onLoadedMapComplete(const std::shared_ptr<MapWithUnits>& aMap);
     void onLoadComplete();
+    // Takes up the opening step a quit left half done (StoryResume); true when the map went.
+    bool resumeStory(MapWithUnits& aMap);
     void onTalkToSailor();
     void onPlayerEnterBattleFromDialog(const std::shared_ptr<NPC>& aNPC, const std::shared_ptr<BattleCreationData>& aSetup);
     void onStartLegendaryBattle(const std::shared_ptr<BattleCreationData>& aSetup);
@@ -150,6 +152,8 @@ private:
     bool _tutorialPending = false;
     bool _sailorPending = false;
     bool _battleLoading = false;
+    // Until the first map after entering the world has loaded.
+    bool _resumeStory = true;
     bool _quit = false;
     std::int64_t _lostFocusAt = 0;
 };

@@ -1,7 +1,9 @@
 // The exploring controller on the real maps: the first start and quest 999 on every load, the
 // "THE FIRE" doorway while quest 17 is active and the story battle's return, the banishment to
 // Bowden, a total defeat and a lost battle with a creature left, time away handed to the tickers,
-// and a quit that leaves no map, HUD bar or listener behind.
+// a quit that leaves no map, HUD bar or listener behind, and the opening taken up again when a game
+// comes back in the middle of it.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "maps/npcs/PeopleWiring.h"
 #include "player/PlayerDataWithQuests.h"
 #include "utils/AppActivation.h"
+#include "utils/Compressor.h"
 #include "utils/TickTimer.h"
 
 namespace worldtest {
@@ -274,6 +277,111 @@ TEST_F(WorldExplorerTest, QuittingLeavesNoMapHudOrListenerWhateverWasOpen) {
         EXPECT_EQ(engine->onDeactivate().size(), deactivateBefore) << c;
         player.reset();
     }
+}
+
+// A game back from its slot in the middle of the opening: the first map takes the half-done step
+// up again, with the avatar before the one who speaks.
+TEST_F(WorldExplorerTest, EnteringTheHomeTownTakesUpTheOpeningStepAQuitLeftHalfDone) {
+    enum class Then { Nothing, RickysWords, JaclynsBattle, JaclynsTalk };
+    struct Case {
+        const char* what;
+        bool starter, jaclynDone, beaten, pastOpening;
+        Then then;
+    };
+    const Case cases[] = {
+        {"Ricky's hand-in was open", false, false, false, false, Then::RickysWords},
+        {"Jaclyn's battle was owed", true, true, false, false, Then::JaclynsBattle},
+        {"Jaclyn was beaten", true, true, true, false, Then::JaclynsTalk},
+        {"a later quest was taken", true, true, true, true, Then::Nothing},
+    };
+    for (const Case& c : cases) {
+        people.clear();
+        auto ricky = person(3, {66, 19});
+        ricky->myName = "Ricky";
+        auto jaclyn = person(4, {64, 14});
+        if (c.starter) own(1, 5);
+        // As a slot saved on the first map reads back: its empty done part lists id 0 as done.
+        player->loadQuestsFromString(Compressor::Compress("999||"));
+        ASSERT_TRUE(player->questIsComplete(0));
+        complete(999);
+        if (c.jaclynDone) complete(1000);
+        if (c.beaten) player->defeatNPC(4, "Dittisham", "Jaclyn", 0);
+        if (c.pastOpening) ASSERT_TRUE(player->addQuest(QuestDB::REF->getQuestByID(13), true, true));
+        auto world = enter("Dittisham");
+        switch (c.then) {
+            case Then::Nothing:
+                EXPECT_FALSE(world->npcDialog()) << c.what;
+                EXPECT_FALSE(jaclyn->setup) << c.what;
+                EXPECT_EQ(avatarTile(world), (TilePoint{72, 17})) << c.what;
+                break;
+            case Then::RickysWords:
+                // His words after his battle give Jaclyn's quest, and the panel shows it at their end.
+                ASSERT_TRUE(world->npcDialog()) << c.what;
+                EXPECT_EQ(world->npcDialog()->npc(), ricky) << c.what;
+                EXPECT_TRUE(player->questIsActive(1000)) << c.what;
+                EXPECT_EQ(avatarTile(world), (TilePoint{66, 20})) << c.what;
+                world->onDialogClose(1, nullptr);
+                EXPECT_FALSE(world->npcDialog()) << c.what;
+                EXPECT_TRUE(player->activeQuestText()) << c.what;
+                break;
+            case Then::JaclynsBattle:
+                EXPECT_FALSE(world->npcDialog()) << c.what;
+                ASSERT_TRUE(jaclyn->setup) << c.what;
+                EXPECT_EQ(jaclyn->setup->tutorial, 5) << c.what;
+                EXPECT_EQ(jaclyn->popups, 1) << c.what;
+                EXPECT_EQ(avatarTile(world), (TilePoint{67, 16})) << c.what;
+                break;
+            case Then::JaclynsTalk:
+                ASSERT_TRUE(world->npcDialog()) << c.what;
+                EXPECT_EQ(world->npcDialog()->npc(), jaclyn) << c.what;
+                EXPECT_EQ(avatarTile(world), (TilePoint{64, 15})) << c.what;
+                break;
+        }
+        EXPECT_EQ(WorldExplorerWithBattles::BATTLINGNPC, 0) << c.what;
+        WorldExplorer::shutdown();
+        drain();
+        player = PlayerData::create();
+    }
+}
+
+TEST_F(WorldExplorerTest, JaclynsHandInLeftOpenBringsTheStarterChoiceBackAndItsBattleAfterIt) {
+    std::function<void()> chosen;
+    NPCDialog::hooks().openStarterChoice = [&](std::function<void()> aOnClose) { chosen = std::move(aOnClose); };
+    auto jaclyn = person(4, {64, 14});
+    complete(999);
+    complete(1000);
+    player->setLastMap("Dittisham");
+    auto world = WorldExplorer::start();
+    ASSERT_TRUE(runUntil([&] { return chosen != nullptr; }, 5));
+    EXPECT_FALSE(world->map());
+    EXPECT_FALSE(world->npcDialog());
+    // The starter taken: the map comes back and Jaclyn's battle starts on it.
+    own(4, 5);
+    chosen();
+    ASSERT_TRUE(shown(world));
+    ASSERT_TRUE(jaclyn->setup);
+    EXPECT_EQ(jaclyn->setup->tutorial, 5);
+    EXPECT_FALSE(world->tutorialBattlePending());
+    NPCDialog::hooks() = NPCDialogHooks{};
+}
+
+TEST_F(WorldExplorerTest, OnlyTheFirstMapAfterEnteringTheWorldTakesTheOpeningUp) {
+    auto jaclyn = person(4, {64, 14});
+    own(1, 5);
+    complete(999);
+    complete(1000);
+    player->defeatNPC(4, "Dittisham", "Jaclyn", 0);
+    auto world = enter("Dittisham");
+    ASSERT_TRUE(world->npcDialog());
+    world->onDialogClose(0, nullptr);
+    EXPECT_FALSE(world->npcDialog());
+    // Her offer declined: a window's close reloads the map, and no talk opens by itself.
+    world->onOpenStore();
+    world->onOpenStore();
+    ASSERT_TRUE(shown(world));
+    frames(40);
+    EXPECT_FALSE(world->npcDialog());
+    EXPECT_FALSE(world->map()->playerUnit()->hasPendingArrival());
 }
 
 }  // namespace
