@@ -13,10 +13,14 @@
 # to Flofox in the battle. In the last, talents are placed in the ranch and potions bought, Show-off
 # Kit is beaten with both potions used in the battle, Peak Patrol goes back to the Captain and Report
 # to the Post to Phil, whose parcel is carried down the lane through the doorway to Greenway and
-# handed in to Marla; her Harbour Helper is taken and the world map opened and closed. Each run exits
+# handed in to Marla; her Harbour Helper is taken and the world map opened and closed. In the next,
+# the team rests in the ranch, two crystals are bought, a wild Chipmunkey is fled in Greenway's south
+# field and a wild Niptune caught; Harbour Helper goes back to Mikel on the jetty and his Trouble on
+# the Quay is taken, and a quit and CONTINUE leaves the slot as it was. Each run exits
 # with 0; the final save holds the map, the quests, the defeats, the three creatures, the bag and
 # the balances. Shots are compared with tests/e2e/ref/<size>/
-# (ZV_UPDATE_REFS=1 writes them instead). The taps are in tests/e2e/playthrough/*.txt.
+# (ZV_UPDATE_REFS=1 writes them instead). The taps are in tests/e2e/playthrough/*.txt; the later legs'
+# are written by playthrough/author.py from the *.plan beside them.
 #
 # Each run is a leg. Given a size and a leg (the third and fourth argument), one leg plays on the
 # slot and shots the leg before left in the build's e2e-playthrough/<size>/ folder; ctest runs each
@@ -26,7 +30,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway)
+legs=(village reload field peak grass dax greenway harbour)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, and the roster as
 # its species ids in team order.
@@ -74,6 +78,13 @@ leg() {  # size leg
         return $rc
     }
     expect_shots() { check_shots "$src" "$size" "$shots" "$@" || status=1; }
+    # A quit and CONTINUE at the end of a leg: the slot reads the same, part for part, after the load.
+    expect_reload() {  # leg
+        local saved
+        saved=$(slot_state "$data")
+        run "$1-continue" 0 "$scripts/03-continue.txt" || { status=1; return; }
+        expect "the slot after $1's reload" "$(slot_state "$data")" "$saved"
+    }
     local before after
     case $name in
     village)
@@ -138,6 +149,16 @@ leg() {  # size leg
         expect_shots play_kit_talent play_kit_challenge play_kit_end play_kit_beaten play_patrol_done play_report_done \
             play_parcel play_greenway play_marla_offer play_delivered play_harbour_helper play_world_map play_final \
             play_final_lineup
+        ;;
+    harbour)
+        # A wild Niptune caught in the south field with a bought crystal; Harbour Helper handed in to
+        # Mikel, its coins paid; Trouble on the Quay taken.
+        run harbour 21600 "$scripts/09-harbour.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the harbour" "1011,14|12,18,19,20,999,1000,1013,1014,1015,1019,13|" "27,4,18,10" "85|0"
+        expect "the bag after the harbour" "$(line "$after" bag)" "58,1|46,2|54,1|52,1|34,1|"
+        expect_shots harbour_store play_niptune play_niptune_caught play_mikel_done harbour_offer_quay play_quay_taken
+        expect_reload harbour
         ;;
     *)
         echo "no playthrough leg '$name'"
