@@ -30,7 +30,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour)
+legs=(village reload field peak grass dax greenway harbour quay)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, and the roster as
 # its species ids in team order.
@@ -159,6 +159,20 @@ leg() {  # size leg
         expect "the bag after the harbour" "$(line "$after" bag)" "58,1|46,2|54,1|52,1|34,1|"
         expect_shots harbour_store play_niptune play_niptune_caught play_mikel_done harbour_offer_quay play_quay_taken
         expect_reload harbour
+        ;;
+    quay)
+        # Toll Tobias and Toll Tilly beaten, their coins paid, Tilly's with three potions drunk; in the
+        # docks Trouble on the Quay handed in to Foreman Brack, its coins and potion paid; Scuda Shoals taken.
+        run quay 25200 "$scripts/10-quay.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "on the quay" "1011,15|12,13,18,19,20,999,1000,1013,1014,1015,1019,14|" "27,4,18,10" "145|0"
+        expect "the map after the quay" "$(line "$after" map)" "Greenway Docks"
+        expect "the defeats after the quay" "$(line "$after" defeats)" \
+            "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|"
+        expect "the bag after the quay" "$(line "$after" bag)" "58,1|46,2|54,1|52,1|34,1|1,1|"
+        expect_shots play_tobias_challenge play_tobias_beaten quay_store play_tilly_challenge play_tilly_beaten play_docks \
+            play_brack_done play_shoals_taken
+        expect_reload quay
         ;;
     *)
         echo "no playthrough leg '$name'"
