@@ -30,7 +30,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay)
+legs=(village reload field peak grass dax greenway harbour quay shoals)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, and the roster as
 # its species ids in team order.
@@ -173,6 +173,20 @@ leg() {  # size leg
         expect_shots play_tobias_challenge play_tobias_beaten quay_store play_tilly_challenge play_tilly_beaten play_docks \
             play_brack_done play_shoals_taken
         expect_reload quay
+        ;;
+    shoals)
+        # Three wild Scuda beaten for Scuda Shoals, the two hooded arsonists for Smoke on the Water (both
+        # handed in, their coins paid, potions bought and drunk); Before the Elder taken; back in Greenway.
+        run shoals 28800 "$scripts/11-shoals.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the shoals" "1011,17|12,13,14,18,19,20,999,1000,1013,1014,1015,1019,15,16|" "27,4,18,10" "195|0"
+        expect "the map after the shoals" "$(line "$after" map)" "Greenway"
+        expect "the defeats after the shoals" "$(line "$after" defeats)" \
+            "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|"
+        expect "the bag after the shoals" "$(line "$after" bag)" "58,1|46,2|54,1|52,1|34,1|1,1|49,1|"
+        expect_shots play_shoals_done play_smoke_taken smoke_store play_lookout_challenge play_lookout_beaten \
+            play_stranger_challenge play_stranger_beaten play_back_in_greenway play_jorge_done play_elder_taken
+        expect_reload shoals
         ;;
     *)
         echo "no playthrough leg '$name'"

@@ -103,7 +103,7 @@ class Author:
         if lo > hi or ylo > yhi:
             return None
         dx, dy = round((lo + hi) / 2), round((ylo + yhi) / 2)
-        ymin, ymax = (-215, 300) if loose else (-110, 280)
+        ymin, ymax = (-215, 300) if loose else (-125, 280)
         if not (-465 <= dx <= 465 and ymin <= dy <= ymax):
             return None
         return dx, dy
@@ -167,9 +167,13 @@ class Author:
                 j += 1
             while j > i and self.tap_for(*path[j]) is None:
                 j -= 1
+            loose = False
+            if j == i and self.tap_for(*path[i + 1], loose=True):
+                # Just under the touch band (the top rows), where the quest line lets taps through.
+                j, loose = i + 1, True
             if j == i:
                 raise SystemExit(f"cannot tap {path[i + 1]} from {self.at} on {self.map.name}")
-            self.hop(path[j], f"walk to {path[j]}")
+            self.hop(path[j], f"walk to {path[j]}", loose=loose)
             i = j
 
     def door(self, x, y):
@@ -199,10 +203,17 @@ class Author:
             self.emit("wait 1000")
 
     def run(self, plan):
+        self.spans = []  # for each plan line: (first script line, last script line), 1-based
         for raw in open(plan):
+            first = len(self.out) + 1
+            self.step_line(raw)
+            self.spans.append((first, len(self.out)))
+
+    def step_line(self, raw):
+        if True:
             line = raw.strip()
             if not line:
-                continue
+                return
             w = line.split()
             verb = w[0]
             if verb == "on":
