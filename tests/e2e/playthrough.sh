@@ -30,17 +30,17 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire)
 
-# The slot's state, one line a part: map, balances, quests, NPC defeats, bag, and the roster as
-# its species ids in team order.
+# The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
+# species ids in team order, and the story flag (1 once the Elder's battle is over).
 slot_state() {  # data dir
     python3 - "$src/tests/e2e" "$1/zmdb5.db" <<'PY'
 import sqlite3, sys
 sys.path.insert(0, sys.argv[1])
 from packed import unpack
 row = sqlite3.connect(sys.argv[2]).execute(
-    "SELECT lastMap, currency, quests, npcvictories, inventory, creatures FROM saves WHERE savegameindex=0").fetchone()
+    "SELECT lastMap, currency, quests, npcvictories, inventory, creatures, ruvuroriDone FROM saves WHERE savegameindex=0").fetchone()
 team = [unpack(p).split("|") for p in unpack(row[5]).split("|")[0].split(",") if p]
 print("map", row[0])
 print("balances", row[1])
@@ -48,6 +48,7 @@ print("quests", unpack(row[2]))
 print("defeats", unpack(row[3]))
 print("bag", unpack(row[4]))
 print("roster", ",".join(str(int(c[2], 36)) for c in team))
+print("story", row[6] or 0)
 PY
 }
 
@@ -187,6 +188,25 @@ leg() {  # size leg
         expect_shots play_shoals_done play_smoke_taken smoke_store play_lookout_challenge play_lookout_beaten \
             play_stranger_challenge play_stranger_beaten play_back_in_greenway play_jorge_done play_elder_taken
         expect_reload shoals
+        ;;
+    fire)
+        # THE FIRE at the harbour gate, the story battle lost to the Elder's Ruvurori, Before the Elder handed
+        # in and the banishment to Bowden (which marks 13 to 26, 1014 and 1015 complete, also those that
+        # were); the sailor's Washed Ashore handed in to Ben, Colosseum Ready taken; the first paid flight
+        # (100 coins) from the Bowden Colosseum back to Bowden. The story flag is set.
+        run fire 32400 "$scripts/12-fire.txt" || return 1
+        grep -q "MapLoaded / Bowden Colosseum" "$work/$size-fire.log" || { echo "$size: the Colosseum's doorway led nowhere"; status=1; }
+        [ "$(grep -c "MapLoaded / Bowden /" "$work/$size-fire.log")" = 2 ] || { echo "$size: Bowden was not reached twice, by the banishment and by the flight"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "in Bowden" \
+            "1011,28|12,13,14,15,16,18,19,20,999,1000,1013,1014,1015,1019,13,14,15,16,17,18,19,20,21,22,23,24,25,26,1014,1015,27|" \
+            "27,4,18,10" "95|0"
+        expect "the map after the flight" "$(line "$after" map)" "Bowden"
+        expect "the story flag" "$(line "$after" story)" "1"
+        expect_shots play_the_fire play_the_blame play_elder_handin play_bowden play_washed_ashore_taken play_ben_done \
+            play_colosseum_offer play_colosseum_taken play_bowden_colosseum play_world_map_bowden play_travel_offer \
+            play_flown_to_bowden
+        expect_reload fire
         ;;
     *)
         echo "no playthrough leg '$name'"

@@ -4,6 +4,7 @@
     python3 tests/e2e/playthrough/author.py BUILD_BIN_DIR PLAN > SCRIPT
 
 A plan line is one of
+    avoid-spawns            from here on, walks go round every spawn area too, not only the long grass
     on MAP X Y              the avatar stands on tile (X, Y) of MAP (a CONTINUE puts it on the start tile)
     continue                the title's CONTINUE, then the avatar on the start tile of the saved map
     go X Y [grass]          walk there in hops that stay on screen at both sizes, round the long grass
@@ -40,6 +41,7 @@ class Map:
         self.w, self.h = map(int, rows[0].split())
         self.walk = [[not t.endswith("*") for t in r.split()] for r in rows[1:1 + self.h]]
         self.grass = [[t.startswith("tallgrass") for t in r.split()] for r in rows[1:1 + self.h]]
+        self.spawn = [[False] * self.w for _ in range(self.h)]
         self.doors, self.npcs, self.start = [], {}, None
         for line in open(path):
             if line.startswith("door "):
@@ -49,6 +51,12 @@ class Map:
             elif line.startswith("npc "):
                 m = re.match(r'npc (\d+) "([^"]+)".* at=(\d+),(\d+)', line)
                 self.npcs[int(m.group(1))] = (m.group(2), int(m.group(3)), int(m.group(4)))
+            elif line.startswith("spawn "):
+                # Wild creatures come on every tile of a spawn area, long grass or not.
+                x, y, w, h = map(int, line.split()[1:5])
+                for yy in range(y, y + h):
+                    for xx in range(x, x + w):
+                        self.spawn[yy][xx] = True
             elif line.startswith("start "):
                 self.start = tuple(map(int, line.split()[1:3]))
         self.name = name
@@ -73,6 +81,7 @@ class Author:
         self.out = []
         self.map = None
         self.at = None
+        self.avoid_spawns = False
 
     def emit(self, line):
         self.out.append(line)
@@ -111,6 +120,7 @@ class Author:
     def route(self, goal, grass):
         m, start = self.map, self.at
         blocked = m.npc_tiles() - {goal}
+        wild = [[g or (self.avoid_spawns and sp) for g, sp in zip(gr, spr)] for gr, spr in zip(m.grass, m.spawn)]
         dist, prev = {start: 0}, {}
         q = [(0, start)]
         while q:
@@ -129,9 +139,9 @@ class Author:
                 if (nx, ny) != goal and (m.door_at(nx, ny) or (nx, ny) in blocked):
                     continue
                 cost = 14 if ddx and ddy else 10
-                if m.grass[ny][nx] and not grass:
+                if wild[ny][nx] and not grass:
                     cost += 500
-                if (ddx and ddy) and not grass and (m.grass[y][nx] or m.grass[ny][x]):
+                if (ddx and ddy) and not grass and (wild[y][nx] or wild[ny][x]):
                     cost += 500
                 if d + cost < dist.get((nx, ny), 1e18):
                     dist[(nx, ny)] = d + cost
@@ -219,6 +229,8 @@ class Author:
             if verb == "on":
                 *name, x, y = w[1:]
                 self.on(" ".join(name), int(x), int(y))
+            elif verb == "avoid-spawns":
+                self.avoid_spawns = True
             elif verb == "continue":
                 self.emit("wait 300")
                 self.emit("# CONTINUE: the avatar on the start tile")
