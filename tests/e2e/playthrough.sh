@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The main story played by taps on the real app, headless, from the new game to Greenway: the
+# The main story played by taps on the real app, headless, from the new game to Bowden: the
 # opening (a typed name, Ricky, Jaclyn, the starter, Jaclyn's battle), then in Dittisham the quests
 # Crystal Clear, the catching lesson (a Mothball caught with bait and a crystal), Packed and Ready,
 # the Captain's test (a trainer battle with Logan) and the Moxtail quest taken; the ranch visited
@@ -16,9 +16,16 @@
 # handed in to Marla; her Harbour Helper is taken and the world map opened and closed. In the next,
 # the team rests in the ranch, two crystals are bought, a wild Chipmunkey is fled in Greenway's south
 # field and a wild Niptune caught; Harbour Helper goes back to Mikel on the jetty and his Trouble on
-# the Quay is taken, and a quit and CONTINUE leaves the slot as it was. Each run exits
-# with 0; the final save holds the map, the quests, the defeats, the three creatures, the bag and
-# the balances. Shots are compared with tests/e2e/ref/<size>/
+# the Quay is taken. In the next, Toll Tobias and Toll Tilly are beaten at the south gate (potions
+# bought and drunk) and Trouble on the Quay goes to Foreman Brack in the docks; in the next, three
+# wild Scuda are beaten in the shallows, the two hooded arsonists on the far pier, and Smoke on the
+# Water goes to Constable Jorge. In the last, THE FIRE stops the avatar at the harbour gate, the story
+# battle against the Elder's level-100 Ruvurori is lost, The Blame is shown, the Elder takes Before
+# the Elder back and banishes the avatar to Bowden, where the sailor Antonio gives Washed Ashore; it
+# goes to Ben, his Colosseum Ready is taken, and the world map's first paid flight leads from the
+# Bowden Colosseum back to Bowden. Each of these legs ends with a quit and CONTINUE that leaves the
+# slot as it was. Each run exits with 0; the final save holds the map, the quests, the defeats, the
+# four creatures, the bag, the balances and the story flag. Shots are compared with tests/e2e/ref/<size>/
 # (ZV_UPDATE_REFS=1 writes them instead). The taps are in tests/e2e/playthrough/*.txt; the later legs'
 # are written by playthrough/author.py from the *.plan beside them.
 #
