@@ -37,7 +37,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, and the story flag (1 once the Elder's battle is over).
@@ -214,6 +214,19 @@ leg() {  # size leg
             play_colosseum_offer play_colosseum_taken play_bowden_colosseum play_world_map_bowden play_travel_offer \
             play_flown_to_bowden
         expect_reload fire
+        ;;
+    dragonfry)
+        # A wild Dragonfry caught on Bowden's sea wall with the last crystal; Colosseum Ready handed in to
+        # Gaius in the Bowden Colosseum, its coins paid; Five in the Ring taken.
+        run dragonfry 36000 "$scripts/13-dragonfry.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "in the Colosseum" \
+            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
+            "27,4,18,10,23" "185|0"
+        expect "the map after the Dragonfry" "$(line "$after" map)" "Bowden Colosseum"
+        expect "the bag after the Dragonfry" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|"
+        expect_shots play_dragonfry play_dragonfry_caught play_colosseum play_gaius_done play_five_taken
+        expect_reload dragonfry
         ;;
     *)
         echo "no playthrough leg '$name'"
