@@ -1,33 +1,34 @@
 #!/usr/bin/env bash
-# The main story played by taps on the real app, headless, from the new game to Bowden: the
-# opening (a typed name, Ricky, Jaclyn, the starter, Jaclyn's battle), then in Dittisham the quests
-# Crystal Clear, the catching lesson (a Mothball caught with bait and a crystal), Packed and Ready,
-# the Captain's test (a trainer battle with Logan) and the Moxtail quest taken; the ranch visited
-# from the bar. The app is quit and started again: CONTINUE brings back the same map and tile (the
-# shot matches the one taken before the quit) and the slot's map, balances, quests, defeats, bag and
-# roster read the same. Then the store sells two bags of seeds, a wild Mothball is fled in the east
-# field and a wild Moxtail is caught. Started once more, the avatar walks the road west through the
-# doorway to Dittisham Peak, where the ranger takes the Moxtail quest back and gives Peak Patrol. In
-# the next run Mothball goes to the front of the lineup and wins wild battles in the Peak's long grass
-# (healed in the ranch between them); in the next, the trainer Show-off Dax is beaten, with a swap
-# to Flofox in the battle. In the last, talents are placed in the ranch and potions bought, Show-off
-# Kit is beaten with both potions used in the battle, Peak Patrol goes back to the Captain and Report
-# to the Post to Phil, whose parcel is carried down the lane through the doorway to Greenway and
-# handed in to Marla; her Harbour Helper is taken and the world map opened and closed. In the next,
-# the team rests in the ranch, two crystals are bought, a wild Chipmunkey is fled in Greenway's south
-# field and a wild Niptune caught; Harbour Helper goes back to Mikel on the jetty and his Trouble on
-# the Quay is taken. In the next, Toll Tobias and Toll Tilly are beaten at the south gate (potions
-# bought and drunk) and Trouble on the Quay goes to Foreman Brack in the docks; in the next, three
-# wild Scuda are beaten in the shallows, the two hooded arsonists on the far pier, and Smoke on the
-# Water goes to Constable Jorge. In the last, THE FIRE stops the avatar at the harbour gate, the story
-# battle against the Elder's level-100 Ruvurori is lost, The Blame is shown, the Elder takes Before
-# the Elder back and banishes the avatar to Bowden, where the sailor Antonio gives Washed Ashore; it
-# goes to Ben, his Colosseum Ready is taken, and the world map's first paid flight leads from the
-# Bowden Colosseum back to Bowden. Each of these legs ends with a quit and CONTINUE that leaves the
-# slot as it was. Each run exits with 0; the final save holds the map, the quests, the defeats, the
-# four creatures, the bag, the balances and the story flag. Shots are compared with tests/e2e/ref/<size>/
-# (ZV_UPDATE_REFS=1 writes them instead). The taps are in tests/e2e/playthrough/*.txt; the later legs'
-# are written by playthrough/author.py from the *.plan beside them.
+# The main story played by taps on the real app, headless, from the new game to the Bowden Colosseum:
+# the opening (a typed name, Ricky, Jaclyn, the starter, Jaclyn's battle), then in Dittisham the quests
+# Crystal Clear, the catching lesson (a Mothball caught with bait and a crystal), Packed and Ready, the
+# Captain's test (a trainer battle with Logan) and the Moxtail quest taken; the ranch visited from the
+# bar. The app is quit and started again: CONTINUE brings back the same map and tile (the shot matches
+# the one taken before the quit) and the slot's map, balances, quests, defeats, bag and roster read the
+# same. Then the store sells two bags of seeds, a wild Mothball is fled in the east field and a wild
+# Moxtail is caught. Started once more, the avatar walks the road west through the doorway to Dittisham
+# Peak, where the ranger takes the Moxtail quest back and gives Peak Patrol. In the next run Mothball
+# goes to the front of the lineup and wins wild battles in the Peak's long grass (healed in the ranch
+# between them); in the next, the trainer Show-off Dax is beaten, with a swap to Flofox in the battle.
+# In the last, talents are placed in the ranch and potions bought, Show-off Kit is beaten with both
+# potions used in the battle, Peak Patrol goes back to the Captain and Report to the Post to Phil, whose
+# parcel is carried down the lane through the doorway to Greenway and handed in to Marla; her Harbour
+# Helper is taken and the world map opened and closed. In the next, the team rests in the ranch, two
+# crystals are bought, a wild Chipmunkey is fled in Greenway's south field and a wild Niptune caught;
+# Harbour Helper goes back to Mikel on the jetty and his Trouble on the Quay is taken. In the next, Toll
+# Tobias and Toll Tilly are beaten at the south gate (potions bought and drunk) and Trouble on the Quay
+# goes to Foreman Brack in the docks; in the next, three wild Scuda are beaten in the shallows, the two
+# hooded arsonists on the far pier, and Smoke on the Water goes to Constable Jorge. In the next, THE
+# FIRE stops the avatar at the harbour gate, the story battle against the Elder's level-100 Ruvurori is
+# lost, The Blame is shown, the Elder takes Before the Elder back and banishes the avatar to Bowden,
+# where the sailor Antonio gives Washed Ashore; it goes to Ben, his Colosseum Ready is taken, and the
+# world map's first paid flight leads from the Bowden Colosseum back to Bowden. In the last, a wild
+# Dragonfry is caught on the sea wall and Colosseum Ready goes to Gaius, whose Five in the Ring is
+# taken. Each of these legs ends with a quit and CONTINUE that leaves the slot as it was. Each run exits
+# with 0; the final save holds the map, the quests, the defeats, the five creatures, the bag, the
+# balances and the story flag. Shots are compared with tests/e2e/ref/<size>/ (ZV_UPDATE_REFS=1 writes
+# them instead). The taps are in tests/e2e/playthrough/*.txt; the later legs' are written by
+# playthrough/author.py from the *.plan beside them.
 #
 # Each run is a leg. Given a size and a leg (the third and fourth argument), one leg plays on the
 # slot and shots the leg before left in the build's e2e-playthrough/<size>/ folder; ctest runs each
