@@ -1,22 +1,34 @@
 #!/usr/bin/env bash
-# The main story played by taps on the real app, headless, from the new game to Greenway: the
-# opening (a typed name, Ricky, Jaclyn, the starter, Jaclyn's battle), then in Dittisham the quests
-# Crystal Clear, the catching lesson (a Mothball caught with bait and a crystal), Packed and Ready,
-# the Captain's test (a trainer battle with Logan) and the Moxtail quest taken; the ranch visited
-# from the bar. The app is quit and started again: CONTINUE brings back the same map and tile (the
-# shot matches the one taken before the quit) and the slot's map, balances, quests, defeats, bag and
-# roster read the same. Then the store sells two bags of seeds, a wild Mothball is fled in the east
-# field and a wild Moxtail is caught. Started once more, the avatar walks the road west through the
-# doorway to Dittisham Peak, where the ranger takes the Moxtail quest back and gives Peak Patrol. In
-# the next run Mothball goes to the front of the lineup and wins wild battles in the Peak's long grass
-# (healed in the ranch between them); in the next, the trainer Show-off Dax is beaten, with a swap
-# to Flofox in the battle. In the last, talents are placed in the ranch and potions bought, Show-off
-# Kit is beaten with both potions used in the battle, Peak Patrol goes back to the Captain and Report
-# to the Post to Phil, whose parcel is carried down the lane through the doorway to Greenway and
-# handed in to Marla; her Harbour Helper is taken and the world map opened and closed. Each run exits
-# with 0; the final save holds the map, the quests, the defeats, the three creatures, the bag and
-# the balances. Shots are compared with tests/e2e/ref/<size>/
-# (ZV_UPDATE_REFS=1 writes them instead). The taps are in tests/e2e/playthrough/*.txt.
+# The main story played by taps on the real app, headless, from the new game to the Bowden Colosseum:
+# the opening (a typed name, Ricky, Jaclyn, the starter, Jaclyn's battle), then in Dittisham the quests
+# Crystal Clear, the catching lesson (a Mothball caught with bait and a crystal), Packed and Ready, the
+# Captain's test (a trainer battle with Logan) and the Moxtail quest taken; the ranch visited from the
+# bar. The app is quit and started again: CONTINUE brings back the same map and tile (the shot matches
+# the one taken before the quit) and the slot's map, balances, quests, defeats, bag and roster read the
+# same. Then the store sells two bags of seeds, a wild Mothball is fled in the east field and a wild
+# Moxtail is caught. Started once more, the avatar walks the road west through the doorway to Dittisham
+# Peak, where the ranger takes the Moxtail quest back and gives Peak Patrol. In the next run Mothball
+# goes to the front of the lineup and wins wild battles in the Peak's long grass (healed in the ranch
+# between them); in the next, the trainer Show-off Dax is beaten, with a swap to Flofox in the battle.
+# In the last, talents are placed in the ranch and potions bought, Show-off Kit is beaten with both
+# potions used in the battle, Peak Patrol goes back to the Captain and Report to the Post to Phil, whose
+# parcel is carried down the lane through the doorway to Greenway and handed in to Marla; her Harbour
+# Helper is taken and the world map opened and closed. In the next, the team rests in the ranch, two
+# crystals are bought, a wild Chipmunkey is fled in Greenway's south field and a wild Niptune caught;
+# Harbour Helper goes back to Mikel on the jetty and his Trouble on the Quay is taken. In the next, Toll
+# Tobias and Toll Tilly are beaten at the south gate (potions bought and drunk) and Trouble on the Quay
+# goes to Foreman Brack in the docks; in the next, three wild Scuda are beaten in the shallows, the two
+# hooded arsonists on the far pier, and Smoke on the Water goes to Constable Jorge. In the next, THE
+# FIRE stops the avatar at the harbour gate, the story battle against the Elder's level-100 Ruvurori is
+# lost, The Blame is shown, the Elder takes Before the Elder back and banishes the avatar to Bowden,
+# where the sailor Antonio gives Washed Ashore; it goes to Ben, his Colosseum Ready is taken, and the
+# world map's first paid flight leads from the Bowden Colosseum back to Bowden. In the last, a wild
+# Dragonfry is caught on the sea wall and Colosseum Ready goes to Gaius, whose Five in the Ring is
+# taken. Each of these legs ends with a quit and CONTINUE that leaves the slot as it was. Each run exits
+# with 0; the final save holds the map, the quests, the defeats, the five creatures, the bag, the
+# balances and the story flag. Shots are compared with tests/e2e/ref/<size>/ (ZV_UPDATE_REFS=1 writes
+# them instead). The taps are in tests/e2e/playthrough/*.txt; the later legs' are written by
+# playthrough/author.py from the *.plan beside them.
 #
 # Each run is a leg. Given a size and a leg (the third and fourth argument), one leg plays on the
 # slot and shots the leg before left in the build's e2e-playthrough/<size>/ folder; ctest runs each
@@ -26,17 +38,17 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry)
 
-# The slot's state, one line a part: map, balances, quests, NPC defeats, bag, and the roster as
-# its species ids in team order.
+# The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
+# species ids in team order, and the story flag (1 once the Elder's battle is over).
 slot_state() {  # data dir
     python3 - "$src/tests/e2e" "$1/zmdb5.db" <<'PY'
 import sqlite3, sys
 sys.path.insert(0, sys.argv[1])
 from packed import unpack
 row = sqlite3.connect(sys.argv[2]).execute(
-    "SELECT lastMap, currency, quests, npcvictories, inventory, creatures FROM saves WHERE savegameindex=0").fetchone()
+    "SELECT lastMap, currency, quests, npcvictories, inventory, creatures, ruvuroriDone FROM saves WHERE savegameindex=0").fetchone()
 team = [unpack(p).split("|") for p in unpack(row[5]).split("|")[0].split(",") if p]
 print("map", row[0])
 print("balances", row[1])
@@ -44,6 +56,7 @@ print("quests", unpack(row[2]))
 print("defeats", unpack(row[3]))
 print("bag", unpack(row[4]))
 print("roster", ",".join(str(int(c[2], 36)) for c in team))
+print("story", row[6] or 0)
 PY
 }
 
@@ -74,6 +87,13 @@ leg() {  # size leg
         return $rc
     }
     expect_shots() { check_shots "$src" "$size" "$shots" "$@" || status=1; }
+    # A quit and CONTINUE at the end of a leg: the slot reads the same, part for part, after the load.
+    expect_reload() {  # leg
+        local saved
+        saved=$(slot_state "$data")
+        run "$1-continue" 0 "$scripts/03-continue.txt" || { status=1; return; }
+        expect "the slot after $1's reload" "$(slot_state "$data")" "$saved"
+    }
     local before after
     case $name in
     village)
@@ -138,6 +158,76 @@ leg() {  # size leg
         expect_shots play_kit_talent play_kit_challenge play_kit_end play_kit_beaten play_patrol_done play_report_done \
             play_parcel play_greenway play_marla_offer play_delivered play_harbour_helper play_world_map play_final \
             play_final_lineup
+        ;;
+    harbour)
+        # A wild Niptune caught in the south field with a bought crystal; Harbour Helper handed in to
+        # Mikel, its coins paid; Trouble on the Quay taken.
+        run harbour 21600 "$scripts/09-harbour.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the harbour" "1011,14|12,18,19,20,999,1000,1013,1014,1015,1019,13|" "27,4,18,10" "85|0"
+        expect "the bag after the harbour" "$(line "$after" bag)" "58,1|46,2|54,1|52,1|34,1|"
+        expect_shots harbour_store play_niptune play_niptune_caught play_mikel_done harbour_offer_quay play_quay_taken
+        expect_reload harbour
+        ;;
+    quay)
+        # Toll Tobias and Toll Tilly beaten, their coins paid, Tilly's with three potions drunk; in the
+        # docks Trouble on the Quay handed in to Foreman Brack, its coins and potion paid; Scuda Shoals taken.
+        run quay 25200 "$scripts/10-quay.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "on the quay" "1011,15|12,13,18,19,20,999,1000,1013,1014,1015,1019,14|" "27,4,18,10" "145|0"
+        expect "the map after the quay" "$(line "$after" map)" "Greenway Docks"
+        expect "the defeats after the quay" "$(line "$after" defeats)" \
+            "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|"
+        expect "the bag after the quay" "$(line "$after" bag)" "58,1|46,2|54,1|52,1|34,1|1,1|"
+        expect_shots play_tobias_challenge play_tobias_beaten quay_store play_tilly_challenge play_tilly_beaten play_docks \
+            play_brack_done play_shoals_taken
+        expect_reload quay
+        ;;
+    shoals)
+        # Three wild Scuda beaten for Scuda Shoals, the two hooded arsonists for Smoke on the Water (both
+        # handed in, their coins paid, potions bought and drunk); Before the Elder taken; back in Greenway.
+        run shoals 28800 "$scripts/11-shoals.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the shoals" "1011,17|12,13,14,18,19,20,999,1000,1013,1014,1015,1019,15,16|" "27,4,18,10" "195|0"
+        expect "the map after the shoals" "$(line "$after" map)" "Greenway"
+        expect "the defeats after the shoals" "$(line "$after" defeats)" \
+            "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|"
+        expect "the bag after the shoals" "$(line "$after" bag)" "58,1|46,2|54,1|52,1|34,1|1,1|49,1|"
+        expect_shots play_shoals_done play_smoke_taken smoke_store play_lookout_challenge play_lookout_beaten \
+            play_stranger_challenge play_stranger_beaten play_back_in_greenway play_jorge_done play_elder_taken
+        expect_reload shoals
+        ;;
+    fire)
+        # THE FIRE at the harbour gate, the story battle lost to the Elder's Ruvurori, Before the Elder handed
+        # in and the banishment to Bowden (which marks 13 to 26, 1014 and 1015 complete, also those that
+        # were); the sailor's Washed Ashore handed in to Ben, Colosseum Ready taken; the first paid flight
+        # (100 coins) from the Bowden Colosseum back to Bowden. The story flag is set.
+        run fire 32400 "$scripts/12-fire.txt" || return 1
+        grep -q "MapLoaded / Bowden Colosseum" "$work/$size-fire.log" || { echo "$size: the Colosseum's doorway led nowhere"; status=1; }
+        [ "$(grep -c "MapLoaded / Bowden /" "$work/$size-fire.log")" = 2 ] || { echo "$size: Bowden was not reached twice, by the banishment and by the flight"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "in Bowden" \
+            "1011,28|12,13,14,15,16,18,19,20,999,1000,1013,1014,1015,1019,13,14,15,16,17,18,19,20,21,22,23,24,25,26,1014,1015,27|" \
+            "27,4,18,10" "95|0"
+        expect "the map after the flight" "$(line "$after" map)" "Bowden"
+        expect "the story flag" "$(line "$after" story)" "1"
+        expect_shots play_the_fire play_the_blame play_elder_handin play_bowden play_washed_ashore_taken play_ben_done \
+            play_colosseum_offer play_colosseum_taken play_bowden_colosseum play_world_map_bowden play_travel_offer \
+            play_flown_to_bowden
+        expect_reload fire
+        ;;
+    dragonfry)
+        # A wild Dragonfry caught on Bowden's sea wall with the last crystal; Colosseum Ready handed in to
+        # Gaius in the Bowden Colosseum, its coins paid; Five in the Ring taken.
+        run dragonfry 36000 "$scripts/13-dragonfry.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "in the Colosseum" \
+            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
+            "27,4,18,10,23" "185|0"
+        expect "the map after the Dragonfry" "$(line "$after" map)" "Bowden Colosseum"
+        expect "the bag after the Dragonfry" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|"
+        expect_shots play_dragonfry play_dragonfry_caught play_colosseum play_gaius_done play_five_taken
+        expect_reload dragonfry
         ;;
     *)
         echo "no playthrough leg '$name'"

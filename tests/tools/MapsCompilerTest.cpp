@@ -111,7 +111,8 @@ TEST_F(MapsCompiler, BrokenSourcesFailNamingTheFileAndTheRecord) {
     const Case cases[] = {
         {"Dittisham.map", "door 0 16 1 3 \"Dittisham Peak\" 37 12", "door 0 16 1 3 \"Dittisham Peek\" 37 12", "no map of that name"},
         {"Dittisham.map", "door 0 16 1 3 \"Dittisham Peak\" 37 12", "door 0 16 1 3 \"Dittisham Peak\" 0 0", "is not a walkable tile"},
-        {"Greenway.map", "door 39 0 3 1 \"Dittisham\" 61 41", "door 39 0 3 1 \"Bowden\" 17 70", "does not connect"},
+        {"Greenway.map", "door 39 0 3 2 \"Dittisham\" 61 41", "door 39 0 3 2 \"Bowden\" 17 70", "does not connect"},
+        {"GreenwayDocks.map", "door 19 0 3 2 \"Greenway\"", "door 19 0 3 1 \"Greenway\"", "under the touch band"},
         {"Bowden.map", "npc 12 \"Skye\"", "npc 13 \"Skye\"", "NPC 12 \"Skye\" is not placed"},
         {"Bowden.map", "npc 2 \"Harbour Master Ben\" look=6", "npc 2 \"Harbour Master Bob\" look=6", "names NPC 2"},
         {"DittishamCave.map", "13:0.2:3:3", "999:0.2:3:3", "species 999 does not exist"},

@@ -610,6 +610,12 @@ void checkMaps(const std::vector<MapSource>& aMaps, const World& aWorld, const Q
             for (int y = d.y; y < d.y + d.h; ++y)
                 for (int x = d.x; x < d.x + d.w; ++x) someWalkable = someWalkable || m.walk(x, y);
             check(someWalkable, f, rec, "no tile of the doorway can be walked on");
+            // The top row lies under the touch band whenever the camera stands at the map's top edge,
+            // so a doorway there alone could never be tapped.
+            bool someTappable = false;
+            for (int y = std::max(d.y, 1); y < d.y + d.h; ++y)
+                for (int x = d.x; x < d.x + d.w; ++x) someTappable = someTappable || m.walk(x, y);
+            check(someTappable, f, rec, "the doorway lies on the top row alone, under the touch band, where no tap reaches it");
             check(canReachRect(m, d.x, d.y, d.w, d.h), f, rec, "the doorway cannot be reached from the start tile");
             check(canReach(t, d.ax, d.ay), f, rec, "the arrival tile cannot be reached from the start tile of \"" + d.target + "\"");
             reached.insert(d.target);
