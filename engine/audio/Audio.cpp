@@ -29,6 +29,15 @@ AudioBackend& AudioBackend::current() {
     return *b;
 }
 
+void AudioBackend::processEnding() {
+    std::shared_ptr<AudioBackend> b;
+    {
+        std::lock_guard<std::mutex> lock(backendMutex());
+        b = backendSlot();
+    }
+    if (b) b->leaveForExit();
+}
+
 std::shared_ptr<AudioBackend> AudioBackend::install(std::shared_ptr<AudioBackend> backend) {
     std::lock_guard<std::mutex> lock(backendMutex());
     auto old = backendSlot();

@@ -61,6 +61,12 @@ public:
     virtual AudioChannelPtr play(const AudioClipPtr& clip, double startMs, std::int32_t loops, double volume,
                                  bool music) = 0;
     virtual void stopAll() = 0;
+    // The process is about to end: stop every sound and leave the device to the exit instead of
+    // waiting for it to close. Nothing plays after it.
+    virtual void leaveForExit() {}
+
+    // leaveForExit() of the backend in use, when one was made.
+    static void processEnding();
 
     // The backend in use (made on first use: the mixer).
     static AudioBackend& current();

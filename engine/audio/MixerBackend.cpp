@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 #include "engine/core/Log.h"
@@ -89,6 +90,73 @@ private:
     bool _ended = false;
 };
 
+std::uint32_t readLe(const unsigned char* p, int n) {
+    std::uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+// A plain 16-bit PCM WAV at the device's rate, mono or with the device's channel count, made
+// straight into a chunk of the device format: the samples are copied (mono ones to every
+// channel) in one pass. Anything else (another rate, depth or layout) is null here and goes
+// through the mixer's own decoder and converter.
+Mix_Chunk* quickChunk(const std::string& bytes) {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&freq, &format, &channels) || format != AUDIO_S16SYS || SDL_BYTEORDER != SDL_LIL_ENDIAN)
+        return nullptr;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    if (size < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) return nullptr;
+    const unsigned char* data = nullptr;
+    std::size_t dataBytes = 0;
+    int srcChannels = 0;
+    bool pcm16AtRate = false;
+    for (std::size_t at = 12; at + 8 <= size;) {
+        const std::uint32_t len = readLe(p + at + 4, 4);
+        const std::size_t body = at + 8;
+        if (len > size - body) return nullptr;
+        if (std::memcmp(p + at, "fmt ", 4) == 0) {
+            if (len < 16) return nullptr;
+            srcChannels = static_cast<int>(readLe(p + body + 2, 2));
+            pcm16AtRate = readLe(p + body, 2) == 1 && readLe(p + body + 4, 4) == static_cast<std::uint32_t>(freq) &&
+                          readLe(p + body + 14, 2) == 16;
+        } else if (std::memcmp(p + at, "data", 4) == 0) {
+            data = p + body;
+            dataBytes = len;
+            break;
+        }
+        at = body + len + (len & 1);
+    }
+    if (!data || !pcm16AtRate || (srcChannels != 1 && srcChannels != channels)) return nullptr;
+    const std::size_t frames = dataBytes / (2 * static_cast<std::size_t>(srcChannels));
+    const std::size_t outBytes = frames * 2 * static_cast<std::size_t>(channels);
+    if (frames == 0 || outBytes > 0x7FFFFFFFu) return nullptr;
+    auto* out = static_cast<Uint8*>(SDL_malloc(outBytes));
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    if (!out || !chunk) {
+        SDL_free(out);
+        SDL_free(chunk);
+        return nullptr;
+    }
+    if (srcChannels == channels) {
+        std::memcpy(out, data, outBytes);
+    } else {
+        auto* dst = reinterpret_cast<Sint16*>(out);
+        for (std::size_t f = 0; f < frames; ++f) {
+            Sint16 v;
+            std::memcpy(&v, data + 2 * f, 2);
+            for (int c = 0; c < channels; ++c) *dst++ = v;
+        }
+    }
+    // Owned like a chunk the mixer decoded: Mix_FreeChunk frees both.
+    chunk->allocated = 1;
+    chunk->abuf = out;
+    chunk->alen = static_cast<Uint32>(outBytes);
+    chunk->volume = MIX_MAX_VOLUME;
+    return chunk;
+}
+
 void onChannelFinished(int ch) {
     if (ch < 0 || ch >= MixerBackend::CHANNELS) return;
     std::shared_ptr<MixChannel> playback;
@@ -116,7 +184,7 @@ MixerBackend::~MixerBackend() {
     if (_open) {
         Mix_ChannelFinished(nullptr);
         Mix_HaltChannel(-1);
-        Mix_CloseAudio();
+        if (!_leftForExit) Mix_CloseAudio();
         std::lock_guard<std::mutex> lock(gSlotMutex);
         for (auto& slot : gSlots) slot = {};
     }
@@ -142,10 +210,13 @@ bool MixerBackend::open() {
 
 AudioClipPtr MixerBackend::load(const std::string& name, const std::string& bytes) {
     if (!open()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    // Closed here: the mixer leaves the stream open when it does not know the format.
-    Mix_Chunk* c = Mix_LoadWAV_RW(rw, 0);
-    SDL_RWclose(rw);
+    Mix_Chunk* c = quickChunk(bytes);
+    if (!c) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        // Closed here: the mixer leaves the stream open when it does not know the format.
+        c = Mix_LoadWAV_RW(rw, 0);
+        SDL_RWclose(rw);
+    }
     if (!c) {
         trace("Audio: cannot decode " + name + ": " + Mix_GetError());
         return nullptr;
@@ -207,6 +278,16 @@ AudioChannelPtr MixerBackend::play(const AudioClipPtr& clip, double startMs, std
 
 void MixerBackend::stopAll() {
     if (_open) Mix_HaltChannel(-1);
+}
+
+void MixerBackend::leaveForExit() {
+    if (!_open || _leftForExit) return;
+    // Closing the device joins the mixer's thread, which sleeps up to a buffer's time between
+    // mixes; the process ending stops it anyway. Every sound is halted and no finished notice
+    // comes any more, so the thread only mixes silence from the mixer's own state until then.
+    Mix_ChannelFinished(nullptr);
+    Mix_HaltChannel(-1);
+    _leftForExit = true;
 }
 
 }  // namespace eng

@@ -21,8 +21,10 @@ public:
     AudioChannelPtr play(const AudioClipPtr& clip, double startMs, std::int32_t loops, double volume,
                          bool music) override;
     void stopAll() override;
+    void leaveForExit() override;
 
 private:
+    bool _leftForExit = false;
     bool _tried = false;
     bool _open = false;
 };
