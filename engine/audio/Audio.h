@@ -55,6 +55,9 @@ public:
     virtual ~AudioBackend() = default;
     // Decodes a WAV (or any format the mixer reads). Null (traced) on failure.
     virtual AudioClipPtr load(const std::string& name, const std::string& bytes) = 0;
+    // The same from a file; null (traced) when it cannot be read. The mixer reads samples that
+    // need no conversion straight into the clip; other backends read the file and load() it.
+    virtual AudioClipPtr loadFile(const std::string& name, const std::string& path);
     // Plays a clip from startMs, `loops` times in all (0 and 1 both play once; LOOP_FOREVER
     // never ends), at a volume in [0, 1]. Music takes a reserved channel. Null when no channel
     // is free or the device is not open.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <cmath>
 #include <vector>
 
@@ -117,12 +119,19 @@ TEST(MixerBackendTest, WavsOfEveryRateAndLayoutLoadToTheirLength) {
         {11025, 1, 11025},  // other rates go through the mixer's converter
         {44100, 2, 44100},
     };
+    const std::string file = ::testing::TempDir() + "mixer_wav_case.wav";
     for (const Case& c : cases) {
-        auto clip = mixer.load("wav", pcm16Wav(c.rate, c.channels, c.frames, 1000));
-        ASSERT_TRUE(clip) << c.rate << " Hz, " << c.channels << " channels";
-        EXPECT_NEAR(clip->lengthMs(), 1000.0 * c.frames / c.rate, 5) << c.rate << " Hz, " << c.channels << " channels";
-        EXPECT_TRUE(mixer.play(clip, 0, 1, 1, false));
+        const std::string wav = pcm16Wav(c.rate, c.channels, c.frames, 1000);
+        std::ofstream(file, std::ios::binary) << wav;
+        // From memory, and from a file (read straight into the clip when no conversion is needed).
+        for (auto clip : {mixer.load("wav", wav), mixer.loadFile("wav", file)}) {
+            ASSERT_TRUE(clip) << c.rate << " Hz, " << c.channels << " channels";
+            EXPECT_NEAR(clip->lengthMs(), 1000.0 * c.frames / c.rate, 5) << c.rate << " Hz, " << c.channels << " channels";
+            EXPECT_TRUE(mixer.play(clip, 0, 1, 1, false));
+        }
     }
+    std::remove(file.c_str());
+    EXPECT_FALSE(mixer.loadFile("gone", file));
     // A data chunk that claims more than the file holds is refused or cut, never read past.
     std::string cut = pcm16Wav(22050, 1, 1000, 1000);
     cut.resize(cut.size() / 2);
