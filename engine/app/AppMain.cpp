@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/app/Script.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -62,6 +63,8 @@ int appMain(int argc, char** argv, std::function<void(Engine&)> startGame) {
         return 1;
     }
     engine.run();
+    // The sound device is not closed: closing waits for the mixer's thread to wake up.
+    AudioBackend::processEnding();
     return runner.failed() ? 1 : 0;
 }
 

@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "engine/audio/MixerBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 
 namespace eng {
 
@@ -27,6 +29,24 @@ AudioBackend& AudioBackend::current() {
     auto& b = backendSlot();
     if (!b) b = std::make_shared<MixerBackend>();
     return *b;
+}
+
+AudioClipPtr AudioBackend::loadFile(const std::string& name, const std::string& path) {
+    auto bytes = readWholeFile(path);
+    if (!bytes) {
+        trace("Audio: cannot read " + name + " (" + path + ")");
+        return nullptr;
+    }
+    return load(name, *bytes);
+}
+
+void AudioBackend::processEnding() {
+    std::shared_ptr<AudioBackend> b;
+    {
+        std::lock_guard<std::mutex> lock(backendMutex());
+        b = backendSlot();
+    }
+    if (b) b->leaveForExit();
 }
 
 std::shared_ptr<AudioBackend> AudioBackend::install(std::shared_ptr<AudioBackend> backend) {

@@ -55,12 +55,21 @@ public:
     virtual ~AudioBackend() = default;
     // Decodes a WAV (or any format the mixer reads). Null (traced) on failure.
     virtual AudioClipPtr load(const std::string& name, const std::string& bytes) = 0;
+    // The same from a file; null (traced) when it cannot be read. The mixer reads samples that
+    // need no conversion straight into the clip; other backends read the file and load() it.
+    virtual AudioClipPtr loadFile(const std::string& name, const std::string& path);
     // Plays a clip from startMs, `loops` times in all (0 and 1 both play once; LOOP_FOREVER
     // never ends), at a volume in [0, 1]. Music takes a reserved channel. Null when no channel
     // is free or the device is not open.
     virtual AudioChannelPtr play(const AudioClipPtr& clip, double startMs, std::int32_t loops, double volume,
                                  bool music) = 0;
     virtual void stopAll() = 0;
+    // The process is about to end: stop every sound and leave the device to the exit instead of
+    // waiting for it to close. Nothing plays after it.
+    virtual void leaveForExit() {}
+
+    // leaveForExit() of the backend in use, when one was made.
+    static void processEnding();
 
     // The backend in use (made on first use: the mixer).
     static AudioBackend& current();

@@ -1,8 +1,8 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
-
+#include "engine/core/Log.h"
 #include "engine/core/MainQueue.h"
+#include "engine/net/CurlLibrary.h"
 
 namespace eng {
 namespace {
@@ -13,6 +13,7 @@ bool& activeFlag() {
 }  // namespace
 
 struct HttpClient::Transfer {
+    const CurlLibrary* curl = nullptr;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     HttpRequest request;
@@ -22,8 +23,8 @@ struct HttpClient::Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {0};
 
     ~Transfer() {
-        if (headers) curl_slist_free_all(headers);
-        if (easy) curl_easy_cleanup(easy);
+        if (headers) curl->slistFreeAll(headers);
+        if (easy) curl->easyCleanup(easy);
     }
 
     static size_t onData(char* ptr, size_t size, size_t nmemb, void* user) {
@@ -47,15 +48,17 @@ HttpClient& HttpClient::instance() {
 bool HttpClient::active() { return activeFlag(); }
 
 HttpClient::HttpClient() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    _multi = curl_multi_init();
+    _curl = CurlLibrary::shared(_unavailable);
+    if (_curl) _multi = _curl->multiInit();
+    if (_curl && !_multi) _unavailable = "libcurl made no transfer set";
+    if (!_multi) trace("HttpClient: no server calls can be made: " + _unavailable);
 }
 
 HttpClient::~HttpClient() {
-    for (auto& [easy, t] : _transfers) curl_multi_remove_handle(static_cast<CURLM*>(_multi), t->easy);
+    for (auto& [easy, t] : _transfers) _curl->multiRemoveHandle(static_cast<CURLM*>(_multi), t->easy);
     _transfers.clear();
     _waiting.clear();
-    curl_multi_cleanup(static_cast<CURLM*>(_multi));
+    if (_multi) _curl->multiCleanup(static_cast<CURLM*>(_multi));
     activeFlag() = false;
 }
 
@@ -82,6 +85,7 @@ void HttpClient::post(HttpRequest request, Callback callback) {
         });
     };
     if (!acceptableUrl(request.url)) return refuse("refused URL (only http and https are used)");
+    if (!_multi) return refuse("no HTTP library: " + _unavailable);
     if (request.maxAnswerBytes == 0 || request.maxAnswerBytes > kMaxAnswerBytes) request.maxAnswerBytes = kMaxAnswerBytes;
     if (request.timeoutMs <= 0) request.timeoutMs = 15000;
     // Each transfer holds a connection: only a few run at once, a few more wait their turn, and
@@ -90,6 +94,7 @@ void HttpClient::post(HttpRequest request, Callback callback) {
         return refuse("too many calls under way (" + std::to_string(kMaxTransfers + kMaxWaiting) + ")");
 
     auto t = std::make_unique<Transfer>();
+    t->curl = _curl;
     t->request = std::move(request);
     t->callback = std::move(callback);
     if (_transfers.size() >= kMaxTransfers) {
@@ -101,28 +106,37 @@ void HttpClient::post(HttpRequest request, Callback callback) {
 }
 
 void HttpClient::start(std::unique_ptr<Transfer> t) {
-    t->easy = curl_easy_init();
+    t->easy = _curl->easyInit();
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, t->request.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t->request.timeoutMs);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t->request.timeoutMs);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->request.maxAnswerBytes));
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->request.body.data());
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->request.body.size()));
-    t->headers = curl_slist_append(t->headers, ("Content-Type: " + t->request.contentType).c_str());
-    t->headers = curl_slist_append(t->headers, "Expect:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onData);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-    curl_multi_add_handle(static_cast<CURLM*>(_multi), e);
+    if (!e) {
+        HttpResponse r;
+        r.error = "libcurl made no transfer";
+        MainQueue::instance().post([cb = std::move(t->callback), r] {
+            if (cb) cb(r);
+        });
+        return;
+    }
+    auto setopt = _curl->easySetopt;
+    setopt(e, CURLOPT_URL, t->request.url.c_str());
+    setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    setopt(e, CURLOPT_NOSIGNAL, 1L);
+    setopt(e, CURLOPT_TIMEOUT_MS, t->request.timeoutMs);
+    setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t->request.timeoutMs);
+    setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->request.maxAnswerBytes));
+    setopt(e, CURLOPT_POST, 1L);
+    setopt(e, CURLOPT_POSTFIELDS, t->request.body.data());
+    setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->request.body.size()));
+    t->headers = _curl->slistAppend(t->headers, ("Content-Type: " + t->request.contentType).c_str());
+    t->headers = _curl->slistAppend(t->headers, "Expect:");
+    setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onData);
+    setopt(e, CURLOPT_WRITEDATA, t.get());
+    setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    _curl->multiAddHandle(static_cast<CURLM*>(_multi), e);
     _transfers.emplace(e, std::move(t));
 }
 
@@ -130,23 +144,23 @@ void HttpClient::poll() {
     if (_transfers.empty() && _waiting.empty()) return;
     auto* multi = static_cast<CURLM*>(_multi);
     int running = 0;
-    curl_multi_perform(multi, &running);
+    _curl->multiPerform(multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = _curl->multiInfoRead(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         auto it = _transfers.find(msg->easy_handle);
         if (it == _transfers.end()) continue;
         std::unique_ptr<Transfer> t = std::move(it->second);
         _transfers.erase(it);
         CURLcode code = msg->data.result;
-        curl_multi_remove_handle(multi, t->easy);
+        _curl->multiRemoveHandle(multi, t->easy);
 
         HttpResponse r;
-        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
+        _curl->easyGetinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
         if (t->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             r.error = "answer too long (over " + std::to_string(t->request.maxAnswerBytes) + " bytes)";
         } else if (code != CURLE_OK) {
-            r.error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
+            r.error = t->errorBuffer[0] ? t->errorBuffer : _curl->easyStrerror(code);
         } else if (r.status != 200) {
             r.error = "HTTP status " + std::to_string(r.status);
         } else {
@@ -170,7 +184,7 @@ void HttpClient::poll() {
 void HttpClient::wait(int ms) {
     if (_transfers.empty()) return;
     int numfds = 0;
-    curl_multi_poll(static_cast<CURLM*>(_multi), nullptr, 0, ms, &numfds);
+    _curl->multiPoll(static_cast<CURLM*>(_multi), nullptr, 0, ms, &numfds);
     poll();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // HTTP over libcurl's multi interface, polled from the frame loop (Storage::endFrame() polls it).
+// libcurl is opened at the first call (CurlLibrary); where it cannot be, every call answers with
+// ok false and the reason.
 // Only http and https URLs are taken; TLS peers and host names are verified; every request has a
 // timeout; an answer longer than its limit (8 MiB unless set lower) is refused. Redirects are not
 // followed. Answers are posted to eng::MainQueue in the order the transfers completed.
@@ -15,6 +17,8 @@
 #include <string>
 
 namespace eng {
+
+struct CurlLibrary;
 
 struct HttpRequest {
     std::string url;
@@ -61,6 +65,8 @@ private:
     HttpClient();
     struct Transfer;
     void start(std::unique_ptr<Transfer> t);
+    const CurlLibrary* _curl = nullptr;
+    std::string _unavailable;  // why no calls can be made, when _multi is null
     void* _multi = nullptr;
     std::map<void*, std::unique_ptr<Transfer>> _transfers;
     std::deque<std::unique_ptr<Transfer>> _waiting;

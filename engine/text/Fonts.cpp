@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 
 namespace eng {
 
@@ -23,6 +24,13 @@ std::map<std::string, std::string>& families() {
 }
 std::map<std::pair<std::string, int>, TTF_Font*>& openFonts() {
     static auto* m = new std::map<std::pair<std::string, int>, TTF_Font*>();
+    return *m;
+}
+// The bytes of every font file opened, read once: each size of a font is opened from memory,
+// so rendering glyphs never goes back to the file (FreeType reads a file stream in many small
+// seeks and reads). Kept for the whole run, as the fonts are.
+std::map<std::string, std::string>& fontFiles() {
+    static auto* m = new std::map<std::string, std::string>();
     return *m;
 }
 }  // namespace
@@ -58,7 +66,17 @@ TTF_Font* Fonts::open(const std::string& path, int size) {
     auto key = std::make_pair(path, size);
     auto& m = openFonts();
     if (auto it = m.find(key); it != m.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    auto file = fontFiles().find(path);
+    if (file == fontFiles().end()) {
+        auto bytes = readWholeFile(path);
+        if (!bytes || bytes->empty()) {
+            trace("Fonts: cannot open " + path + ": the file cannot be read");
+            return nullptr;
+        }
+        file = fontFiles().emplace(path, std::move(*bytes)).first;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(file->second.data(), static_cast<int>(file->second.size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
     if (!f) {
         trace("Fonts: cannot open " + path + ": " + TTF_GetError());
         return nullptr;

@@ -69,21 +69,16 @@ std::shared_ptr<GlyphAtlas> GlyphAtlas::build(const std::string& name, const std
         g.character = ch;
         int adv = 0;
         if (TTF_SizeUTF8(font, ch.c_str(), &adv, nullptr) == 0) g.advance = adv;
-        SDL_Surface* img = nullptr;
         if (raw) {
+            // The glyph's image is the rendering with MARGIN clear pixels each side, enlarged to
+            // even sizes; the clear pixels are the sheet's own, the rendering is copied in below.
             int w = raw->w + 2 * MARGIN, h = raw->h;
             w += w % 2;
             h += h % 2;
-            img = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-            std::memset(img->pixels, 0, static_cast<std::size_t>(img->pitch) * img->h);
-            SDL_SetSurfaceBlendMode(raw, SDL_BLENDMODE_NONE);
-            SDL_Rect at{MARGIN, 0, raw->w, raw->h};
-            SDL_BlitSurface(raw, nullptr, img, &at);
-            SDL_FreeSurface(raw);
             g.width = w;
             g.height = h;
         }
-        images.push_back(img);
+        images.push_back(raw);
         atlas->_index.emplace(ch, atlas->_glyphs.size());
         atlas->_glyphs.push_back(g);
     }
@@ -120,7 +115,7 @@ std::shared_ptr<GlyphAtlas> GlyphAtlas::build(const std::string& name, const std
     std::memset(atlas->_surface->pixels, 0, static_cast<std::size_t>(atlas->_surface->pitch) * sheetH);
     for (std::size_t i = 0; i < images.size(); ++i) {
         if (!images[i]) continue;
-        SDL_Rect dst{atlas->_glyphs[i].x, atlas->_glyphs[i].y, images[i]->w, images[i]->h};
+        SDL_Rect dst{atlas->_glyphs[i].x + MARGIN, atlas->_glyphs[i].y, images[i]->w, images[i]->h};
         SDL_SetSurfaceBlendMode(images[i], SDL_BLENDMODE_NONE);
         SDL_BlitSurface(images[i], nullptr, atlas->_surface, &dst);
         SDL_FreeSurface(images[i]);

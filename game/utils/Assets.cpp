@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 #include "engine/app/Engine.h"
 #include "engine/text/Fonts.h"
 #include "engine/text/GlyphAtlas.h"
@@ -366,13 +367,9 @@ fs::path Assets::root() {
 fs::path Assets::fontPath() { return root() / FONT_PATH; }
 
 std::shared_ptr<const std::string> Assets::readRelative(const std::string& relative) {
-    fs::path p = root() / relative;
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return nullptr;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return nullptr;
-    return std::make_shared<const std::string>(ss.str());
+    auto bytes = eng::readWholeFile((root() / relative).string());
+    if (!bytes) return nullptr;
+    return std::make_shared<const std::string>(std::move(*bytes));
 }
 
 std::shared_ptr<const std::string> Assets::bytesOf(const std::string& key) {

@@ -14,9 +14,9 @@ std::vector<std::function<eng::AudioClipPtr()>> makeTracks() {
     std::vector<std::function<eng::AudioClipPtr()>> t;
     for (int i = 0; i < 8; ++i) {
         t.push_back([i]() -> eng::AudioClipPtr {
-            auto bytes = Assets::getMusicTrack(i);
-            if (!bytes) return nullptr;
-            return eng::AudioBackend::current().load("track" + std::to_string(i), *bytes);
+            auto path = Assets::pathOf("music" + std::to_string(i));
+            if (!path) return nullptr;
+            return eng::AudioBackend::current().loadFile("track" + std::to_string(i), (Assets::root() / *path).string());
         });
     }
     return t;

@@ -1,12 +1,15 @@
 // idlecost: what the game costs while nothing happens, and what its start costs.
 //
-//   idlecost BIN_DIR [--seconds S] [--no-x11]
+//   idlecost BIN_DIR [--seconds S] [--no-x11] [--source DIR]
 //
 // Runs the real app (BIN_DIR/zorodevezuvede) in real time and reports, side by side:
 //   - the share of one core the whole process takes on the still title and on a still map (a new
-//     game's first map, nothing touched) and while walking there, sampled from /proc over S seconds
-//     (default 3) once the screen has settled; headless, and in an X11 window under Xvfb (the
-//     default renderer choice, and GL forced) when Xvfb is installed;
+//     game's first map, nothing touched) and while walking there, and while walking on the
+//     content's largest map (by tile count, from the map sources under DIR/content/maps, reached by
+//     loading a saved slot whose last map it is), sampled from /proc over S seconds (default 3)
+//     once the screen has settled; headless, and in an X11 window under Xvfb (the default renderer
+//     choice, and GL forced) when Xvfb is installed. DIR is the source tree (default: the one
+//     this tool was built from);
 //   - the whole process from start to the title and quit, headless, against a bare SDL program
 //     (video and audio up, a window of the same size, the software renderer, one present, quit):
 //     CPU and wall time, medians of five runs, and their ratios.
@@ -18,6 +21,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -147,6 +152,39 @@ const char* kNewGame =
     "wait 300\ntap -170 90\nwait 300\ntap -20 -120\nwait 500\ntap -200 20\nwait 500\ntap 0 165\nwait 100\n"
     "text Ash\nwait 100\ntap 0 250\nwait 2500\n";
 
+struct MapSize {
+    std::string name;
+    int width = 0, height = 0;
+};
+
+// The map with the most tiles among the sources (`map "Name"` and `size W H` lines).
+MapSize largestMap(const fs::path& mapsDir) {
+    MapSize best;
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(mapsDir, ec))
+        if (e.path().extension() == ".map") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (auto& f : files) {
+        std::ifstream in(f);
+        MapSize m;
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            std::string word;
+            words >> word;
+            if (word == "map") {
+                auto a = line.find('"'), b = line.rfind('"');
+                if (a != std::string::npos && b > a) m.name = line.substr(a + 1, b - a - 1);
+            } else if (word == "size") {
+                words >> m.width >> m.height;
+            }
+        }
+        if (!m.name.empty() && static_cast<long>(m.width) * m.height > static_cast<long>(best.width) * best.height)
+            best = m;
+    }
+    return best;
+}
+
 struct Xvfb {
     pid_t pid = -1;
     std::string display;
@@ -190,11 +228,30 @@ int main(int argc, char** argv) {
     const std::string app = (fs::path(argv[1]) / "zorodevezuvede").string();
     double seconds = 3;
     bool x11 = true;
+#ifdef ZV_SOURCE_DIR
+    fs::path source = ZV_SOURCE_DIR;
+#else
+    fs::path source = ".";
+#endif
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
         else if (a == "--no-x11") x11 = false;
+        else if (a == "--source" && i + 1 < argc) source = argv[++i];
     }
+    const MapSize big = largestMap(source / "content" / "maps");
+    const fs::path slotFixture = source / "tests" / "e2e" / "fixtures" / "slot_with_creatures.json";
+    nlohmann::json slot;
+    {
+        std::ifstream in(slotFixture);
+        slot = nlohmann::json::parse(in, nullptr, false);
+    }
+    if (big.name.empty() || !slot.is_object()) {
+        std::fprintf(stderr, "idlecost: no map sources under %s or no slot %s (give --source)\n",
+                     (source / "content" / "maps").c_str(), slotFixture.c_str());
+        return 2;
+    }
+    slot["lastMap"] = big.name;
     if (!fs::exists(app)) {
         std::fprintf(stderr, "idlecost: no app at %s\n", app.c_str());
         return 2;
@@ -210,6 +267,12 @@ int main(int argc, char** argv) {
     std::string walk = kNewGame;
     for (int i = 0; i < 200; ++i) walk += i % 2 ? "tap -300 150\nwait 1500\n" : "tap 300 -50\nwait 1500\n";
     const std::string walking = script("walk.txt", walk);
+    // The slot is loaded from the title (PLAY, the first slot); the avatar then walks two or three
+    // tiles down the street and back (about 0.6 s a leg), which keeps clear of the HUD along the
+    // top.
+    std::string bigWalk = "wait 300\ntap -170 90\nwait 300\ntap -20 -120\nwait 2500\n";
+    for (int i = 0; i < 200; ++i) bigWalk += i % 2 ? "tap 0 -200\nwait 700\n" : "tap 0 200\nwait 700\n";
+    const std::string bigWalking = script("bigwalk.txt", bigWalk);
     const std::string quit = script("quit.txt", "quit\n");
 
     auto appArgs = [&](const std::string& aScript, const std::string& aData, const std::string& aRenderer) {
@@ -235,19 +298,24 @@ int main(int argc, char** argv) {
         std::printf("(Xvfb is not installed: the X11 figures are left out)\n");
     }
 
-    std::printf("share of one core, sampled over %.1f s:\n", seconds);
-    std::printf("  %-34s %10s %10s %10s\n", "mode", "title", "still map", "walking");
+    std::printf("share of one core, sampled over %.1f s (largest map: %s, %dx%d tiles):\n", seconds,
+                big.name.c_str(), big.width, big.height);
+    std::printf("  %-34s %10s %10s %10s %12s\n", "mode", "title", "still map", "walking", "largest map");
     int round = 0;
     for (auto& m : modes) {
-        double shares[3];
-        const std::string* scripts[3] = {&still, &map, &walking};
-        const double settle[3] = {1.5, 7.5, 8.5};
-        for (int k = 0; k < 3; ++k) {
+        double shares[4];
+        const std::string* scripts[4] = {&still, &map, &walking, &bigWalking};
+        const double settle[4] = {1.5, 7.5, 8.5, 5.5};
+        for (int k = 0; k < 4; ++k) {
             std::string data = "data" + std::to_string(round++);
+            if (k == 3) {
+                fs::create_directories(work / data);
+                std::ofstream(work / data / "save0.json") << slot.dump();
+            }
             shares[k] = sampleShare(appArgs(*scripts[k], data, m.renderer), m.env, settle[k], seconds);
         }
-        std::printf("  %-34s %9.1f%% %9.1f%% %9.1f%%\n", m.name.c_str(), shares[0] * 100, shares[1] * 100,
-                    shares[2] * 100);
+        std::printf("  %-34s %9.1f%% %9.1f%% %9.1f%% %11.1f%%\n", m.name.c_str(), shares[0] * 100, shares[1] * 100,
+                    shares[2] * 100, shares[3] * 100);
     }
 
     std::vector<double> appCpu, appWall, bareCpu, bareWall;

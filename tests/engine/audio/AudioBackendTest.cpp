@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <cmath>
 #include <vector>
 
@@ -88,4 +90,53 @@ TEST(MixerBackendTest, AnEndedSoundsVolumeDoesNotReachTheNextSoundOnItsChannel) 
     EXPECT_EQ(Mix_Volume(0, -1), static_cast<int>(std::lround(0.5 * MIX_MAX_VOLUME)));
     mixer.stopAll();
     eng::MainQueue::instance().drainAll();
+}
+
+namespace {
+// A 16-bit PCM WAV of `frames` frames of `channels` channels at `rate` Hz, every sample `value`.
+std::string pcm16Wav(int rate, int channels, int frames, std::int16_t value) {
+    std::string w = zvtools::encodeWav(std::vector<float>(static_cast<std::size_t>(frames) * channels, 0.0f), rate);
+    auto put = [&w](std::size_t at, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) w[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(22, static_cast<std::uint32_t>(channels), 2);
+    put(28, static_cast<std::uint32_t>(rate * channels * 2), 4);
+    put(32, static_cast<std::uint32_t>(channels * 2), 2);
+    for (std::size_t at = 44; at + 1 < w.size(); at += 2) put(at, static_cast<std::uint16_t>(value), 2);
+    return w;
+}
+}  // namespace
+
+TEST(MixerBackendTest, WavsOfEveryRateAndLayoutLoadToTheirLength) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    eng::MixerBackend mixer;
+    if (!mixer.open()) GTEST_SKIP() << "no audio device";
+    struct Case {
+        int rate, channels, frames;
+    } cases[] = {
+        {22050, 1, 22050},  // the device's rate: copied straight into the device format
+        {22050, 2, 11025},
+        {11025, 1, 11025},  // other rates go through the mixer's converter
+        {44100, 2, 44100},
+    };
+    const std::string file = ::testing::TempDir() + "mixer_wav_case.wav";
+    for (const Case& c : cases) {
+        const std::string wav = pcm16Wav(c.rate, c.channels, c.frames, 1000);
+        std::ofstream(file, std::ios::binary) << wav;
+        // From memory, and from a file (read straight into the clip when no conversion is needed).
+        for (auto clip : {mixer.load("wav", wav), mixer.loadFile("wav", file)}) {
+            ASSERT_TRUE(clip) << c.rate << " Hz, " << c.channels << " channels";
+            EXPECT_NEAR(clip->lengthMs(), 1000.0 * c.frames / c.rate, 5) << c.rate << " Hz, " << c.channels << " channels";
+            EXPECT_TRUE(mixer.play(clip, 0, 1, 1, false));
+        }
+    }
+    std::remove(file.c_str());
+    EXPECT_FALSE(mixer.loadFile("gone", file));
+    // A data chunk that claims more than the file holds is refused or cut, never read past.
+    std::string cut = pcm16Wav(22050, 1, 1000, 1000);
+    cut.resize(cut.size() / 2);
+    auto clip = mixer.load("cut", cut);
+    if (clip) EXPECT_LE(clip->lengthMs(), 1000.0 * 1000 / 22050 + 1);
+    mixer.stopAll();
+    eng::MainQueue::instance().drain();
 }
