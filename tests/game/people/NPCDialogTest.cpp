@@ -227,6 +227,12 @@ TEST_F(Dialog, AHandInGivesTheRewardsAtOnceAndClosesWithNine) {
         EXPECT_FALSE(layout::overlap(b, heading)) << b << " " << heading;
         EXPECT_FALSE(layout::overlap(b, box)) << b << " " << box;
     }
+    // The coin's amount written across the coin's middle.
+    ASSERT_EQ(dialog->amountTexts().size(), 1u);
+    const auto coin = layout::picture(dialog->rewardIcons()[0]), amount = layout::ink(dialog->amountTexts()[0]);
+    ASSERT_FALSE(coin.empty());
+    EXPECT_NEAR((amount.t + amount.b) / 2, (coin.t + coin.b) / 2, 3) << amount << " on " << coin;
+    EXPECT_NEAR((amount.l + amount.r) / 2, (coin.l + coin.r) / 2, 3) << amount << " on " << coin;
     // The coin takes no tap.
     dialog->onRewardTapped(0);
     EXPECT_EQ(dialog->resultCode(), 9);
