@@ -42,11 +42,21 @@ public:
     }
     void setY(double aY) override {
         if (text) text->y = aY;
+        keepOnTop();
     }
     void setAlpha(double aAlpha) override {
         if (text) text->alpha = aAlpha;
+        keepOnTop();
     }
     bool hasNode() const override { return text && !text->disposed(); }
+    // A panel or window put up while the message floats must not cover it: the message stays the
+    // last thing its parent draws.
+    void keepOnTop() {
+        eng::Node* parent = text ? text->parent() : nullptr;
+        if (!parent || parent->numChildren() == 0) return;
+        const std::size_t last = parent->numChildren() - 1;
+        if (parent->childIndex(text.get()) != static_cast<int>(last)) parent->setChildIndex(text.get(), last);
+    }
     void dispose() override { text = CleaningUtils::removeNodeAndDisposeFlashText(text); }
     eng::VectorTextPtr text;
 };

@@ -1,5 +1,7 @@
 #include "inter/CreatureInfoSprite.h"
 
+#include <algorithm>
+
 #include "inter/KitNodes.h"
 #include "maps/MapBase.h"
 #include "utils/AssetCreator.h"
@@ -8,7 +10,9 @@
 
 double CreatureInfoSprite::panelX() {
     double w = MapBase::STAGE_WIDTH * InitGame::RESCALE_REVERSE;
-    return 265 + (w - 960) / 2;
+    // On a wider stage the panels move right with the screen's edge, up to the widest phone
+    // screen (1136 units); beyond it they stay beside the creature and the buttons they go with.
+    return 265 + std::min((w - 960) / 2, MAX_SHIFT);
 }
 
 CreatureInfoSprite::CreatureInfoSprite(const CreaturePanelData* aCreature, const eng::NodePtr& aParent,

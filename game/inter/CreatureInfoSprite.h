@@ -26,8 +26,11 @@ public:
     eng::SpritePtr box() const { return _box; }
     eng::VectorTextPtr text() const { return _text; }
 
-    // Where both panels stand: 265 + (W - 960) / 2, W the stage width in design units.
+    // Where both panels stand: 265 + (W - 960) / 2, W the stage width in design units, the shift
+    // held to MAX_SHIFT.
     static double panelX();
+    // The most the panels move right on a stage wider than the design width.
+    static constexpr double MAX_SHIFT = 88;
 
 private:
     eng::SpritePtr _box;

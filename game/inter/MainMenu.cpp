@@ -1,5 +1,7 @@
 #include "inter/MainMenu.h"
 
+#include <algorithm>
+
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "inter/CreditsPage.h"
@@ -93,8 +95,14 @@ void MainMenu::reInitMainMenu() {
         _continue->alpha(0.5);
     }
 
-    double pictureWidth = _background->textureWidth();
-    if (pictureWidth > 0) _background->scaleX = (MapBase::STAGE_WIDTH * InitGame::RESCALE_REVERSE) / pictureWidth;
+    // The picture covers the visible screen with its proportions kept: a screen wider than the
+    // picture crops its top and bottom a little rather than stretching it.
+    const double pictureWidth = _background->textureWidth(), pictureHeight = _background->textureHeight();
+    if (pictureWidth > 0 && pictureHeight > 0) {
+        const double visibleWidth = MapBase::STAGE_WIDTH * InitGame::RESCALE_REVERSE;
+        const double visibleHeight = MapBase::STAGE_HEIGHT * InitGame::RESCALE_REVERSE;
+        _background->setScale(std::max({visibleWidth / pictureWidth, visibleHeight / pictureHeight, 0.0}));
+    }
     _background->cameraGroup = 2;
 
     listenForFocus();

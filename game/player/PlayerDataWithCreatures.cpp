@@ -1,5 +1,6 @@
 #include "player/PlayerDataWithCreatures.h"
 
+#include <cmath>
 #include <algorithm>
 #include <set>
 
@@ -583,6 +584,8 @@ void PlayerDataWithCreatures::handleBoost(std::int32_t aUseType) {
         if (auto item = ItemsManager::ref->getItemWithUseAndStrength(aUseType, strength)) {
             b.icon = item->makeSprite();
             b.icon->setPosition(boostX(), boostY(aUseType));
+            const double side = std::max(b.icon->textureWidth(), b.icon->textureHeight());
+            if (side > BOOST_ICON_SIZE) b.icon->setScale(BOOST_ICON_SIZE / side);
             b.icon->cameraGroup = Constants::CAMERA_INTERFACE;
             b.icon->userData = eng::Value(eng::ValueMap{{"useType", eng::Value(aUseType)}});
             b.icon->touchable = true;
@@ -597,7 +600,9 @@ void PlayerDataWithCreatures::handleBoost(std::int32_t aUseType) {
         if (!b.text) {
             const double x = b.icon ? b.icon->x : boostX();
             const double y = b.icon ? b.icon->y : boostY(aUseType);
-            b.text = AssetCreator::CreateTextureTextLargeBlue(static_cast<int>(x + 30), static_cast<int>(y - 12),
+            const double halfIcon = b.icon ? b.icon->textureWidth() * std::abs(b.icon->scaleX) / 2 : 0;
+            const double textX = std::max(x + 30, x + halfIcon + BOOST_TEXT_GAP);
+            b.text = AssetCreator::CreateTextureTextLargeBlue(static_cast<int>(std::ceil(textX)), static_cast<int>(y - 12),
                                                               Constants::CAMERA_INTERFACE, false, "", 0.5);
             if (auto root = rootNode()) root->addChild(b.text);
         }

@@ -152,6 +152,10 @@ private:
     void removeBoostDisplay(Boost& aBoost);
     double boostX() const;
     static double boostY(std::int32_t aUseType);
+    // The icons stand 80 units apart; each picture is fitted to a square of this side, and a shown
+    // time text starts this far right of its icon's edge.
+    static constexpr double BOOST_ICON_SIZE = 72;
+    static constexpr double BOOST_TEXT_GAP = 6;
 
     std::vector<CreaturePtr> _myPets;
     std::map<std::int32_t, std::int32_t> _seenPets;

@@ -80,10 +80,11 @@ void InTeamClip::creatureData(const std::shared_ptr<CreatureData>& aCreature) {
     _bar->setCreature(_creature, false);
     _bar->parent(_barHolder);
 
-    // The picture's size as drawn in the scene.
+    // The size in the scene of what the picture draws (its clear margins left out).
     auto picture = _miniature->display();
-    const double w = picture ? picture->textureWidth() * std::abs(picture->scaleX * _frame->scaleX * _backdrop->scaleX) : 0;
-    const double h = picture ? picture->textureHeight() * std::abs(picture->scaleY * _frame->scaleY * _backdrop->scaleY) : 0;
+    const eng::Rect drawn = picture ? RanchPictures::drawnPart(*picture) : eng::Rect{};
+    const double w = drawn.w * std::abs(picture ? picture->scaleX * _frame->scaleX * _backdrop->scaleX : 0);
+    const double h = drawn.h * std::abs(picture ? picture->scaleY * _frame->scaleY * _backdrop->scaleY : 0);
     if (!(w > 0 && h > 0)) return;
     const double s = std::min({1.0, 30 / w, 25 / h});
     _miniature->scaleX(2 * s);
@@ -105,6 +106,61 @@ void InTeamClip::creatureData(const std::shared_ptr<CreatureData>& aCreature) {
     KitNodes::centre(_level);
     _frame->addChild(_level);
     _frame->addChild(_name);
+    fitMiniatureToRoom();
+}
+
+namespace {
+struct WorldBox {
+    double l = 1e18, t = 1e18, r = -1e18, b = -1e18;
+    void add(const eng::Node& aNode, const eng::Rect& aLocal) {
+        if (aLocal.empty()) return;
+        const eng::Affine m = aNode.worldTransform();
+        for (const eng::Point c : {m.apply(aLocal.x, aLocal.y), m.apply(aLocal.x + aLocal.w, aLocal.y),
+                                   m.apply(aLocal.x, aLocal.y + aLocal.h), m.apply(aLocal.x + aLocal.w, aLocal.y + aLocal.h)}) {
+            l = std::min(l, c.x), r = std::max(r, c.x), t = std::min(t, c.y), b = std::max(b, c.y);
+        }
+    }
+    void addTree(const eng::Node& aNode) {
+        if (!aNode.visible) return;
+        add(aNode, aNode.localBounds());
+        for (const auto& c : aNode.children()) addTree(*c);
+    }
+    bool empty() const { return !(r > l && b > t); }
+};
+}  // namespace
+
+// The room of the miniature: the backdrop's left half below the bars, beside the level text. What the
+// picture draws (its clear margins left out) is made as large as the room allows and stood on the
+// room's floor, in its middle.
+void InTeamClip::fitMiniatureToRoom() {
+    auto picture = _miniature ? _miniature->display() : nullptr;
+    if (!picture || !_backdrop) return;
+    WorldBox drawn;
+    drawn.add(*picture, RanchPictures::drawnPart(*picture));
+    WorldBox backdrop;
+    backdrop.add(*_backdrop, _backdrop->localBounds());
+    if (drawn.empty() || backdrop.empty()) return;
+    const double margin = ROOM_MARGIN * std::abs(_frame->scaleY);
+    double top = backdrop.t, right = backdrop.r;
+    if (_barHolder) {
+        WorldBox bars;
+        bars.addTree(*_barHolder);
+        if (!bars.empty()) top = std::max(top, bars.b);
+    }
+    // The level text's four leading blanks keep the left half of the tile clear for the creature.
+    if (_level) right = std::min(right, _frame->worldTransform().apply(0, 0).x);
+    const double roomL = backdrop.l + margin, roomR = right - margin, roomT = top + margin, roomB = backdrop.b - margin;
+    if (!(roomR > roomL && roomB > roomT)) return;
+    const double f = std::min((roomR - roomL) / (drawn.r - drawn.l), (roomB - roomT) / (drawn.b - drawn.t));
+    // Scaling happens about the picture's own position.
+    const eng::Point o = picture->worldTransform().apply(0, 0);
+    const double l = o.x + f * (drawn.l - o.x), r = o.x + f * (drawn.r - o.x), b = o.y + f * (drawn.b - o.y);
+    picture->scaleX *= f;
+    picture->scaleY *= f;
+    const eng::Affine bm = _backdrop->worldTransform();
+    if (bm.a == 0 || bm.d == 0) return;
+    picture->x += ((roomL + roomR) / 2 - (l + r) / 2) / bm.a;
+    picture->y += (roomB - b) / bm.d;
 }
 
 void InTeamClip::stopTween() {

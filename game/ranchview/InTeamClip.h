@@ -78,6 +78,9 @@ private:
     std::shared_ptr<CreatureData> _creature;
     eng::SpritePtr _frame;
     eng::SpritePtr _backdrop;
+    void fitMiniatureToRoom();
+    // Clear design units kept between the miniature and the edges of its room, on the frame.
+    static constexpr double ROOM_MARGIN = 2;
     std::shared_ptr<SideviewCreature> _miniature;
     eng::NodePtr _barHolder;
     std::unique_ptr<BattleHealthBar> _bar;

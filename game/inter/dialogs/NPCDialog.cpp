@@ -227,7 +227,9 @@ void NPCDialog::showRewards(const std::shared_ptr<Quest>& aQuest) {
                                                                          std::to_string(item->softPrice), 28,
                                                                          AssetCreator::TEXT_COLOUR);
             amount->setScale(rr);
+            // Centred on the coin by its glyphs: the field is taller than the one line it holds.
             KitNodes::centre(amount);
+            amount->pivotY = eng::VectorText::GUTTER + amount->textHeight() / 2;
             _amountTexts.push_back(amount);
         } else if (item) {
             icon = item->makeSprite();

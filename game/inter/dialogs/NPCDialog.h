@@ -82,6 +82,7 @@ public:
     const std::vector<eng::SpritePtr>& rewardIcons() const { return _rewardIcons; }
     eng::SpritePtr rewardPanel() const { return _rewardPanel; }
     eng::VectorTextPtr rewardHeading() const { return _rewardHeading; }
+    const std::vector<eng::VectorTextPtr>& amountTexts() const { return _amountTexts; }
     eng::VectorTextPtr itemNameText() const { return _itemName; }
     const std::string& itemNameShown() const { return _itemNameOf; }
 

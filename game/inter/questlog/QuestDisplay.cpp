@@ -20,7 +20,7 @@ QuestDisplay::QuestDisplay(const eng::SpritePtr& aPanel, const std::shared_ptr<Q
     _title = ScreenKit::text(S::CentredGlow, _panel, 0, -200, 650, NO_QUESTS, 36);
     _objective = ScreenKit::text(S::CentredPlain, _panel, 0, -145, 650, "", 32);
     _description = ScreenKit::text(S::LeftPlain, _panel, -325, -110, 650, SEARCH_HINT, 22, true);
-    _rewardsLabel = ScreenKit::text(S::CentredGlow, _panel, 0, 205, 300, "REWARDS", 32);
+    _rewardsLabel = ScreenKit::text(S::CentredGlow, _panel, 0, REWARDS_LABEL_Y, 300, "REWARDS", 32);
     if (aQuest) showQuest(aQuest);
 }
 
@@ -60,12 +60,19 @@ void QuestDisplay::showQuest(const std::shared_ptr<Quest>& aQuest) {
         if (!item) continue;
         auto picture = eng::Sprite::create(item->closeUp());
         picture->cameraGroup = 2;
-        picture->setPosition(static_cast<double>(i) * 80 - 200, 265);
+        picture->setPosition(static_cast<double>(i) * REWARD_STEP - 200, REWARD_Y);
+        const double side = std::max(picture->textureWidth(), picture->textureHeight());
+        if (side > REWARD_SIZE) picture->setScale(REWARD_SIZE / side);
         _panel->addChild(picture);
         _rewardPictures.push_back(picture);
         if (item->name.empty())
             _amounts.push_back(ScreenKit::text(ScreenKit::Style::CentredGlow, picture, 0, 0, 120,
                                                std::to_string(item->softPrice), 28));
+        // The amount keeps its size on a picture that was fitted smaller.
+        if (item->name.empty() && picture->scaleX != 0 && picture->scaleX != 1) {
+            _amounts.back()->scaleX /= picture->scaleX;
+            _amounts.back()->scaleY /= picture->scaleY;
+        }
     }
 }
 

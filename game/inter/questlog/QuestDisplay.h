@@ -15,6 +15,9 @@ class PlayerData;
 class QuestDisplay {
 public:
     static constexpr const char* NO_QUESTS = "No Quests Active";
+    // The rewards' row: the label, and under it the pictures, each fitted to a square of
+    // REWARD_SIZE and REWARD_STEP apart, all inside the panel's bottom edge.
+    static constexpr double REWARDS_LABEL_Y = 170, REWARD_Y = 222, REWARD_SIZE = 60, REWARD_STEP = 80;
     static constexpr const char* SEARCH_HINT = "Search the world for characters who may be able to give you quests!";
 
     QuestDisplay(const eng::SpritePtr& aPanel, const std::shared_ptr<Quest>& aQuest);

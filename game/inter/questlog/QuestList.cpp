@@ -12,6 +12,8 @@
 namespace {
 constexpr const char* kStageTag = "QuestList.drag";
 constexpr double kPanelLeft = -100;  // the left panel's left edge, from its centre
+constexpr double kPanelWidth = 200;
+constexpr double kRightMargin = 10;  // kept clear at the panel's right edge
 }  // namespace
 
 QuestList::QuestList(const eng::SpritePtr& aPanel, Callback aOnTap) : _panel(aPanel), _onTap(std::move(aOnTap)) {
@@ -28,13 +30,15 @@ QuestList::QuestList(const eng::SpritePtr& aPanel, Callback aOnTap) : _panel(aPa
     for (const auto& q : quests) {
         if (!q) continue;
         if (!lastTown || *lastTown != q->finishMap()) {
-            auto heading = ScreenKit::text(ScreenKit::Style::LeftSolidGlow, _panel, kPanelLeft + 20, y, 190,
+            auto heading = ScreenKit::text(ScreenKit::Style::LeftSolidGlow, _panel, kPanelLeft + 20, y,
+                                           static_cast<int>(kPanelWidth - 20 - kRightMargin),
                                            q->finishMap(), 34);
             _lines.push_back({heading, nullptr, y});
             y += 90;
         }
         lastTown = &q->finishMap();
-        auto line = ScreenKit::text(ScreenKit::Style::LeftPlain, _panel, kPanelLeft + 38, y, 170, lineCaption(q->name()), 20);
+        auto line = ScreenKit::text(ScreenKit::Style::LeftPlain, _panel, kPanelLeft + 38, y,
+                                 static_cast<int>(kPanelWidth - 38 - kRightMargin), lineCaption(q->name()), 20);
         line->touchable = true;
         std::weak_ptr<Quest> weak = q;
         line->onTap().add(this, "QuestList.tap", [this, weak](const eng::TouchEvent&) {

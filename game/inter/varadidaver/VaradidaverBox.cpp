@@ -23,6 +23,36 @@ eng::VectorTextPtr boxText(const eng::SpritePtr& aParent, int aX, int aY, const 
     t->setScale(InitGame::RESCALE_REVERSE / VaradidaverBox::BASE_SCALE);
     return t;
 }
+// The box picture's inner width, in the box's own units, a text may take.
+constexpr double kBoxInnerWidth = 76;
+constexpr double kHabitatWidth = 56;  // centred 10 left of the middle: clear of the box's rim
+constexpr double kHabitatSmallest = 12;
+
+// A one-line text fitted to a width of the box, in the box's units.
+void fitLine(const eng::VectorTextPtr& aText, double aSize, double aBoxWidth) {
+    if (!aText || aText->scaleX == 0) return;
+    AssetCreator::shrinkToFit(aText, aSize, aBoxWidth / aText->scaleX);
+    if (aText->format().size < aSize) aText->pivotY = eng::VectorText::GUTTER + aText->textHeight() / 2;
+}
+
+// The habitat on one line, or on two balanced ones when one line would have to be set smaller
+// than kHabitatSmallest; centred on its glyphs.
+void fitHabitat(const eng::VectorTextPtr& aText) {
+    if (!aText || aText->scaleX == 0 || aText->text().empty()) return;
+    const double width = kHabitatWidth / aText->scaleX;
+    fitLine(aText, 16, kHabitatWidth);
+    if (aText->format().size >= kHabitatSmallest || aText->text().find(' ') == std::string::npos) return;
+    aText->setWordWrap(true);
+    aText->setFieldSize(static_cast<int>(width) + 2 * eng::VectorText::GUTTER, aText->fieldHeight() * 2);
+    eng::TextFormat f = aText->format();
+    for (f.size = 16; f.size > AssetCreator::MIN_FIT_SIZE; --f.size) {
+        aText->setFormat(f);
+        if (aText->numLines() <= 2 && aText->textWidth() <= width) break;
+    }
+    aText->setFormat(f);
+    KitNodes::centre(aText);
+    aText->pivotY = eng::VectorText::GUTTER + aText->textHeight() / 2;
+}
 }  // namespace
 
 VaradidaverBox::VaradidaverBox(Record aCreature, double aFadeTime, Callback aOnItemClicked)
@@ -54,7 +84,9 @@ VaradidaverBox::VaradidaverBox(Record aCreature, double aFadeTime, Callback aOnI
     // A species without a picture hides its name as well while unseen.
     const std::string name = _creature ? (seen ? _creature->name : "????") : "";
     _name = boxText(_base, 0, -30, name, 20);
+    fitLine(_name, 20, kBoxInnerWidth);
     _habitat = boxText(_base, -10, 20, _creature ? _creature->habitat : "", 16);
+    fitHabitat(_habitat);
     if (picture && owned && ItemsManager::ref) {
         if (auto crystal = ItemsManager::ref->getItem(CRYSTAL_ITEM)) {
             _crystal = crystal->makeSprite();

@@ -1,5 +1,6 @@
 #include "maps/assets/QuestArrow.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -142,10 +143,13 @@ bool QuestArrow::pointArrowToTarget(eng::Point aPoint, const MapUnit* aAvatar, b
     }
     bool held = false;
     if (!aUnrestricted) {
-        if (x < -HOLD_X) x = -HELD_X, held = true;
-        if (x > HOLD_X) x = HELD_X, held = true;
+        const eng::Point half = halfExtent(rotation);
+        const double left = InitGame::screenLeft() + half.x + EDGE_MARGIN;
+        const double right = InitGame::screenRight() - half.x - EDGE_MARGIN;
+        if (x < left) x = left, held = true;
+        if (x > right) x = right, held = true;
         if (y < MIN_Y) y = HELD_MIN_Y, held = true;
-        if (y > MAX_Y) y = HELD_MAX_Y, held = true;
+        if (y > std::min(MAX_Y, InitGame::screenBottom() - half.y)) y = HELD_MAX_Y, held = true;
     }
     _sprite->setPosition(x, y);
     _sprite->rotation = rotation;
@@ -160,6 +164,14 @@ bool QuestArrow::pointArrowToTarget(eng::Point aPoint, const MapUnit* aAvatar, b
         }
     }
     return held;
+}
+
+eng::Point QuestArrow::halfExtent(double aRotation) const {
+    if (!_sprite) return {0, 0};
+    const double w = _sprite->textureWidth() * std::abs(_sprite->scaleX);
+    const double h = _sprite->textureHeight() * std::abs(_sprite->scaleY);
+    const double c = std::abs(std::cos(aRotation)), s = std::abs(std::sin(aRotation));
+    return {(w * c + h * s) / 2, (w * s + h * c) / 2};
 }
 
 void QuestArrow::showBanner() {

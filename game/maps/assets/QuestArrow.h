@@ -26,11 +26,15 @@ class Quest;
 
 class QuestArrow : public LiveQuestArrow {
 public:
-    // Screen hold: x beyond ±HOLD_X is held at ±HELD_X; y above MIN_Y at HELD_MIN_Y, below MAX_Y at
-    // HELD_MAX_Y (design units from the screen centre).
-    static constexpr double HOLD_X = 470, HELD_X = 460;
+    // Screen hold (design units from the screen centre): an arrow whose turned picture would reach
+    // past a side of the visible screen (less EDGE_MARGIN) is held just inside that side; y above
+    // MIN_Y is held at HELD_MIN_Y, below MAX_Y (or where the picture would leave the screen's
+    // bottom) at HELD_MAX_Y.
+    static constexpr double EDGE_MARGIN = 4;
     static constexpr double MIN_Y = -120, HELD_MIN_Y = -110;
     static constexpr double MAX_Y = 320, HELD_MAX_Y = 220;
+    // How far the turned picture reaches from its centre, across and down.
+    eng::Point halfExtent(double aRotation) const;
 
     // A bare arrow, added to the scene root at once.
     QuestArrow();

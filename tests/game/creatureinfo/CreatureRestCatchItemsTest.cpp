@@ -152,6 +152,25 @@ TEST_F(CreatureRest, MessagesShowOneAtATime) {
     std::make_shared<CreatureData>()->cleanUp();  // drops the queue while the engine stands
 }
 
+// A panel put up after the message (the live-quest panel, a window) does not cover it while it floats.
+TEST_F(CreatureRest, AFloatingMessageStaysInFrontOfWhatComesUpAfterIt) {
+    eng::Engine engine;
+    CreatureDataRestable::PostMessage("Flofox is fully rested");
+    eng::NodePtr message = CreatureDataRestable::shownMessageNode();
+    ASSERT_TRUE(message);
+    auto panel = eng::Node::create();
+    panel->cameraGroup = 2;
+    engine.root()->addChild(panel);
+    runTweens(0.5);
+    EXPECT_GT(engine.root()->childIndex(message.get()), engine.root()->childIndex(panel.get()));
+    runTweens(5);  // the fade keeps it in front as well
+    auto window = eng::Node::create();
+    engine.root()->addChild(window);
+    runTweens(0.1);
+    if (!message->disposed()) EXPECT_GT(engine.root()->childIndex(message.get()), engine.root()->childIndex(window.get()));
+    std::make_shared<CreatureData>()->cleanUp();
+}
+
 TEST_F(CreatureRest, CatchTest) {
     auto plain = item({{ItemsManager::USAGE_CRYSTAL, 0, -1}});
     auto wild = make(2, 3, 10);  // Air, catch rate 128, resistance 100

@@ -69,6 +69,17 @@ TEST_F(CreaturePanelsTest, TrainedValuesInShortestFormAndTheLayoutFollowsTheStag
     wide.y(10);
     EXPECT_DOUBLE_EQ(wide.texts()[20]->y, row6) << "the texts stay where they were laid out";
     wide.cleanUp(true);
+
+    // A stage wider still (2400x1080 is 1422 units): the panels stop at that shift, beside the
+    // creature and the buttons of the screen rather than at its right edge.
+    MapBase::STAGE_WIDTH = 1422;
+    CreatureStatSprite wider(c, engine->root());
+    EXPECT_DOUBLE_EQ(wider.texts()[0]->x, x0 + 88);
+    EXPECT_DOUBLE_EQ(wider.box()->x, boxX + 88);
+    CreatureInfoSprite about(&c, engine->root());
+    EXPECT_DOUBLE_EQ(about.box()->x, boxX + 88);
+    about.cleanUp();
+    wider.cleanUp(true);
 }
 
 TEST_F(CreaturePanelsTest, TheDescriptionPanelShowsTheSpeciesText) {

@@ -47,17 +47,23 @@ TEST_F(MainMenuTest, MakesTheInterfaceCameraOnceAndOneAnalyticsLink) {
     second->cleanUp();
 }
 
-TEST_F(MainMenuTest, BackgroundFillsTheVisibleWidth) {
-    MapBase::STAGE_WIDTH = 1280;
-    MapBase::STAGE_HEIGHT = 800;
-    InitGame::RESCALE = 1.25;
-    InitGame::RESCALE_REVERSE = 0.8;
-    MainMenu menu;
-    ASSERT_GT(menu.background()->textureWidth(), 0);
-    EXPECT_DOUBLE_EQ(menu.background()->scaleX * menu.background()->textureWidth(), 1024);
-    EXPECT_DOUBLE_EQ(menu.background()->scaleY, 1);
-    EXPECT_EQ(menu.background()->cameraGroup, 2u);
-    menu.cleanUp();
+// At every device size the picture covers the whole visible screen and keeps its proportions.
+TEST_F(MainMenuTest, BackgroundCoversTheScreenUnstretched) {
+    for (const auto& [w, h] : {std::pair{960, 640}, std::pair{1280, 800}, std::pair{2400, 1080}, std::pair{800, 480}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        MapBase::STAGE_WIDTH = w;
+        MapBase::STAGE_HEIGHT = h;
+        InitGame::RESCALE = InitGame::rescaleFor(w, h);
+        InitGame::RESCALE_REVERSE = 1 / InitGame::RESCALE;
+        MainMenu menu;
+        const auto& bg = menu.background();
+        ASSERT_GT(bg->textureWidth(), 0);
+        EXPECT_DOUBLE_EQ(bg->scaleX, bg->scaleY);
+        EXPECT_GE(bg->scaleX * bg->textureWidth(), w * InitGame::RESCALE_REVERSE - 1e-9);
+        EXPECT_GE(bg->scaleY * bg->textureHeight(), h * InitGame::RESCALE_REVERSE - 1e-9);
+        EXPECT_EQ(bg->cameraGroup, 2u);
+        menu.cleanUp();
+    }
 }
 
 TEST_F(MainMenuTest, OnAFirstLaunchContinueIsHalfVisibleAndDoesNothing) {

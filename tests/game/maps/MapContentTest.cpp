@@ -7,6 +7,7 @@
 #include <set>
 
 #include "maps/units/MapUnit.h"
+#include "player/PlayerDataWithQuests.h"
 #include "support/TempDataDir.h"
 #include "utils/Assets.h"
 #include "utils/MapManager.h"
@@ -74,6 +75,12 @@ TEST_F(MapContentTest, EveryPackedMapBuildsAndItsDoorwaysLeadToWalkableArrivals)
             ASSERT_FALSE(tt.empty()) << d->futureMap;
             target.load(tt);
             EXPECT_TRUE(AStarUnit::isWalkable(d->nextMapPoint.x, d->nextMapPoint.y)) << d->futureMap;
+            // Near the map's top edge the camera stops there and the avatar stands high on the
+            // screen: its arrival tile starts below the live-quest panel's bubble (120 high).
+            const double tileTop = d->nextMapPoint.y * 80.0, screenMiddle = 320;
+            if (tileTop < screenMiddle)
+                EXPECT_GE(tileTop, screenMiddle + PlayerDataWithQuests::PANEL_Y + 60)
+                    << d->futureMap << " arrival " << d->nextMapPoint.x << "," << d->nextMapPoint.y;
             target.cleanUp();
         }
         seen.insert(name);

@@ -5,6 +5,10 @@
 #include "inter/PlainButton.h"
 #include "maps/assets/BattleEntityCreation.h"
 #include "quests/Quest.h"
+#include "utils/TextureManager.h"
+
+#include <SDL.h>
+#include <cstdlib>
 
 using namespace peopletest;
 
@@ -227,6 +231,12 @@ TEST_F(Dialog, AHandInGivesTheRewardsAtOnceAndClosesWithNine) {
         EXPECT_FALSE(layout::overlap(b, heading)) << b << " " << heading;
         EXPECT_FALSE(layout::overlap(b, box)) << b << " " << box;
     }
+    // The coin's amount written across the coin's middle.
+    ASSERT_EQ(dialog->amountTexts().size(), 1u);
+    const auto coin = layout::picture(dialog->rewardIcons()[0]), amount = layout::ink(dialog->amountTexts()[0]);
+    ASSERT_FALSE(coin.empty());
+    EXPECT_NEAR((amount.t + amount.b) / 2, (coin.t + coin.b) / 2, 3) << amount << " on " << coin;
+    EXPECT_NEAR((amount.l + amount.r) / 2, (coin.l + coin.r) / 2, 3) << amount << " on " << coin;
     // The coin takes no tap.
     dialog->onRewardTapped(0);
     EXPECT_EQ(dialog->resultCode(), 9);
@@ -357,4 +367,39 @@ TEST_F(Dialog, AfterABattleAndTheChallenge) {
     EXPECT_EQ(result.code, 0);
     ASSERT_TRUE(result.battle);
     EXPECT_EQ(result.battle, map->npcById(5)->battleData());
+}
+
+namespace {
+// The share of a picture's opaque pixels near a colour (each channel within 40).
+double shareNear(const eng::TexturePtr& aPicture, std::uint32_t aRgb) {
+    SDL_Surface* s = aPicture ? aPicture->surface() : nullptr;
+    if (!s || s->format->BytesPerPixel != 4) return -1;
+    const eng::IntRect r = aPicture->region();
+    int opaque = 0, near = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            Uint8 cr, cg, cb, ca;
+            SDL_GetRGBA(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x], s->format,
+                        &cr, &cg, &cb, &ca);
+            if (ca < 200) continue;
+            ++opaque;
+            const int dr = cr - static_cast<int>(aRgb >> 16 & 0xFF), dg = cg - static_cast<int>(aRgb >> 8 & 0xFF),
+                      db = cb - static_cast<int>(aRgb & 0xFF);
+            if (std::abs(dr) < 40 && std::abs(dg) < 40 && std::abs(db) < 40) ++near;
+        }
+    return opaque ? static_cast<double>(near) / opaque : 0;
+}
+}  // namespace
+
+// The challenge sign stands where the close mark stands: drawn apart from it, crossed swords with
+// gold guards on a blue disc, where the close mark is a white cross on a red one.
+TEST_F(Dialog, TheChallengeSignIsDrawnApartFromTheCloseMark) {
+    const auto sign = TextureManager::getPictureTexture("npcicon_battle");
+    const auto close = TextureManager::getPictureTexture("interface_close");
+    ASSERT_TRUE(sign && close);
+    const std::uint32_t gold = 0xFFC93C, blue = 0x2F8FE0, red = 0xD8401A;
+    EXPECT_GT(shareNear(sign, gold), 0.02);
+    EXPECT_GT(shareNear(sign, blue), 0.2);
+    EXPECT_LT(shareNear(sign, red), 0.01);
+    EXPECT_GT(shareNear(close, red), 0.1);  // the measure tells the close mark's disc
 }

@@ -30,10 +30,12 @@ TEST_F(Arrows, TheScreenHoldAndTheAngleInMapMode) {
         double dx, dy;  // the target from the view centre
         double x, y;    // where the arrow stands
     };
+    // The 64-unit arrow, pointing sideways, reaches 32 from its centre: held 4 inside the edge at 480.
     const Case cases[] = {
-        {470, 0, 470, 0},     {471, 0, 460, 0},      {-470, 0, -470, 0},   {-471, 0, -460, 0},
-        {0, 320, 0, 320},     {0, 321, 0, 220},      {0, -120, 0, -120},   {0, -121, 0, -110},
-        {600, 500, 460, 220}, {-900, -700, -460, -110}, {100, -50, 100, -50},
+        {444, 0, 444, 0},     {445, 0, 444, 0},      {-444, 0, -444, 0},   {-471, 0, -444, 0},
+        {0, 288, 0, 288},     {0, 289, 0, 220},      {0, -120, 0, -120},   {0, -121, 0, -110},
+        {600, 500, 480 - 4 - 32 * (std::cos(std::atan2(500, 600)) + std::sin(std::atan2(500, 600))), 220},
+        {100, -50, 100, -50},
     };
     buildMap("Dittisham", "", "", "", 256, 256);
     // Kind 8 at tile (100, 100): the target is the tile's centre (8040, 8040).
@@ -44,7 +46,7 @@ TEST_F(Arrows, TheScreenHoldAndTheAngleInMapMode) {
         map->centerOn(8040 - c.dx, 8040 - c.dy, true);
         avatar->place(8040 - c.dx, 8040 - c.dy);
         arrow.updateArrow(avatar.get(), map.get());
-        EXPECT_DOUBLE_EQ(arrow.sprite()->x, c.x) << c.dx << "," << c.dy;
+        EXPECT_NEAR(arrow.sprite()->x, c.x, 1e-9) << c.dx << "," << c.dy;
         EXPECT_DOUBLE_EQ(arrow.sprite()->y, c.y) << c.dx << "," << c.dy;
         // The angle is taken before the hold: the arrow points from the avatar at the target.
         const double len = std::hypot(c.dx, c.dy);
@@ -54,6 +56,29 @@ TEST_F(Arrows, TheScreenHoldAndTheAngleInMapMode) {
         EXPECT_EQ(arrow.sprite()->cameraGroup, 2u);
         arrow.cleanUp();
         arrow.cleanUp();
+    }
+}
+
+// A held arrow's whole turned picture stays on screen, at every device size and in every direction.
+TEST_F(Arrows, AHeldArrowStaysWholeOnScreen) {
+    buildMap("Dittisham", "", "", "", 256, 256);
+    QuestObjective o;
+    o.type = 8, o.xCoOrd = 100, o.yCoOrd = 100, o.targetMap = "Dittisham", o.arrowBehaviour = 1;
+    layout::DeviceSize device;
+    for (const auto& [w, h] : layout::kAllDeviceSizes) {
+        device.set(w, h);
+        for (int k = 0; k < 16; ++k) {
+            const double a = k * 3.14159265358979 / 8, dx = 3000 * std::cos(a), dy = 3000 * std::sin(a);
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " direction " + std::to_string(k));
+            QuestArrow arrow(o, q(21));
+            ASSERT_GT(arrow.sprite()->textureWidth(), 0);
+            map->centerOn(8040 - dx, 8040 - dy, true);
+            avatar->place(8040 - dx, 8040 - dy);
+            arrow.updateArrow(avatar.get(), map.get());
+            const auto box = layout::picture(arrow.sprite());
+            EXPECT_TRUE(layout::inside(box, layout::screen())) << box << " in " << layout::screen();
+            arrow.cleanUp();
+        }
     }
 }
 
@@ -171,7 +196,9 @@ TEST_F(Arrows, HandInArrowsLeadToTheFinishNPCOrItsDoorway) {
     avatar->place(480, 400);
     QuestArrow toDoor(std::nullopt, q(12));
     toDoor.updateArrow(avatar.get(), map.get());
-    EXPECT_DOUBLE_EQ(toDoor.sprite()->x, 0 * 80 + 40 - 480);
+    // The doorway lies 40 inside the screen's left edge: the turned arrow is held a little further in.
+    EXPECT_NEAR(toDoor.sprite()->x, 0 * 80 + 40 - 480, 2);
+    EXPECT_TRUE(layout::inside(layout::picture(toDoor.sprite()), layout::screen()));
     EXPECT_DOUBLE_EQ(toDoor.sprite()->y, 3 * 80 + 80 - 400);
     map->cleanUp();
     // A map without that doorway: the hand-in arrow turns transparent.

@@ -1,4 +1,8 @@
 // Timed boosts: their rules, their place in the roster save string and their icons on the map.
+#include "engine/app/Engine.h"
+#include "game/ScreenLayout.h"
+#include "support/HeadlessOptions.h"
+#include "utils/Assets.h"
 #include "game/player/PlayerTestWorld.h"
 #include "utils/Compressor.h"
 
@@ -155,4 +159,49 @@ TEST_F(Boosts, CleanAllBoostsSwitchesTextsOffAndTheNextTickBringsIconsBack) {
     EXPECT_EQ(rec->boostText(ItemsManager::USAGE_XPSHARE), nullptr);
     rec->cleanUp();
     EXPECT_EQ(screen->numChildren(), 0u);
+}
+
+// The three icons in their column, each whole inside its own 80-unit step and on screen, and a
+// shown time text starting right of its icon, at every device size.
+TEST_F(Boosts, IconsKeepToTheirStepsAndTheTextsStartBesideThem) {
+    layout::DeviceSize device;
+    MapBase::MAP_ACTIVE = true;
+    eng::Engine engine(headlessOptions());
+    ASSERT_TRUE(engine.init());
+    Assets::registerFonts();
+    Assets::init();
+    struct FontGoes {
+        ~FontGoes() { Assets::fontTextureAtlas = nullptr; }
+    } fontGoes;
+    for (const std::int32_t display : {101, 102, 103})  // the catalogue's pictures are 128 units square
+        engine.textures().createSolid("item" + std::to_string(display), 128, 128, 0xFF808080);
+    for (const auto& [w, h] : layout::kAllDeviceSizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        device.set(w, h);
+        rec->xpBoost(10, 600);
+        rec->shareXP(600);
+        rec->creatureRepel(30, 600);
+        rec->onTimerCreatures();
+        const std::int32_t uses[] = {ItemsManager::USAGE_BOOSTXP, ItemsManager::USAGE_XPSHARE,
+                                     ItemsManager::USAGE_REPELCREATURES};
+        std::vector<layout::Box> icons;
+        for (std::int32_t use : uses) {
+            SCOPED_TRACE(use);
+            auto icon = rec->boostIcon(use);
+            ASSERT_NE(icon, nullptr);
+            ASSERT_GT(icon->textureWidth(), 0);
+            rec->onBoostIconTouched(use);
+            auto text = rec->boostText(use);
+            ASSERT_NE(text, nullptr);
+            const layout::Box pic = layout::picture(icon), words = layout::picture(text);
+            EXPECT_TRUE(layout::inside(pic, layout::screen())) << pic;
+            EXPECT_GT(pic.b - pic.t, 50) << pic;  // still big enough to tell apart
+            EXPECT_LE(pic.b - pic.t, 80) << pic;
+            EXPECT_GE(words.l, pic.r) << words << " " << pic;
+            EXPECT_TRUE(layout::inside(words, layout::screen())) << words;
+            for (const auto& other : icons) EXPECT_FALSE(layout::overlap(pic, other)) << pic << " " << other;
+            icons.push_back(pic);
+        }
+        rec->cleanAllBoosts();
+    }
 }

@@ -7,6 +7,15 @@
 #include "library/CreatureLibraryData.h"
 #include "ranchview/ChangeLineup.h"
 #include "ranchview/InTeamClip.h"
+#include "ranchview/RanchPictures.h"
+#include "battles/inter/BarDisplay.h"
+#include "battles/inter/BattleHealthBar.h"
+#include "library/CreatureLibrary.h"
+#include "library/MovesLibrary.h"
+#include "utils/Assets.h"
+#include "utils/ZipArchiveReader.h"
+
+#include <fstream>
 
 namespace {
 
@@ -313,3 +322,58 @@ TEST_F(Lineup, MapModeShowsOnlyTheTeamRow) {
 }
 
 }  // namespace
+
+// Every species of the content in a team tile, with its own picture and pose: the drawn creature
+// (not its clear margins) big enough to tell apart, below the bars and inside the tile's backdrop.
+TEST_F(Lineup, EverySpeciesStandsBigAndWholeInItsTile) {
+    CreatureLibrary* const testSpecies = CreatureLibrary::ref;
+    MovesLibrary* const testMoves = MovesLibrary::ref;
+    auto archive = [](const char* aRel) {
+        std::ifstream in(std::filesystem::path(ZV_BUILD_ASSETS_DIR) / aRel, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return std::make_shared<ZipArchiveReader>(std::make_shared<const std::string>(std::move(bytes)), aRel);
+    };
+    int checked = 0;
+    {
+        CreatureLibrary species(false, true, archive(Assets::CREATURES_ZIP_PATH));
+        MovesLibrary moves(false, archive(Assets::MOVES_ZIP_PATH));
+        CreatureLibraryData::sideViewSource = [this](const std::string& aName) -> eng::TexturePtr {
+            auto& reg = engine->textures();
+            if (auto t = reg.get(aName)) return t;
+            std::ifstream in(std::filesystem::path(ZV_BUILD_ASSETS_DIR) / "creatures" / (aName + ".png"), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            return bytes.empty() ? nullptr : reg.createFromImage(aName, bytes.data(), bytes.size());
+        };
+        for (const auto& s : species.allCreatures()) {
+            if (!s || s->id <= 0) continue;
+            auto c = make(1, s->id, 5);
+            SCOPED_TRACE(c->creatureLibraryData()->name);
+            for (const double scale : {1.5, 1.25}) {
+                InTeamClip tile(background, scale, 0, -90, 0);
+                tile.creatureData(c);
+                ASSERT_NE(tile.miniature(), nullptr);
+                ASSERT_GT(tile.miniature()->textureWidth(), 0);
+                const auto drawn = layout::onStage(*tile.miniature(), RanchPictures::drawnPart(*tile.miniature()));
+                const auto backdrop = layout::picture(tile.sprite()->children().front());
+                layout::Box bars = layout::picture(tile.healthBar()->healthBar()->background());
+                if (tile.healthBar()->energyBar()) bars.add(layout::picture(tile.healthBar()->energyBar()->background()));
+                EXPECT_TRUE(layout::inside(drawn, backdrop)) << drawn << " in " << backdrop;
+                EXPECT_GE(drawn.t, bars.b) << drawn << " under " << bars;
+                // The level text's glyphs start right of the tile's middle, after its leading blanks.
+                const double middle = tile.sprite()->localToWorld(0, 0).x;
+                EXPECT_LE(drawn.r, middle) << drawn;
+                // As tall or as wide as the room below the bars, left of the middle, nearly allows.
+                const bool tall = drawn.b - drawn.t >= 0.85 * (backdrop.b - bars.b);
+                const bool wide = drawn.r - drawn.l >= 0.85 * (middle - backdrop.l);
+                EXPECT_TRUE(tall || wide) << drawn << " in " << backdrop << " under " << bars;
+                tile.cleanUp(false);
+            }
+            c->cleanUp();
+            ++checked;
+        }
+        CreatureLibraryData::sideViewSource = nullptr;
+    }
+    CreatureLibrary::ref = testSpecies;
+    MovesLibrary::ref = testMoves;
+    EXPECT_GT(checked, 100);
+}

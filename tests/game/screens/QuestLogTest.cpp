@@ -1,6 +1,8 @@
 // The quest log over a real player record: the list grouped by hand-in map, the shown quest's
 // progress, description and rewards, dragging with the edge fade, and map input while open.
 #include "game/screens/ScreensFixture.h"
+#include "game/ScreenLayout.h"
+#include "inventory/Item.h"
 #include "inter/questlog/QuestDisplay.h"
 #include "inter/questlog/QuestList.h"
 #include "inter/questlog/QuestLog.h"
@@ -22,7 +24,8 @@ protected:
         };
         std::vector<RecordSpec> questRecords = {questRow(40, "Find the Golden Acorn", "Greenway"),
                                          questRow(41, "Bridge", "Dittisham"), questRow(42, "Exactly Eighteen!!", "Bowden"),
-                                         questRow(39, "Ale", "Bowden")};
+                                         questRow(39, "Ale", "Bowden"),
+                                         questRow(43, "WWWWWWWWWWWWWWWWWW", "Bowden")};  // the widest 18 letters
         questRecords[1].objectives = "3,4,Greenway|3,5,Greenway";
         questRecords[1].summary = "Cross the bridge";
         questRecords[1].pre = "Hello <PlayerName>!^Go, <PlayersName>.^Bye <PlayerName>";
@@ -81,7 +84,7 @@ TEST_F(QuestLogScreen, ListsActiveQuestsUnderTheirHandInTownsAndShowsTheLiveQues
     ASSERT_EQ(d->rewardPictures().size(), 2u);
     EXPECT_DOUBLE_EQ(d->rewardPictures()[0]->x, -200);
     EXPECT_DOUBLE_EQ(d->rewardPictures()[1]->x, -120);
-    EXPECT_DOUBLE_EQ(d->rewardPictures()[0]->y, 265);
+    EXPECT_DOUBLE_EQ(d->rewardPictures()[0]->y, QuestDisplay::REWARD_Y);
     ASSERT_EQ(d->amountTexts().size(), 1u);
     EXPECT_EQ(d->amountTexts()[0]->text(), "500");
     shot("quest-log");
@@ -151,3 +154,39 @@ TEST_F(QuestLogScreen, WithoutActiveQuestsTheLogShowsTheSearchHint) {
 }
 
 }  // namespace
+
+// Every heading and line inside the left panel's sides, the widest 18-letter name too; the
+// reward pictures (a coin and a 128-unit item picture) inside the right panel, under "REWARDS",
+// with the coin's amount on the coin.
+TEST_F(QuestLogScreen, ListAndRewardsStayInsideTheirPanels) {
+    ASSERT_TRUE(PlayerData::ref->addQuest(quests->getQuestByID(43)));
+    if (!engine->textures().get("icon_coin")) engine->textures().createSolid("icon_coin", 48, 48, 0xFFE0B030);
+    for (const auto& item : quests->getQuestByID(41)->rewards())
+        if (item && item->displayID != 0 && !engine->textures().get("item" + std::to_string(item->displayID)))
+            engine->textures().createSolid("item" + std::to_string(item->displayID), 128, 128, 0xFF808080);
+    log = std::make_unique<QuestLog>(nullptr);
+    const auto left = layout::picture(log->leftPanel()), right = layout::picture(log->rightPanel());
+    for (const auto& l : log->list()->lines()) {
+        SCOPED_TRACE(l.text->text());
+        const auto ink = layout::ink(l.text);
+        EXPECT_GE(ink.l, left.l) << ink << " in " << left;
+        EXPECT_LE(ink.r, left.r) << ink << " in " << left;
+    }
+    QuestDisplay* d = log->display();
+    ASSERT_EQ(d->title()->text(), "Bridge");
+    const auto label = layout::ink(d->rewardsLabel());
+    EXPECT_TRUE(layout::inside(label, right)) << label << " in " << right;
+    int shown = 0;
+    for (const auto& p : d->rewardPictures()) {
+        const auto b = layout::picture(p);
+        if (b.empty()) continue;
+        ++shown;
+        EXPECT_TRUE(layout::inside(b, right)) << b << " in " << right;
+        EXPECT_GE(b.t, label.b) << b << " under " << label;
+    }
+    EXPECT_GE(shown, 1);
+    ASSERT_EQ(d->amountTexts().size(), 1u);
+    const auto coin = layout::picture(d->rewardPictures()[0]), amount = layout::ink(d->amountTexts()[0]);
+    EXPECT_NEAR((amount.t + amount.b) / 2, (coin.t + coin.b) / 2, 3) << amount << " on " << coin;
+    shot("quest-log-rewards");
+}

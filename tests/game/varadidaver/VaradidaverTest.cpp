@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "game/ScreenLayout.h"
 #include "game/worldstore/StoreTestWorld.h"
+#include "inter/varadidaver/VaradidaverBox.h"
+#include "library/CreatureLibraryData.h"
+#include "utils/Assets.h"
+#include "utils/ZipArchiveReader.h"
+
+#include <fstream>
 #include "inter/GeneralInterface.h"
 #include "inter/varadidaver/Varadidaver.h"
 #include "library/CreatureLibrary.h"
@@ -242,6 +249,50 @@ TEST_F(Encyclopedia, TheDetailCreatureStandsOnItsOffsetPointInsideTheScreen) {
     EXPECT_GE(topLeft.y, -320);
     EXPECT_LE(bottomRight.x, 480);
     EXPECT_LE(bottomRight.y, 320);
+}
+
+// Every species of the content, and a name of 20 letters, on a box at every device size: the name
+// and the habitat inside the box, the habitat on at most two lines of a readable size.
+TEST_F(Encyclopedia, EveryBoxKeepsItsNameAndHabitatInside) {
+    CreatureLibrary* const testSpecies = CreatureLibrary::ref;
+    std::vector<CreatureLibrary::Record> all;
+    std::unique_ptr<CreatureLibrary> content;
+    {
+        std::ifstream in(std::filesystem::path(ZV_BUILD_ASSETS_DIR) / Assets::CREATURES_ZIP_PATH, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        content = std::make_unique<CreatureLibrary>(
+            false, true, std::make_shared<ZipArchiveReader>(std::make_shared<const std::string>(std::move(bytes)),
+                                                            Assets::CREATURES_ZIP_PATH));
+        for (const auto& s : content->allCreatures())
+            if (s && s->id > 0) all.push_back(content->getCreature(s->id));
+    }
+    ASSERT_GT(all.size(), 100u);
+    auto longName = std::make_shared<CreatureLibraryData>(*all.front());
+    longName->name = "Electrosaurusmonstro";  // 20 letters
+    all.push_back(longName);
+    layout::DeviceSize device;
+    for (const auto& [w, h] : layout::kAllDeviceSizes) {
+        device.set(w, h);
+        for (const auto& s : all) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + s->name);
+            record->seenCreature(s->id);
+            VaradidaverBox box(s, 0, nullptr);
+            box.parent(engine->root());
+            const auto card = layout::picture(box.node()), name = layout::ink(box.nameText()),
+                       habitat = layout::ink(box.habitatText());
+            EXPECT_EQ(box.nameText()->text(), s->name);
+            EXPECT_TRUE(layout::inside(name, card)) << name << " in " << card;
+            if (!s->habitat.empty()) {
+                EXPECT_TRUE(layout::inside(habitat, card)) << habitat << " in " << card;
+                EXPECT_LE(box.habitatText()->numLines(), 2);
+                EXPECT_GE(box.habitatText()->format().size, 10);
+                EXPECT_FALSE(layout::overlap(name, habitat)) << name << " " << habitat;
+            }
+            box.cleanUp();
+        }
+    }
+    content.reset();
+    CreatureLibrary::ref = testSpecies;
 }
 
 TEST_F(Encyclopedia, Screenshots) {
