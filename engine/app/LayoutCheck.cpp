@@ -32,6 +32,7 @@ struct Item {
     int cut = 0;           // the edges of its field that cut a vector text
     bool hasPictures = false;  // a picture other pictures or texts hang on
     std::string label;
+    int own = -1;          // for an unseen hit area, the picture it is the hit area of
 };
 
 bool isAncestor(const Node* a, const Node* b) {
@@ -50,6 +51,19 @@ Rect deviceRect(const Affine& t, const Rect& r) {
 bool inside(const Rect& in, const Rect& out) {
     return in.x >= out.x - SLACK && in.y >= out.y - SLACK && in.x + in.w <= out.x + out.w + SLACK &&
            in.y + in.h <= out.y + out.h + SLACK;
+}
+
+// How far `in` reaches past `out`, edge by edge, in whole pixels ("left 3 bottom 12").
+std::string past(const Rect& in, const Rect& out) {
+    std::string s;
+    auto add = [&](const char* edge, double d) {
+        if (d > SLACK) s += std::string(s.empty() ? "" : " ") + edge + " " + std::to_string(int(std::lround(d)));
+    };
+    add("left", out.x - in.x);
+    add("right", in.x + in.w - out.x - out.w);
+    add("top", out.y - in.y);
+    add("bottom", in.y + in.h - out.y - out.h);
+    return s;
 }
 
 bool overlap(const Rect& a, const Rect& b) {
@@ -135,16 +149,14 @@ public:
         if (!n.visible || n.isCamera() || !cam.sees(n.cameraGroup)) return;
         if (n.name == "map") return;
         Affine t = parentT * n.localTransform();
-        if (n.touchable && n.hasTouchSignals() && pa > 0) addButton(n, t, pa * n.alpha > 0 ? -1 : panel);
+        if (n.touchable && n.hasTouchSignals() && pa > 0) addButton(n, t, pa * n.alpha > 0 ? -1 : panel, panel);
         double a = pa * n.alpha;
         if (!(a > 0)) return;
         int mine = panel;
         if (auto* tf = dynamic_cast<TextureFontText*>(&n)) {
             if (!tf->text().empty() && tf->glyphAtlas()) {
-                // Each glyph picture holds a few transparent columns on either side.
-                Rect r = tf->localBounds();
-                r.x += 3, r.w -= 6;
-                add(Kind::Text, n, deviceRect(t, r), panel, a);
+                Rect r = glyphInk(*tf);
+                if (!r.empty()) add(Kind::Text, n, deviceRect(t, r), panel, a);
             }
         } else if (auto* vt = dynamic_cast<VectorText*>(&n)) {
             if (!vt->text().empty()) {
@@ -177,18 +189,62 @@ public:
     }
 
 private:
+    // The opaque pixels of a texture-font text's glyphs, laid out as the text draws them.
+    Rect glyphInk(TextureFontText& tf) {
+        const auto& ga = tf.glyphAtlas();
+        AtlasPtr atlas = ga->atlas();
+        if (!atlas) return tf.localBounds();
+        double l = 1e18, tp = 1e18, r = -1e18, b = -1e18, y = 0;
+        const GlyphAtlas::Glyph* blank = ga->glyph(" ");
+        std::string text = tf.text();
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t nl = text.find('\n', start);
+            if (nl == std::string::npos) nl = text.size();
+            double x = 0;
+            bool first = true;
+            for (const std::string& ch : GlyphAtlas::splitUtf8(text.substr(start, nl - start))) {
+                int index = ga->indexOf(ch);
+                const GlyphAtlas::Glyph* g = index >= 0 ? &ga->glyphs()[std::size_t(index)] : blank;
+                if (!first) x += tf.tracking();
+                first = false;
+                if (index >= 0 && ch != " ") {
+                    if (TexturePtr frame = atlas->frame(GlyphAtlas::frameName(std::size_t(index)))) {
+                        Rect k = _ink.of(*frame);
+                        if (!k.empty()) {
+                            double ox = x + frame->width() / 2.0, oy = y + frame->height() / 2.0;
+                            l = std::min(l, ox + k.x), tp = std::min(tp, oy + k.y);
+                            r = std::max(r, ox + k.x + k.w), b = std::max(b, oy + k.y + k.h);
+                        }
+                    }
+                }
+                x += g ? g->width : ga->size() / 3.0;
+            }
+            y += tf.lineSpacing();
+            start = nl + 1;
+        }
+        return r > l ? Rect{l, tp, r - l, b - tp} : Rect{};
+    }
+
     void add(Kind k, Node& n, Rect r, int panel, double a) {
         Item it{k, &n, r, panel, a, 0, false, labelOf(n)};
         items.push_back(std::move(it));
     }
     // A button is measured by what is seen of it: its own picture, or for an unseen hit area the
-    // picture it hangs on (a hit area may be taller than its picture, as the plain button's is).
-    void addButton(Node& n, const Affine& t, int picture) {
+    // part of it over the picture it hangs on (a hit area may be taller than its picture, as the
+    // plain button's is).
+    void addButton(Node& n, const Affine& t, int picture, int panel) {
         Rect b = n.localBounds();
         if (const Texture* tex = shownTexture(n)) b = _ink.of(*tex);
         if (b.empty()) return;
-        Rect r = picture >= 0 ? items[std::size_t(picture)].rect : deviceRect(t, b);
-        Item it{Kind::Button, &n, r, -1, 1, 0, false, ""};
+        Rect r = deviceRect(t, b);
+        if (picture >= 0) {
+            const Rect& p = items[std::size_t(picture)].rect;
+            double l = std::max(r.x, p.x), tp = std::max(r.y, p.y);
+            double rr = std::min(r.x + r.w, p.x + p.w), bt = std::min(r.y + r.h, p.y + p.h);
+            if (rr > l && bt > tp) r = {l, tp, rr - l, bt - tp};
+        }
+        Item it{Kind::Button, &n, r, panel, 1, 0, false, "", picture};
         std::string caption = firstText(n);
         if (caption.empty() && n.parent()) caption = firstText(*n.parent());
         it.label = "button " + labelOf(n) + (caption.empty() ? "" : " " + caption);
@@ -197,6 +253,21 @@ private:
     Rect _screen;
     InkCache _ink;
 };
+
+// Whether item i, drawn before item j, is under a picture j hangs on where the two meet: j is on
+// a window drawn over i's screen.
+bool behindWindow(const std::vector<Item>& items, std::size_t i, std::size_t j) {
+    const Rect& a = items[i].rect;
+    const Rect& b = items[j].rect;
+    double l = std::max(a.x, b.x), t = std::max(a.y, b.y);
+    Rect meet{l, t, std::min(a.x + a.w, b.x + b.w) - l, std::min(a.y + a.h, b.y + b.h) - t};
+    for (int p = items[j].panel; p >= 0; p = items[std::size_t(p)].panel) {
+        const Item& w = items[std::size_t(p)];
+        if (p == items[j].own) continue;
+        if (std::size_t(p) > i && w.alpha >= 0.6 && !isAncestor(w.node, items[i].node) && inside(meet, w.rect)) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -225,29 +296,34 @@ std::vector<LayoutFinding> checkLayout(const NodePtr& root, int w, int h) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& it = items[i];
         if (covered[i]) continue;
+        // Wholly off the screen, a node is not seen at all (a panel parked aside, a closed list).
+        if (!overlap(it.rect, screen)) continue;
         // A button is checked by its picture: its hit area is not seen.
         bool checkScreen = it.kind == Kind::Text ||
                            (it.kind == Kind::Picture && it.rect.w < 0.9 * w && it.rect.h < 0.9 * h);
-        if (checkScreen && !inside(it.rect, screen)) out.push_back({"off-screen", it.label, "screen"});
+        if (checkScreen && !inside(it.rect, screen))
+            out.push_back({"off-screen", it.label, "screen", past(it.rect, screen)});
         // A part placed apart from the picture it hangs on (an icon row on a bar's node) is its own;
         // one that reaches over the picture's edge is not inside it.
         if (it.kind != Kind::Button && it.panel >= 0 && overlap(it.rect, items[std::size_t(it.panel)].rect) &&
             !inside(it.rect, items[std::size_t(it.panel)].rect))
-            out.push_back({"outside-panel", it.label, items[std::size_t(it.panel)].label});
+            out.push_back({"outside-panel", it.label, items[std::size_t(it.panel)].label,
+                           past(it.rect, items[std::size_t(it.panel)].rect)});
         if (it.cut) {
             std::string edges;
             const char* names[] = {"left", "right", "top", "bottom"};
             for (int e = 0; e < 4; ++e)
                 if (it.cut & (1 << e)) edges += std::string(edges.empty() ? "" : " ") + names[e];
-            out.push_back({"cut", it.label, "its field's " + edges + " edge"});
+            out.push_back({"cut", it.label, "its field", edges});
         }
         if (it.kind == Kind::Picture) continue;
         for (std::size_t j = i + 1; j < items.size(); ++j) {
             const Item& o = items[j];
-            if (covered[j] || o.kind != it.kind || o.node == it.node) continue;
+            if (covered[j] || o.kind != it.kind || o.node == it.node || !overlap(o.rect, screen)) continue;
             if (isAncestor(it.node, o.node) || isAncestor(o.node, it.node)) continue;
             if (!overlap(it.rect, o.rect)) continue;
-            out.push_back({it.kind == Kind::Text ? "text-overlap" : "button-overlap", it.label, o.label});
+            if (behindWindow(items, i, j)) continue;
+            out.push_back({it.kind == Kind::Text ? "text-overlap" : "button-overlap", it.label, o.label, ""});
         }
     }
     // One line per finding: a node drawn by two cameras counts once.

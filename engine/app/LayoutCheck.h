@@ -30,8 +30,9 @@ namespace eng {
 struct LayoutFinding {
     std::string kind;
     std::string node;
-    std::string other;  // the panel, the other node, or "screen"
-    std::string text() const { return kind + ": " + node + " | " + other; }
+    std::string other;  // the panel, the other node, "screen" or "its field"
+    std::string how;    // how far past which edges, in device pixels ("bottom 3"); or the edges cut
+    std::string text() const { return kind + ": " + node + " | " + other + (how.empty() ? "" : " (" + how + ")"); }
 };
 
 // Every finding on the tree under root for a device of w by h pixels, in drawing order.
