@@ -326,7 +326,7 @@ std::vector<LayoutFinding> checkLayout(const NodePtr& root, int w, int h) {
             out.push_back({it.kind == Kind::Text ? "text-overlap" : "button-overlap", it.label, o.label, ""});
         }
     }
-    // One line per finding: a node drawn by two cameras counts once.
+    // One line per finding: a node drawn by two cameras, or nodes of the same names, count once.
     std::vector<LayoutFinding> unique;
     for (auto& f : out) {
         bool seen = false;

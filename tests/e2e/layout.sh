@@ -17,8 +17,9 @@ size=${3:-960x640}
 # and doorways (world), the world map (worldmap); wild and trainer battles, the bait and crystal
 # bags, the catch wheel, the caught and end screens (battle); the lineup, leaderboard and the
 # dead-end cases (dead_ends); the learn-move and evolve windows, the battle log, the store over the
-# ranch and the bag's creature icons (screens).
-scripts=(title_screen new_game load_slot story ranch world worldmap battle dead_ends screens)
+# ranch and the bag's creature icons (screens); the story to Greenway with the store, the lineup,
+# the talents, trainer battles and quest rewards (playthrough, every leg in a folder of its own).
+scripts=(title_screen new_game load_slot story ranch world worldmap battle dead_ends screens playthrough)
 
 # Scripts whose own checks are made for their sizes and fail at this one although every screen
 # they reach is still checked; their failure is shown, not counted. SCRIPT@SIZE and the reason.
@@ -27,6 +28,8 @@ declare -A partial=(
     [worldmap@2400x1080]="the taps on Bowden are placed for the world map as drawn at 960 and 1280 wide"
     [world@1280x800]="its first pass compares shots made for 960x640"
     [dead_ends@800x480]="the panel case's tap on the live-quest switch is placed for 960 and 1280 wide"
+    [playthrough@800x480]="its walks and taps are placed for 960 and 1280 wide: it stops on the way"
+    [playthrough@2400x1080]="its walks and taps are placed for 960 and 1280 wide: it stops on the way"
 )
 
 report="$work/layout-$size.txt"
