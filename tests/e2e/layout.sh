@@ -9,6 +9,8 @@
 # references here (the scripts compare them at their own sizes). CMake reads the cases below.
 source "$(dirname "$0")/lib/app.bash"
 cases=(960x640 1280x800 2400x1080 800x480)
+# Every case plays the scripts below in turn: slow under the sanitizers.
+timeout=(2400)
 size=${3:-960x640}
 
 # The scripts, and the screens they reach: title, settings, credits, the new game's name and
