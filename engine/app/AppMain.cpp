@@ -1,6 +1,7 @@
 #include "engine/app/AppMain.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,6 +26,8 @@ int appMain(int argc, char** argv, std::function<void(Engine&)> startGame) {
         return 0;
     }
     if (opts.title.empty()) opts.title = program;
+    if (const char* e = std::getenv("ZV_LAYOUT_CHECK"); e && *e && opts.layoutCheck.empty()) opts.layoutCheck = e;
+    if (const char* e = std::getenv("ZV_LAYOUT_REPORT"); e && *e && opts.layoutReport.empty()) opts.layoutReport = e;
 
     std::vector<ScriptAction> actions;
     if (!opts.scriptPath.empty()) {

@@ -35,6 +35,8 @@ std::string commandLineHelp(const std::string& program) {
            "  --script FILE       play an automation script\n"
            "  --shot-dir DIR      where the script's shots go (default: the current directory)\n"
            "  --renderer R        the window's renderer: auto (default), gl or software\n"
+           "  --layout-check FILE check the layout at every script shot, FILE its allow list\n"
+           "  --layout-report FILE add the layout check's findings to FILE\n"
            "  --help              this text\n"
            "Script lines: wait MS | tap X Y | drag X1 Y1 X2 Y2 MS | text STRING | key NAME | shot NAME | quit | close\n"
            "  | away S (to the background for S seconds of wall time, then back)\n"
@@ -110,6 +112,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, AppOptions& o
             if (!takeValue(v) || (v != "auto" && v != "gl" && v != "software"))
                 return fail("--renderer: bad renderer '" + v + "' (auto, gl or software)");
             out.renderer = v;
+        } else if (opt == "--layout-check") {
+            if (!takeValue(v) || v.empty()) return fail("--layout-check needs an allow list file");
+            out.layoutCheck = v;
+        } else if (opt == "--layout-report") {
+            if (!takeValue(v) || v.empty()) return fail("--layout-report needs a file");
+            out.layoutReport = v;
         } else if (opt == "--shot-dir") {
             if (!takeValue(v) || v.empty()) return fail("--shot-dir needs a directory");
             out.shotDir = v;

@@ -23,6 +23,11 @@ struct AppOptions {
     // then SDL's own software renderer, which is cheaper), "gl" (the accelerated one whatever it
     // is) or "software". Headless runs always use the software renderer.
     std::string renderer = "auto";
+    // The layout check (LayoutCheck.h) after every script shot: its allow list ("" : no check;
+    // the environment's ZV_LAYOUT_CHECK when not given), and the file its findings are added to
+    // ("" : traced only; else ZV_LAYOUT_REPORT).
+    std::string layoutCheck;
+    std::string layoutReport;
     bool help = false;
     std::string title;  // window title ("" : the program name)
 };

@@ -4,9 +4,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "engine/app/Engine.h"
+#include "engine/app/LayoutCheck.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Image.h"
 
@@ -117,6 +120,32 @@ ScriptParse parseScript(const std::string& text) {
 ScriptRunner::ScriptRunner(Engine& engine, std::vector<ScriptAction> actions, std::string shotDir)
     : _engine(engine), _actions(std::move(actions)), _shotDir(std::move(shotDir)) {}
 
+ScriptRunner::~ScriptRunner() = default;
+
+void ScriptRunner::checkLayoutAt(const std::string& screen) {
+    const AppOptions& o = _engine.options();
+    if (!_allowed) {
+        _allowed = std::make_unique<LayoutAllowList>();
+        std::ifstream in(o.layoutCheck, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string error;
+        if (!in || !_allowed->parse(ss.str(), error)) {
+            _failed = true;
+            trace("layout: allow list '" + o.layoutCheck + "' " + (in ? error : "cannot be read"));
+        }
+    }
+    const std::string size = std::to_string(_engine.deviceWidth()) + "x" + std::to_string(_engine.deviceHeight());
+    std::ofstream report;
+    if (!o.layoutReport.empty()) report.open(o.layoutReport, std::ios::app);
+    for (const LayoutFinding& f : checkLayout(_engine.root(), _engine.deviceWidth(), _engine.deviceHeight())) {
+        if (_allowed->allowing(f, screen)) continue;
+        std::string line = size + " " + screen + ": " + f.text();
+        trace("layout: " + line);
+        if (report) report << line << "\n";
+    }
+}
+
 void ScriptRunner::attach() {
     _engine.setFrameHook([this](double ms) { frame(ms); });
 }
@@ -192,6 +221,7 @@ void ScriptRunner::frame(double ms) {
                         _failed = true;
                         trace("script: shot " + path + " could not be written");
                     }
+                    if (!_engine.options().layoutCheck.empty()) checkLayoutAt(std::filesystem::path(path).stem().string());
                 });
                 ++_index;
                 return;  // the shot shows this frame as drawn

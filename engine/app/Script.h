@@ -12,6 +12,7 @@
 namespace eng {
 
 class Engine;
+class LayoutAllowList;
 
 struct ScriptAction {
     enum class Kind { Wait, Tap, Drag, Text, Key, Shot, Quit, Close, Away };
@@ -37,6 +38,7 @@ ScriptParse parseScript(const std::string& text);
 class ScriptRunner {
 public:
     ScriptRunner(Engine& engine, std::vector<ScriptAction> actions, std::string shotDir);
+    ~ScriptRunner();
     // Hooks the runner into the engine's frames.
     void attach();
     bool finished() const { return _index >= _actions.size() && !_busy; }
@@ -45,6 +47,8 @@ public:
 
 private:
     void frame(double ms);
+    // The layout check on the frame just drawn, when the options ask for it.
+    void checkLayoutAt(const std::string& screen);
     Engine& _engine;
     std::vector<ScriptAction> _actions;
     std::string _shotDir;
@@ -52,6 +56,7 @@ private:
     bool _busy = false;   // an action spans frames
     double _elapsed = 0;  // in the current action
     bool _failed = false;
+    std::unique_ptr<LayoutAllowList> _allowed;
 };
 
 }  // namespace eng

@@ -96,6 +96,10 @@ void TextField::refresh() {
     _label->setFormat(_format);
     _label->setText(shownText());
     _label->setFieldSize(static_cast<int>(_viewPort.w), static_cast<int>(_viewPort.h));
+    // The view port may be shorter than a line of the font: the letters' tails then reach below
+    // it rather than being cut off.
+    const int lines = static_cast<int>(std::ceil(_label->textHeight())) + 2 * VectorText::GUTTER;
+    if (lines > static_cast<int>(_viewPort.h)) _label->setFieldSize(static_cast<int>(_viewPort.w), lines);
 }
 
 void TextField::setText(const std::string& text) {

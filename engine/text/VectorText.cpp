@@ -202,6 +202,9 @@ int VectorText::numLines() {
 }
 
 SDL_Surface* VectorText::renderSurface() {
+    _ink = {};
+    _cut = 0;
+    _inkVersion = _version;
     if (_width <= 0 || _height <= 0) return nullptr;
     layout();
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -220,6 +223,7 @@ SDL_Surface* VectorText::renderSurface() {
     }
     std::memset(textLayer->pixels, 0, static_cast<std::size_t>(textLayer->pitch) * textLayer->h);
     const int innerW = _width - 2 * GUTTER;
+    int inkL = _width, inkT = _height, inkR = 0, inkB = 0;
     for (std::size_t i = 0; i < _lines.size(); ++i) {
         const std::string& line = _lines[i];
         if (line.empty()) continue;
@@ -229,6 +233,21 @@ SDL_Surface* VectorText::renderSurface() {
         if (_format.align == TextAlign::Center) x = GUTTER + (innerW - img->w) / 2;
         else if (_format.align == TextAlign::Right) x = GUTTER + innerW - img->w;
         int y = GUTTER + static_cast<int>(i) * _lineSkip;
+        // The letters' own pixels, to tell where they stand and whether the field cuts them.
+        for (int py = 0; py < img->h; ++py) {
+            const auto* r = static_cast<const std::uint32_t*>(static_cast<const void*>(
+                static_cast<const std::uint8_t*>(img->pixels) + static_cast<std::size_t>(py) * img->pitch));
+            for (int px = 0; px < img->w; ++px) {
+                if ((r[px] >> 24) < 48) continue;
+                int fx = x + px, fy = y + py;
+                if (fx < 0 || fy < 0 || fx >= _width || fy >= _height) {
+                    _cut |= (fx < 0 ? 1 : 0) | (fx >= _width ? 2 : 0) | (fy < 0 ? 4 : 0) | (fy >= _height ? 8 : 0);
+                    continue;
+                }
+                inkL = std::min(inkL, fx), inkT = std::min(inkT, fy);
+                inkR = std::max(inkR, fx + 1), inkB = std::max(inkB, fy + 1);
+            }
+        }
         blendOver(textLayer, img, x, y);
         SDL_FreeSurface(img);
     }
@@ -256,6 +275,8 @@ SDL_Surface* VectorText::renderSurface() {
     }
     blendOver(out, textLayer, 0, 0);
     SDL_FreeSurface(textLayer);
+    _ink = inkR > inkL ? Rect{double(inkL), double(inkT), double(inkR - inkL), double(inkB - inkT)} : Rect{};
+    _inkVersion = _version;
     return out;
 }
 
@@ -287,6 +308,21 @@ TexturePtr VectorText::texture() {
     std::string id = "vtext:" + std::to_string(++counter());
     _texture = TextureUse(_registry->createFromSurface(id, s, false));
     return _texture.get();
+}
+
+Rect VectorText::inkBounds() {
+    if (_inkVersion != _version) {
+        _ink = {};
+        _cut = 0;
+        _inkVersion = _version;
+        if (SDL_Surface* s = renderSurface()) SDL_FreeSurface(s);
+    }
+    return _ink;
+}
+
+int VectorText::cutEdges() {
+    inkBounds();
+    return _cut;
 }
 
 Rect VectorText::localBounds() const { return Rect{0, 0, static_cast<double>(_width), static_cast<double>(_height)}; }

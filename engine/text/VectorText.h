@@ -68,6 +68,13 @@ public:
     double textHeight();
     int numLines();
 
+    // Where the letters are drawn in the field (glow excluded), in pixels, from the last time the
+    // field was drawn (drawn now when it changed since); empty for an empty field. `cutEdges()`:
+    // the edges of the field past which letters fell and are not shown (1 left, 2 right, 4 top,
+    // 8 bottom; 0 when none).
+    Rect inkBounds();
+    int cutEdges();
+
     // The texture now shown (made when needed); null for an empty field.
     TexturePtr texture();
     // Renders the field into a new surface (the caller frees it); null for an empty field.
@@ -95,6 +102,9 @@ private:
     bool _laidOut = false;
     std::vector<std::string> _lines;
     double _textW = 0, _textH = 0;
+    Rect _ink;
+    int _cut = 0;
+    std::uint64_t _inkVersion = ~std::uint64_t{0};
     int _lineSkip = 0;
     TextureUse _texture;
     TextureRegistry* _registry = nullptr;

@@ -227,7 +227,8 @@ void RanchviewBase::removeRestingBar() {
 void RanchviewBase::showInstaHealButton() {
     if (_instaHealButton) return;
     _instaHealButton = picture("icon_ranch", true);
-    _instaHealButton->setPosition(150, 210);
+    // At y 210 its picture's foot stands on the bottom row's lineup button: it stands higher.
+    _instaHealButton->setPosition(150, 198);
     _instaHealButton->touchable = true;
     KitNodes::root()->addChild(_instaHealButton);
     _instaHealText = AssetCreator::CreateCenteredFlashTextWhiteGlowLight(

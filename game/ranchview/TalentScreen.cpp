@@ -112,7 +112,7 @@ void TalentScreen::updateResetButton() {
         _resetButton->onTap().add(this, kResetTag, [this](const eng::TouchEvent&) { onResetTapped(); });
         root->addChild(_resetButton);
         _resetCaption = AssetCreator::CreateCenteredFlashTextWhiteGlow(0, -30, 2, root,
-                                                                       static_cast<int>(160 * InitGame::RESCALE),
+                                                                       static_cast<int>(240 * InitGame::RESCALE),
                                                                        "RESET TALENTS", 22);
         _resetCaption->setScale(InitGame::RESCALE_REVERSE);
         KitNodes::centre(_resetCaption);

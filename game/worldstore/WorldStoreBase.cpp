@@ -1,5 +1,8 @@
 #include "worldstore/WorldStoreBase.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "inter/GeneralInterface.h"
 #include "inter/KitNodes.h"
 #include "maps/MapBase.h"
@@ -37,7 +40,9 @@ WorldStoreBase::WorldStoreBase() {
         b->align(1);
         b->scaleY(0.85);
         b->parent(root);
-        b->x(-400);
+        // At x -400 the buttons' left ends reach past a screen 960 units wide: they keep inside it.
+        const double half = b->node() ? b->node()->textureWidth() * std::abs(b->node()->scaleX) / 2 : 0;
+        b->x(std::max(-400.0, InitGame::screenLeft() + half + 2));
         b->y(kButtonY[i]);
         _leftBtns[i] = std::move(b);
     }

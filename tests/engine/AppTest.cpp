@@ -47,7 +47,8 @@ TEST(CommandLine, ReadsEveryOption) {
     AppOptions o;
     auto r = parse({"--headless", "--size", "1024x768", "--data-dir", "/tmp/d", "--gateway", "https://example.test/gw",
                     "--seed", "42", "--fixed-step=16", "--frames", "10", "--script", "s.txt", "--shot-dir", "out",
-                    "--clock-offset", "-7200", "--renderer", "gl"},
+                    "--clock-offset", "-7200", "--renderer", "gl", "--layout-check", "allowed.txt",
+                    "--layout-report=found.txt"},
                    o);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(o.headless);
@@ -62,6 +63,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.shotDir, "out");
     EXPECT_EQ(o.clockOffsetSeconds, -7200);
     EXPECT_EQ(o.renderer, "gl");
+    EXPECT_EQ(o.layoutCheck, "allowed.txt");
+    EXPECT_EQ(o.layoutReport, "found.txt");
     AppOptions d;
     EXPECT_TRUE(parse({}, d).ok);
     EXPECT_EQ(d.renderer, "auto");
@@ -75,6 +78,7 @@ TEST(CommandLine, RefusesBadOptions) {
         {"--seed", "-1"}, {"--seed", "12abc"}, {"--fixed-step", "0"}, {"--fixed-step", "nan"}, {"--frames", "-3"},
         {"--frames"}, {"--gateway", "ftp://x"}, {"--gateway", "file:///etc/passwd"}, {"--headless=1"}, {"extra"},
         {"--clock-offset"}, {"--clock-offset", "1h"}, {"--renderer"}, {"--renderer", "vulkan"},
+        {"--layout-check"}, {"--layout-report="},
     };
     for (auto& args : bad) {
         AppOptions o;

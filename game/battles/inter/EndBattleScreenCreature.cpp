@@ -80,7 +80,7 @@ EndBattleScreenCreature::EndBattleScreenCreature(std::shared_ptr<SideviewCreatur
         _reviveIcon->alpha = 0.5;
         if (aParent) aParent->addChild(_reviveIcon);
         _reviveText = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlowLight(
-            0, 0, 2, _reviveIcon, static_cast<int>(100 * InitGame::RESCALE), "REVIVE", 32, 4, 6));
+            0, 0, 2, _reviveIcon, static_cast<int>(160 * InitGame::RESCALE), "REVIVE", 32, 4, 6));
         if (_reviveText) _reviveText->setScale(InitGame::RESCALE_REVERSE);
         // The badge's top, or its word's when that stands taller, just under the experience bar.
         double half = _reviveIcon->localBounds().h * _reviveIcon->scaleY / 2;

@@ -20,6 +20,8 @@
 #include "player/PlayerData.h"
 #include "utils/GameStateUtility.h"
 #include "utils/InitGame.h"
+
+#include <algorithm>
 #include "utils/NativeText.h"
 
 namespace {
@@ -60,13 +62,16 @@ ConfirmCreature::ConfirmCreature(const std::shared_ptr<SideviewCreature>& aCreat
 
     _select = std::make_unique<PlainButton>("SELECT");
     _select->parent(holder);
+    // At y 285 the buttons' lower rims reach past the screen's bottom edge: they stand just inside it.
+    const double half = _select->node() ? _select->node()->textureHeight() * _select->node()->scaleY / 2 : 0;
+    const double buttonsY = std::min(BUTTONS_Y, InitGame::screenBottom() - half - 2);
     _select->x(SELECT_X);
-    _select->y(BUTTONS_Y);
+    _select->y(buttonsY);
     _select->mouseClick([this](const eng::TouchEvent&) { onSelect(); });
     _back = std::make_unique<PlainButton>("BACK");
     _back->parent(holder);
     _back->x(BACK_X);
-    _back->y(BUTTONS_Y);
+    _back->y(buttonsY);
     _back->mouseClick([this](const eng::TouchEvent&) { onBack(); });
 }
 

@@ -10,7 +10,9 @@
 #                 instead and kept, to look at a run's files afterwards);
 #   - exports the headless SDL drivers (video and audio dummy, software renderer);
 #   - sources lib/shots.bash (check_shots, see there);
-#   - defines play_slot and check_shot (below) for scripts that play several runs at one $size.
+#   - defines play_slot and check_shot (below) for scripts that play several runs at one $size;
+#   - with ZV_LAYOUT_SIZE=WxH set (the layout run, layout.sh), makes $app a wrapper that plays every
+#     run at that size instead of the one asked for; shots are then not compared (see shots.bash).
 set -euo pipefail
 bin=${1:?bin dir}
 src=${2:?source dir}
@@ -24,6 +26,22 @@ else
     trap 'rm -rf "$work"' EXIT
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/shots.bash"
+if [ -n "${ZV_LAYOUT_SIZE:-}" ]; then
+    cat > "$work/app-at-size" <<WRAP
+#!/usr/bin/env bash
+args=(--size "$ZV_LAYOUT_SIZE")
+while [ \$# -gt 0 ]; do
+    case "\$1" in
+        --size) shift 2 ;;
+        --size=*) shift ;;
+        *) args+=("\$1"); shift ;;
+    esac
+done
+exec "$app" "\${args[@]}"
+WRAP
+    chmod +x "$work/app-at-size"
+    app="$work/app-at-size"
+fi
 
 # play_slot NAME SLOT: plays $work/NAME.txt at $size, fixed step and seed, on a fresh copy of the slot
 # file SLOT in the data folder $data ($work/data-NAME); shots go to $work/shots. A run that exits with

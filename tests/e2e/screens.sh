@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# Windows and panels a player reaches in the middle of play, on the real app headless at two sizes,
+# each case its own run on a saved slot, by taps alone; every shot must match its reference
+# (tests/e2e/ref/<size>/; ZV_UPDATE_REFS=1 writes them, ZV_KEEP=DIR keeps the runs' files):
+#   log     a wild battle's fourth turn, shot as the last of its four log lines arrives (the wild
+#           creature's move, its effect and a decisive blow at once, the accuracy falling): each
+#           line stacked under the ones still showing, the oldest faded out;
+#   learn   a wild battle won by a leader one point short of level 12 that knows four moves: the
+#           end screen opens the learn-move window offering its level-12 move; the first forget
+#           button takes it, and once the end screen is closed the saved leader knows it;
+#   evolve  a wild battle won by a leader one point short of level 16, its evolution level: the
+#           end screen opens the evolve window;
+#   store   the ranch's potions bag, and from it the store (its balances showing);
+#   choose  the bar's bag, seeds tapped: the details and the "CHOOSE A MONSTER" creature icons.
+# A case named as the third argument plays alone (ctest runs each as a test of its own); with none,
+# all play in turn. CMake reads the cases from the line below.
+source "$(dirname "$0")/lib/app.bash"
+source "$(dirname "$0")/lib/garden.bash"
+cases=(log learn evolve store choose)
+
+# slot_with OUT XP: the battle-ready slot with its leader's experience set to XP.
+slot_with() {
+    python3 - "$src/tests/e2e" "$src/tests/e2e/fixtures/slot_battle_ready.json" "$1" "$2" <<'PY'
+import json, sys
+sys.path.insert(0, sys.argv[1])
+from packed import pack, unpack
+slot = json.load(open(sys.argv[2]))
+b36 = lambda n: (b36(n // 36) if n >= 36 else "") + "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36]
+roster, rest = unpack(slot["creatures"]).split("|", 1)
+team = roster.split(",")
+leader = unpack(team[0]).split("|")
+leader[4] = b36(int(sys.argv[4]))
+team[0] = pack("|".join(leader))
+slot["creatures"] = pack(",".join(team) + "|" + rest)
+json.dump(slot, open(sys.argv[3], "w"))
+PY
+}
+
+# The saved leader's moves, as their ids joined by blanks.
+leader_moves() {
+    python3 - "$src/tests/e2e" "$1" <<'PY'
+import sqlite3, sys
+sys.path.insert(0, sys.argv[1])
+from packed import unpack
+row = sqlite3.connect(sys.argv[2]).execute("SELECT creatures FROM saves WHERE savegameindex=0").fetchone()
+leader = unpack(unpack(row[0]).split("|")[0].split(",")[0]).split("|")
+print(" ".join(m.split("@")[0] for m in unpack(leader[12]).split("#") if m))
+PY
+}
+
+# One attacking turn: a move button (0..3 from the left), then the power wheel's two taps.
+turn() {
+    local xs=(-360 -125 110 345)
+    printf 'tap %s 275\nwait 900\ntap 0 0\nwait 900\ntap 0 0\nwait 6000\n' "${xs[$1]}"
+}
+
+# The wild battle won, then time for the end screen's experience count.
+won_battle() {
+    walk_in
+    for i in 0 1 2 3 0 1 2 3 0 1 2 3; do turn $i; done
+    echo "wait 6000"
+}
+
+status=0
+sizes=(960x640 1280x800)
+
+case_log() {
+    {
+        walk_in
+        for i in 0 1 2; do turn $i; done
+        printf 'tap 345 275\nwait 900\ntap 0 0\nwait 900\ntap 0 0\nwait 3990\nshot screens_log\nquit\n'
+    } > "$work/log.txt"
+    for size in "${sizes[@]}"; do
+        play_slot log "$src/tests/e2e/fixtures/slot_battle_ready.json"
+        check_shot screens_log
+    done
+}
+
+case_learn() {
+    # Level 12 begins at 5518 experience (1.25 x 11^3.5); the leader knows moves 1, 2, 5 and 9 and
+    # its species learns move 19 at 12.
+    slot_with "$work/learn.json" 5517
+    { won_battle; echo "shot screens_learn"; printf 'tap -360 200\nwait 3000\ntap 0 -290\nwait 2500\nquit\n'; } > "$work/learn.txt"
+    for size in "${sizes[@]}"; do
+        play_slot learn "$work/learn.json"
+        check_shot screens_learn
+        local moves
+        moves=$(leader_moves "$data/zmdb5.db")
+        case " $moves " in
+            *" 19 "*) ;;
+            *) echo "$size learn: the saved leader knows moves '$moves', not the one offered (19)"; status=1 ;;
+        esac
+    done
+}
+
+case_evolve() {
+    # Level 16 begins at 16339 experience; the leader's species evolves from 16.
+    slot_with "$work/evolve.json" 16338
+    { won_battle; echo "shot screens_evolve"; echo "quit"; } > "$work/evolve.txt"
+    for size in "${sizes[@]}"; do
+        play_slot evolve "$work/evolve.json"
+        check_shot screens_evolve
+    done
+}
+
+# The ranch by the bar's ranch icon; its potions button (the fourth of the bottom row) opens the
+# bag of potions, whose first place is the store's shortcut.
+case_store() {
+    cat > "$work/store.txt" <<'SCRIPT'
+wait 300
+tap -170 90
+wait 300
+tap -20 -120
+wait 2500
+tap -100 -274
+wait 1500
+tap 349 278
+wait 1200
+shot screens_potions
+tap 55 -115
+wait 1500
+shot screens_store
+quit
+SCRIPT
+    python3 "$src/tests/e2e/fixtures/make_ranch_slot.py" "$work/ranch.json"
+    for size in "${sizes[@]}"; do
+        play_slot store "$work/ranch.json"
+        check_shot screens_potions screens_store
+    done
+}
+
+# The bar's bag, then the seeds (third place of the first row).
+case_choose() {
+    cat > "$work/choose.txt" <<'SCRIPT'
+wait 300
+tap -170 90
+wait 300
+tap -20 -120
+wait 2500
+tap 300 -274
+wait 1000
+tap 275 -115
+wait 800
+shot screens_choose
+quit
+SCRIPT
+    for size in "${sizes[@]}"; do
+        play_slot choose "$src/tests/e2e/fixtures/slot_battle_ready.json"
+        check_shot screens_choose
+    done
+}
+
+if [ $# -ge 3 ]; then
+    "case_$3"
+else
+    for c in "${cases[@]}"; do "case_$c"; done
+fi
+[ $status -eq 0 ] && echo "e2e screens ${3:-all}: ok"
+exit $status
