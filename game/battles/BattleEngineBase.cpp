@@ -20,18 +20,10 @@
 #include "utils/InitGame.h"
 #include "utils/TextureManager.h"
 
-bool BattleEngineBase::BATTLE_ACTIVE = false;
 int BattleEngineBase::TUTORIAL_STEP = -1;
-std::map<std::string, double> BattleEngineBase::XP_CHANGES;
 const std::array<eng::Point, 3> BattleEngineBase::TEAM1SPAWNS = {{{-360, 160}, {-360, 160}, {-360, 160}}};
 const std::array<eng::Point, 3> BattleEngineBase::TEAM2SPAWNS = {{{360, 160}, {360, 160}, {360, 160}}};
-std::function<double(const std::string&)> BattleEngineBase::randomSource;
 std::function<eng::NodePtr()> BattleEngineBase::sceneRoot;
-
-double BattleEngineBase::getRandom(const std::string& aLabel) {
-    if (randomSource) return randomSource(aLabel);
-    return eng::Random::global().next();
-}
 
 namespace {
 eng::NodePtr rootNode() {

@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "battles/BattleEngineBase.h"
 #include "creatureinfo/CreatureDataRestable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Num.h"
@@ -26,6 +25,7 @@
 #include "utils/AssetCreator.h"
 #include "utils/CleaningUtils.h"
 #include "utils/TextureManager.h"
+#include "utils/base/BattleState.h"
 
 std::function<bool()> PlayerDataWithQuests::mapShown;
 std::function<bool()> PlayerDataWithQuests::questLogOpen;
@@ -479,7 +479,7 @@ double PlayerDataWithQuests::setPanelLine(eng::TextureFontText& aText, const std
 
 void PlayerDataWithQuests::createActiveQuestSprite() {
     if (questLogOpen && questLogOpen()) return;
-    if (BattleEngineBase::BATTLE_ACTIVE) {
+    if (BattleState::BATTLE_ACTIVE) {
         cleanActiveQuestSprite();
         return;
     }
