@@ -1,13 +1,12 @@
 #include "inter/CreatureInfoSprite.h"
 
 #include "inter/KitNodes.h"
-#include "maps/MapBase.h"
 #include "utils/AssetCreator.h"
 #include "utils/CleaningUtils.h"
 #include "utils/InitGame.h"
 
 double CreatureInfoSprite::panelX() {
-    double w = MapBase::STAGE_WIDTH * InitGame::RESCALE_REVERSE;
+    double w = InitGame::STAGE_WIDTH * InitGame::RESCALE_REVERSE;
     return 265 + (w - 960) / 2;
 }
 

@@ -5,7 +5,6 @@
 #include "engine/core/Num.h"
 #include "inter/CreatureInfoSprite.h"
 #include "inter/KitNodes.h"
-#include "maps/MapBase.h"
 #include "utils/AssetCreator.h"
 #include "utils/CleaningUtils.h"
 #include "utils/InitGame.h"

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "inter/KitNodes.h"
 #include "utils/AssetCreator.h"
-#include "maps/MapBase.h"
 #include "utils/InitGame.h"
 #include "utils/NativeText.h"
 #include "utils/TextureManager.h"
@@ -96,8 +95,8 @@ std::unique_ptr<NativeText> ScreenKit::nameField(const std::string& aName, int a
     field->borderThickness(0);
     field->maxChars(aMaxChars);
     field->width(kWidth * R());
-    const double stageW = MapBase::STAGE_WIDTH > 0 ? MapBase::STAGE_WIDTH : 960 * R();
-    const double stageH = MapBase::STAGE_HEIGHT > 0 ? MapBase::STAGE_HEIGHT : 640 * R();
+    const double stageW = InitGame::STAGE_WIDTH > 0 ? InitGame::STAGE_WIDTH : 960 * R();
+    const double stageH = InitGame::STAGE_HEIGHT > 0 ? InitGame::STAGE_HEIGHT : 640 * R();
     field->x((stageW - kWidth * R()) / 2);
     field->y(stageH / 2 + aTop * R());
     field->text(aName);

@@ -16,10 +16,6 @@
 #include "utils/InitGame.h"
 #include "utils/TextureManager.h"
 
-double MapBase::STAGE_WIDTH = 0;
-double MapBase::STAGE_HEIGHT = 0;
-bool MapBase::ALLOW_INPUT = true;
-bool MapBase::MAP_ACTIVE = false;
 int MapBase::tilesetLoads = 0;
 
 std::shared_ptr<Bitmap> MapBase::_tilesetPicture;

@@ -12,7 +12,6 @@
 #include "inventory/Item.h"
 #include "inventory/ItemsManager.h"
 #include "library/CreatureLibraryData.h"
-#include "maps/MapBase.h"
 #include "utils/AssetCreator.h"
 #include "utils/CleaningUtils.h"
 #include "utils/Compressor.h"
@@ -24,6 +23,7 @@
 #include "utils/LastMouseAction.h"
 #include "utils/TickTimer.h"
 #include "engine/core/Text.h"
+#include "utils/base/MapGate.h"
 
 std::function<eng::NodePtr()> PlayerDataWithCreatures::screenRoot;
 std::function<void()> PlayerDataWithCreatures::clearAvatarRoute;
@@ -544,7 +544,7 @@ eng::TextureFontTextPtr PlayerDataWithCreatures::boostText(std::int32_t aUseType
 }
 
 double PlayerDataWithCreatures::boostX() const {
-    const double width = MapBase::STAGE_WIDTH > 0 ? MapBase::STAGE_WIDTH * InitGame::RESCALE_REVERSE : 960;
+    const double width = InitGame::STAGE_WIDTH > 0 ? InitGame::STAGE_WIDTH * InitGame::RESCALE_REVERSE : 960;
     return -width / 2 + 50;
 }
 
@@ -572,7 +572,7 @@ void PlayerDataWithCreatures::removeBoostDisplay(Boost& aBoost) {
 
 void PlayerDataWithCreatures::handleBoost(std::int32_t aUseType) {
     Boost& b = *boostFor(aUseType);
-    if (!MapBase::MAP_ACTIVE || _boostsHidden) {
+    if (!MapGate::MAP_ACTIVE || _boostsHidden) {
         if (_share.icon) removeBoostDisplay(_share);
         return;
     }

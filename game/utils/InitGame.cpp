@@ -1,11 +1,12 @@
 #include "utils/InitGame.h"
 
 #include "engine/core/Log.h"
-#include "maps/MapBase.h"
 #include "utils/TickTimer.h"
 
 double InitGame::RESCALE = 1;
 double InitGame::RESCALE_REVERSE = 1;
+double InitGame::STAGE_WIDTH = 0;
+double InitGame::STAGE_HEIGHT = 0;
 InitGame::Stage InitGame::stage;
 bool InitGame::_engineReady = false;
 bool InitGame::_titleOpened = false;
@@ -28,12 +29,12 @@ InitGame::EngineConfig InitGame::engineConfigFor(const Stage& aStage) {
     return c;
 }
 
-double InitGame::screenLeft() { return MapBase::STAGE_WIDTH / -2 * RESCALE_REVERSE; }
-double InitGame::screenRight() { return MapBase::STAGE_WIDTH / 2 * RESCALE_REVERSE; }
-double InitGame::screenTop() { return MapBase::STAGE_HEIGHT / -2 * RESCALE_REVERSE; }
-double InitGame::screenBottom() { return MapBase::STAGE_HEIGHT / 2 * RESCALE_REVERSE; }
-double InitGame::visibleWidth() { return MapBase::STAGE_WIDTH * RESCALE_REVERSE; }
-double InitGame::visibleHeight() { return MapBase::STAGE_HEIGHT * RESCALE_REVERSE; }
+double InitGame::screenLeft() { return STAGE_WIDTH / -2 * RESCALE_REVERSE; }
+double InitGame::screenRight() { return STAGE_WIDTH / 2 * RESCALE_REVERSE; }
+double InitGame::screenTop() { return STAGE_HEIGHT / -2 * RESCALE_REVERSE; }
+double InitGame::screenBottom() { return STAGE_HEIGHT / 2 * RESCALE_REVERSE; }
+double InitGame::visibleWidth() { return STAGE_WIDTH * RESCALE_REVERSE; }
+double InitGame::visibleHeight() { return STAGE_HEIGHT * RESCALE_REVERSE; }
 
 void InitGame::InitFullStageGame(const Stage& aStage) {
     Hooks& h = hooks();
@@ -41,9 +42,9 @@ void InitGame::InitFullStageGame(const Stage& aStage) {
     if (h.buildCreatureLibrary) h.buildCreatureLibrary([] { onCompleted(); });
     if (h.buildMovesLibrary) h.buildMovesLibrary([] { onCompleted(); });
     if (h.buildMovesAnimLibrary) h.buildMovesAnimLibrary();
-    MapBase::STAGE_WIDTH = aStage.fullScreenWidth;
-    MapBase::STAGE_HEIGHT = aStage.fullScreenHeight;
-    RESCALE = rescaleFor(MapBase::STAGE_WIDTH, MapBase::STAGE_HEIGHT);
+    STAGE_WIDTH = aStage.fullScreenWidth;
+    STAGE_HEIGHT = aStage.fullScreenHeight;
+    RESCALE = rescaleFor(STAGE_WIDTH, STAGE_HEIGHT);
     RESCALE_REVERSE = 1 / RESCALE;
     if (h.initDecorationDefinitions) h.initDecorationDefinitions();
     if (h.startEngine)

@@ -70,6 +70,10 @@ public:
 
     static double RESCALE;          // 1 until start-up sets it
     static double RESCALE_REVERSE;  // 1 until start-up sets it
+    // The device's full-screen width and height in pixels (whole numbers), set once at start-up
+    // (scaleToStage); every screen reads them.
+    static double STAGE_WIDTH;
+    static double STAGE_HEIGHT;
     static Stage stage;
 
     // The start-up sequence; returns before the engine is ready.

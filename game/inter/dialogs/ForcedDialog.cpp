@@ -7,17 +7,17 @@
 #include "inter/KitServices.h"
 #include "inter/LongButton.h"
 #include "inter/PlainButton.h"
-#include "maps/MapBase.h"
 #include "utils/AssetCreator.h"
 #include "utils/CleaningUtils.h"
 #include "utils/InitGame.h"
 #include "utils/LastMouseAction.h"
+#include "utils/base/MapGate.h"
 
 namespace {
 constexpr const char* kCloseTag = "ForcedDialog.close";
 
 void setMapInput(bool aOn) {
-    MapBase::ALLOW_INPUT = aOn;
+    MapGate::ALLOW_INPUT = aOn;
     if (auto& freeze = KitServices::hooks().setFreezeMouse) freeze(!aOn);
 }
 
@@ -49,8 +49,8 @@ ForcedDialog::ForcedDialog(const std::string& aTitle, const std::string& aText,
     : DialogBase(), _callback(std::move(aOnClose)), _battleData(std::move(aBattleData)) {
     // The base has made the box and the close mark; the fade goes behind them.
     auto root = KitNodes::root();
-    int fw = static_cast<int>(std::trunc(MapBase::STAGE_WIDTH * InitGame::RESCALE_REVERSE));
-    int fh = static_cast<int>(std::trunc(MapBase::STAGE_HEIGHT * InitGame::RESCALE_REVERSE));
+    int fw = static_cast<int>(std::trunc(InitGame::STAGE_WIDTH * InitGame::RESCALE_REVERSE));
+    int fh = static_cast<int>(std::trunc(InitGame::STAGE_HEIGHT * InitGame::RESCALE_REVERSE));
     _fade = eng::Sprite::create(KitNodes::solidTexture("fade_black", fw, fh, 0xFF000000u));
     _fade->alpha = FADE_ALPHA;
     _fade->touchable = false;
