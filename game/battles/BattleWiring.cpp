@@ -10,6 +10,7 @@
 #include "battles/inter/CreatureEvolveWindow.h"
 #include "battles/inter/CrystalWheel.h"
 #include "battles/inter/LearnMoveWindow.h"
+#include "battles/inter/PowerWheel.h"
 #include "creatureinfo/CreatureData.h"
 #include "creatureinfo/CreatureTweens.h"
 #include "creatureinfo/SideviewCreature.h"
@@ -17,6 +18,7 @@
 #include "ranchview/CreatureStats.h"
 #include "ranchview/TalentScreen.h"
 #include "utils/GameStateUtility.h"
+#include "utils/TickTimer.h"
 #include "utils/TutorialManager.h"
 #include "worldstore/WorldStore.h"
 
@@ -52,6 +54,7 @@ std::shared_ptr<WorldStore>& reviveStore() {
 }  // namespace
 
 void BattleWiring::install() {
+    TickTimer::ticksHeld = [] { return PowerWheel::OPEN || CrystalWheel::OPEN; };
     auto& bag = BagScreenServices::hooks();
     bag.wantedClick = [] { return TutorialManager::WANTED_CLICK; };
     bag.allowClick = [](int aButton) { return TutorialManager::allowClick(aButton); };

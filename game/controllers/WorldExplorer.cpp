@@ -533,7 +533,8 @@ void WorldExplorer::onStartLegendaryBattle(const std::shared_ptr<BattleCreationD
 void WorldExplorer::doBattleBegin(const std::shared_ptr<BattleCreationData>& aSetup) {
     clearMap(true);
     if (_battle || !PlayerData::ref || !aSetup) return;
-    _battle = std::make_shared<BattleEngine>(aSetup, PlayerData::ref);
+    _battle = std::make_shared<BattleEngine>(aSetup, PlayerData::ref,
+                                             BattleEngine::Opponent{BATTLINGNPC, BATTLINGNPCNAME, MAP_NAME});
     _battle->filterIn();
     _battle->doBattleStart();
     std::weak_ptr<WorldExplorer> self = weak_from_this();

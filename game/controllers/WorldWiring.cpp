@@ -2,6 +2,7 @@
 
 #include "controllers/WorldExplorer.h"
 #include "engine/app/Engine.h"
+#include "inter/dialogs/NPCDialog.h"
 #include "maps/MapWithUnits.h"
 #include "maps/units/Player.h"
 #include "player/PlayerData.h"
@@ -14,6 +15,13 @@ int wiringOwner;
 
 void WorldWiring::install(eng::Engine& aEngine) {
     GameStateHooks::enterWorld = [] { WorldExplorer::start(); };
+    auto& talk = NPCDialog::hooks();
+    talk.clearWorld = [] {
+        if (WorldExplorer::REF) WorldExplorer::REF->clearMap();
+    };
+    talk.restartWorld = [] {
+        if (WorldExplorer::REF) WorldExplorer::REF->reInitGame();
+    };
     // Whether a map is shown for the live-quest panel is the people wiring's (PeopleWiring).
     PlayerDataWithCreatures::clearAvatarRoute = [] {
         if (MapWithUnits::REF)
@@ -31,5 +39,7 @@ void WorldWiring::install(eng::Engine& aEngine) {
 void WorldWiring::reset() {
     WorldExplorer::shutdown();
     GameStateHooks::enterWorld = nullptr;
+    NPCDialog::hooks().clearWorld = nullptr;
+    NPCDialog::hooks().restartWorld = nullptr;
     PlayerDataWithCreatures::clearAvatarRoute = nullptr;
 }

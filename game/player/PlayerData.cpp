@@ -33,6 +33,11 @@ PlayerData::PlayerData() {
     PlayerInventory::addCreatureToRoster = [this, alive](std::shared_ptr<CreatureData> aCreature) {
         if (!alive.expired()) addCreature(aCreature);
     };
+    PlayerInventory::makeCreature = [](std::int32_t aSpecies, std::int32_t aLevel) {
+        auto creature = std::make_shared<CreatureData>();
+        creature->setCreatureDebugData(1, aSpecies, aLevel);
+        return creature;
+    };
 }
 
 // Whatever the record hung on statics checks its lifetime token; the explicit clean-up (the
@@ -62,6 +67,7 @@ void PlayerData::cleanUp() {
     std::shared_ptr<PlayerDataBase> keep = weak_from_this().lock();  // alive to the end of the clean-up
     if (ref.get() == this) ref.reset();
     PlayerInventory::addCreatureToRoster = nullptr;
+    PlayerInventory::makeCreature = nullptr;
     TickTimer::setReactivationSkips({});
     try {
         PlayerDataWithAchievements::cleanUp();

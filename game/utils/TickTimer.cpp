@@ -4,8 +4,6 @@
 #include <limits>
 #include <memory>
 
-#include "battles/inter/CrystalWheel.h"
-#include "battles/inter/PowerWheel.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -143,6 +141,8 @@ bool TickTimer::hasSecondTicker(const void* aOwner, const std::string& aTag) {
 bool TickTimer::has10SecondTicker(const void* aOwner, const std::string& aTag) {
     return has(state().tenSecondTickers, aOwner, aTag);
 }
+std::function<bool()> TickTimer::ticksHeld;
+
 std::size_t TickTimer::secondTickerCount() {
     prune(state().secondTickers);
     return state().secondTickers.size();
@@ -173,7 +173,7 @@ void TickTimer::onFrame(double aElapsedMs) {
         ms = static_cast<std::int32_t>(ms - taken);
         s.alreadyCounted = 0;
     }
-    if (PowerWheel::OPEN || CrystalWheel::OPEN) return;
+    if (ticksHeld && ticksHeld()) return;
     s.timeSinceLast = addSaturated(s.timeSinceLast, ms);
     s.timeSinceLast10Count = addSaturated(s.timeSinceLast10Count, ms);
     if (s.timeSinceLast10Count > 10000) {

@@ -72,6 +72,9 @@ public:
     // Milliseconds since the epoch. Unless replaced (tests), the live engine's clock, which follows
     // the fixed step of deterministic runs, else the system clock.
     static void setWallClock(std::function<std::int64_t()> aClock);
+    // While it answers true the tickers stand still (a frame's time is not counted). The battle
+    // wiring sets it to "a power or crystal wheel is open"; empty, nothing holds them.
+    static std::function<bool()> ticksHeld;
     // Receives an exception thrown by a ticker on a regular pass, once per throw. Start-up routes it
     // to the uncaught-error report; until then (and when set empty) it is traced.
     static void setErrorReporter(std::function<void(std::exception_ptr)> aReporter);

@@ -11,6 +11,8 @@
 #include "utils/Assets.h"
 #include "utils/TextureManager.h"
 
+bool StoreScreenServices::STORE_OPEN = false;
+
 namespace {
 
 // Drawings of the pictures that no other screen packs yet.

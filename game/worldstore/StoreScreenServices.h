@@ -1,5 +1,5 @@
 #pragma once
-// The pictures the store and the encyclopedia draw.
+// The pictures the store and the encyclopedia draw, and whether a store is open.
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +11,10 @@ class CreatureLibraryData;
 
 class StoreScreenServices {
 public:
+    // True from a world store's construction until its clean-up (WorldStore writes it): a bag
+    // change while it is set takes no battle turn (PlayerBattleEntity reads it).
+    static bool STORE_OPEN;
+
     // The texture of a screen picture (texture id = name): the packed interface picture of that
     // name, else the store's own drawing of it ("battlebg", "interface_itemhold",
     // "interface_bottomwhitebit"), else none (traced).

@@ -13,7 +13,6 @@
 #include "player/PlayerData.h"
 #include "worldstore/StoreScreenServices.h"
 
-bool WorldStore::WORLD_STORE_OPEN = false;
 
 namespace {
 const char* kLeftTag = "store_left";

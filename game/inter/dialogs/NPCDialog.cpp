@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "controllers/WorldExplorer.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
@@ -335,9 +334,9 @@ void NPCDialog::onCloseTapped() {
     if (_banishment) return finish(11, nullptr);
     if (_starterChoice) {
         // The map goes; the world restarts, with the tutorial battle, once the starter is chosen.
-        if (WorldExplorer::REF) WorldExplorer::REF->clearMap();
+        if (auto& clear = hooks().clearWorld) clear();
         if (auto& open = hooks().openStarterChoice) open([] {
-            if (WorldExplorer::REF) WorldExplorer::REF->reInitGame();
+            if (auto& restart = hooks().restartWorld) restart();
         });
         _starterChoice = false;
         return finish(0, nullptr);

@@ -20,6 +20,7 @@
 #include "utils/CleaningUtils.h"
 #include "utils/MusicManager.h"
 #include "utils/SoundManager.h"
+#include "utils/TickTimer.h"
 #include "inter/KitServices.h"
 #include "inventory/BagScreenServices.h"
 #include "quests/QuestServices.h"
@@ -139,6 +140,9 @@ std::vector<Seam> allSeams() {
         {"GeneralInterface.openLineup", set(GeneralInterface::hooks().openLineup)},
         {"GeneralInterface.ranchOpen", set(GeneralInterface::hooks().ranchOpen)},
         {"NPCDialog.openStarterChoice", set(NPCDialog::hooks().openStarterChoice)},
+        {"NPCDialog.clearWorld", set(NPCDialog::hooks().clearWorld)},
+        {"NPCDialog.restartWorld", set(NPCDialog::hooks().restartWorld)},
+        {"TickTimer.ticksHeld", set(TickTimer::ticksHeld)},
         {"WorldMap.showCloseBtn", set(WorldMap::hooks().showCloseBtn)},
         {"WorldMap.hideCloseFrom", set(WorldMap::hooks().hideCloseFrom)},
         {"WorldMap.hideCloseBtn", set(WorldMap::hooks().hideCloseBtn)},
