@@ -11,15 +11,15 @@
 #include "creatureinfo/CreatureData.h"
 #include "creatureinfo/CreatureTweens.h"
 #include "maps/assets/BattleEntityCreation.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "engine/core/Log.h"
 #include "events/BattleEvent.h"
 #include "inventory/ItemsManager.h"
 #include "maps/assets/BattleCreationData.h"
 #include "player/PlayerData.h"
 #include "quests/Quest.h"
-#include "utils/Constants.h"
-#include "utils/MusicManager.h"
+#include "utils/base/Constants.h"
+#include "utils/media/MusicManager.h"
 
 bool BattleEngine::INBATTLE = false;
 

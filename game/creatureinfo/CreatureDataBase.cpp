@@ -14,8 +14,8 @@
 #include "library/CreatureLibrary.h"
 #include "library/CreatureLibraryData.h"
 #include "moves/MoveData.h"
-#include "utils/Compressor.h"
-#include "utils/TickTimer.h"
+#include "utils/base/Compressor.h"
+#include "utils/base/TickTimer.h"
 #include "engine/core/Text.h"
 #include "utils/base/BattleState.h"
 

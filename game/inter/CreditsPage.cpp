@@ -1,10 +1,10 @@
 #include "inter/CreditsPage.h"
 
-#include "inter/KitNodes.h"
-#include "inter/LongButton.h"
-#include "inter/ScreenKit.h"
+#include "inter/kit/KitNodes.h"
+#include "inter/kit/LongButton.h"
+#include "inter/kit/ScreenKit.h"
 #include "maps/MapBase.h"
-#include "utils/CleaningUtils.h"
+#include "utils/media/CleaningUtils.h"
 
 bool CreditsPage::OPEN = false;
 

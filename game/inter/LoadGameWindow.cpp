@@ -7,13 +7,13 @@
 #include "inter/EnterName.h"
 #include "inter/GameSaveButton.h"
 #include "inter/GenderSelectScreen.h"
-#include "inter/KitNodes.h"
-#include "inter/PlainButton.h"
-#include "inter/ScreenKit.h"
-#include "utils/CleaningUtils.h"
-#include "utils/GameStateHooks.h"
-#include "utils/GameStatePlayer.h"
-#include "utils/GameStateUtility.h"
+#include "inter/kit/KitNodes.h"
+#include "inter/kit/PlainButton.h"
+#include "inter/kit/ScreenKit.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/save/GameStateHooks.h"
+#include "utils/save/GameStatePlayer.h"
+#include "utils/save/GameStateUtility.h"
 
 namespace {
 bool isNull(const eng::Value& aV) { return aV.isNull(); }

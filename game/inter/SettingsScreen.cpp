@@ -1,13 +1,13 @@
 #include "inter/SettingsScreen.h"
 
 #include "engine/core/Log.h"
-#include "inter/KitNodes.h"
-#include "inter/PlainButton.h"
-#include "inter/ScreenKit.h"
+#include "inter/kit/KitNodes.h"
+#include "inter/kit/PlainButton.h"
+#include "inter/kit/ScreenKit.h"
 #include "maps/MapBase.h"
 #include "quests/QuestDB.h"
-#include "utils/CleaningUtils.h"
-#include "utils/Remoting.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/services/Remoting.h"
 
 bool SettingsScreen::OPEN = false;
 

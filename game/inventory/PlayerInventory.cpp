@@ -10,7 +10,7 @@
 #include "events/InventoryEvent.h"
 #include "inventory/Item.h"
 #include "inventory/ItemsManager.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 PlayerInventory::AddCreatureHook PlayerInventory::addCreatureToRoster;
 PlayerInventory::MakeCreatureHook PlayerInventory::makeCreature;

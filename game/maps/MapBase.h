@@ -28,7 +28,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/TileLayer.h"
 #include "maps/TilePoint.h"
-#include "utils/InitGame.h"
+#include "utils/base/InitGame.h"
 #include "utils/base/MapGate.h"
 
 struct SDL_Surface;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "player/PlayerData.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 std::function<double()> MapWithSpawnAreas::randomSource;
 

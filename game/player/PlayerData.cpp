@@ -8,9 +8,9 @@
 #include "events/InventoryEvent.h"
 #include "inventory/PlayerInventory.h"
 #include "library/CreatureLibrary.h"
-#include "utils/GameStateHooks.h"
-#include "utils/GameStateUtility.h"
-#include "utils/TickTimer.h"
+#include "utils/save/GameStateHooks.h"
+#include "utils/save/GameStateUtility.h"
+#include "utils/base/TickTimer.h"
 
 std::shared_ptr<PlayerData> PlayerData::ref;
 

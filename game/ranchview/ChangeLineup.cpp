@@ -5,15 +5,15 @@
 
 #include "creatureinfo/CreatureData.h"
 #include "inter/GeneralInterface.h"
-#include "inter/KitNodes.h"
+#include "inter/kit/KitNodes.h"
 #include "library/CreatureLibrary.h"
 #include "maps/MapBase.h"
 #include "player/PlayerData.h"
 #include "ranchview/InTeamClip.h"
-#include "utils/AssetCreator.h"
-#include "utils/CleaningUtils.h"
-#include "utils/InitGame.h"
-#include "utils/LastMouseAction.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/InitGame.h"
+#include "utils/base/LastMouseAction.h"
 
 namespace {
 const char* kTag = "changeLineup";

@@ -1,7 +1,7 @@
 #include "ranchview/RanchPictures.h"
 
 #include "creatureinfo/CreatureData.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "effects/PivotSprite.h"
 #include "library/CreatureLibraryData.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/tween/TweenManager.h"
-#include "worldstore/StoreScreenServices.h"
+#include "inter/kit/StoreScreenServices.h"
 #include "worldstore/WorldStoreBase.h"
 #include "worldstore/WorldStoreBox.h"
 #include "worldstore/WorldStoreSingleItem.h"

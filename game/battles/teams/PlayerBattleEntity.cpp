@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "creatureinfo/CreatureData.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "events/BattleEvent.h"
 #include "events/InventoryEvent.h"
 #include "inventory/PlayerInventory.h"
 #include "player/PlayerData.h"
-#include "worldstore/StoreScreenServices.h"
+#include "inter/kit/StoreScreenServices.h"
 
 namespace {
 const char* const BAG_TAG = "party.bag";

@@ -20,7 +20,7 @@
 
 #include "engine/scene/Sprite.h"
 #include "engine/text/VectorText.h"
-#include "inter/dialogs/DialogBase.h"
+#include "inter/kit/DialogBase.h"
 
 class NPC;
 class BattleCreationData;

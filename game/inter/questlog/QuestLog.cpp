@@ -1,12 +1,12 @@
 #include "inter/questlog/QuestLog.h"
 
-#include "inter/KitNodes.h"
-#include "inter/ScreenKit.h"
+#include "inter/kit/KitNodes.h"
+#include "inter/kit/ScreenKit.h"
 #include "inter/questlog/QuestDisplay.h"
 #include "inter/questlog/QuestList.h"
 #include "maps/MapBase.h"
 #include "player/PlayerData.h"
-#include "utils/CleaningUtils.h"
+#include "utils/media/CleaningUtils.h"
 
 bool QuestLog::QUESTLOGOPEN = false;
 

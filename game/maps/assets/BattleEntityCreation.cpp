@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "creatureinfo/CreatureData.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "engine/core/Num.h"
 #include "player/PlayerData.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 #include "utils/base/BattleState.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "battles/teams/PlayerBattleEntity.h"
 #include "controllers/WorldExplorer.h"
 #include "controllers/WorldExplorerWithBattles.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "game/player/PlayerTestWorld.h"
 #include "maps/assets/BattleCreationData.h"
 #include "moves/MoveData.h"

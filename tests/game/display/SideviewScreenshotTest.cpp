@@ -14,7 +14,7 @@
 
 #include "creatureinfo/CreatureData.h"
 #include "creatureinfo/CreatureServices.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "effects/MoveComposition.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/RecordingBackend.h"
@@ -25,8 +25,8 @@
 #include "library/CreatureLibraryData.h"
 #include "library/MovesAnimLibrary.h"
 #include "library/MovesLibrary.h"
-#include "utils/Assets.h"
-#include "utils/SoundManager.h"
+#include "utils/media/Assets.h"
+#include "utils/media/SoundManager.h"
 
 namespace fs = std::filesystem;
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "inter/LongButton.h"
-#include "inter/PlainButton.h"
-#include "inter/dialogs/ForcedDialog.h"
+#include "inter/kit/LongButton.h"
+#include "inter/kit/PlainButton.h"
+#include "inter/kit/ForcedDialog.h"
 #include "tests/game/inter/KitFixture.h"
 
 namespace {

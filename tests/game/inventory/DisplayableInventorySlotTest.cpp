@@ -5,14 +5,14 @@
 #include "engine/app/Engine.h"
 #include "engine/scene/Camera.h"
 #include "game/player/PlayerTestWorld.h"
-#include "inter/PlainButton.h"
-#include "inventory/BagScreenServices.h"
-#include "inventory/CreatureIconDisplay.h"
-#include "inventory/DisplayableInventory.h"
-#include "inventory/DisplayableInventoryItem.h"
+#include "inter/kit/PlainButton.h"
+#include "inventory/bag/BagScreenServices.h"
+#include "inventory/bag/CreatureIconDisplay.h"
+#include "inventory/bag/DisplayableInventory.h"
+#include "inventory/bag/DisplayableInventoryItem.h"
 #include "inventory/Item.h"
 #include "maps/MapWithUnits.h"
-#include "utils/InitGame.h"
+#include "utils/base/InitGame.h"
 
 using namespace playertest;
 

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "events/InventoryEvent.h"
 #include "inventory/PlayerInventory.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 using itemtest::ScopedCatalogue;
 

@@ -8,8 +8,8 @@
 
 #include "maps/units/MapUnit.h"
 #include "support/TempDataDir.h"
-#include "utils/Assets.h"
-#include "utils/MapManager.h"
+#include "utils/media/Assets.h"
+#include "maps/MapManager.h"
 
 namespace {
 

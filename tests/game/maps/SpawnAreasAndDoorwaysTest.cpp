@@ -10,7 +10,7 @@
 #include "game/player/PlayerTestWorld.h"
 #include "maps/MapWithDoorways.h"
 #include "maps/assets/BattleCreationData.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 namespace {
 

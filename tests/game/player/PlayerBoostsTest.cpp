@@ -1,6 +1,6 @@
 // Timed boosts: their rules, their place in the roster save string and their icons on the map.
 #include "game/player/PlayerTestWorld.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 using namespace playertest;
 

@@ -9,12 +9,12 @@
 #include "engine/scene/Camera.h"
 #include "engine/text/Fonts.h"
 #include "game/player/PlayerTestWorld.h"
-#include "inter/KitServices.h"
+#include "inter/kit/KitServices.h"
 #include "inter/MainMenu.h"
-#include "inter/dialogs/DialogBase.h"
+#include "inter/kit/DialogBase.h"
 #include "maps/MapBase.h"
-#include "utils/InitGame.h"
-#include "utils/MusicManager.h"
+#include "utils/base/InitGame.h"
+#include "utils/media/MusicManager.h"
 
 class RanchViewTest : public playertest::PlayerTest {
 protected:

@@ -1,4 +1,4 @@
-#include "utils/TickTimer.h"
+#include "utils/base/TickTimer.h"
 
 #include <gtest/gtest.h>
 

@@ -14,11 +14,11 @@
 #include "events/PlayerEvent.h"
 #include "game/inventory/ItemFixtures.h"
 #include "game/player/PlayerTestWorld.h"
-#include "inter/KitServices.h"
+#include "inter/kit/KitServices.h"
 #include "maps/MapBase.h"
-#include "utils/Assets.h"
-#include "utils/InitGame.h"
-#include "worldstore/StoreScreenServices.h"
+#include "utils/media/Assets.h"
+#include "utils/base/InitGame.h"
+#include "inter/kit/StoreScreenServices.h"
 
 namespace storetest {
 

@@ -5,17 +5,17 @@
 #include <filesystem>
 
 #include "../BattleTestWorld.h"
-#include "battles/BattleWiring.h"
+#include "utils/startup/BattleWiring.h"
 #include "battles/inter/BattleMovesBar.h"
 #include "battles/inter/CreatureCaughtScreen.h"
 #include "battles/inter/CrystalWheel.h"
 #include "battles/inter/PowerWheel.h"
-#include "inter/PlainButton.h"
-#include "inter/dialogs/ForcedDialog.h"
-#include "inventory/DisplayableInventory.h"
-#include "inventory/DisplayableInventoryItem.h"
+#include "inter/kit/PlainButton.h"
+#include "inter/kit/ForcedDialog.h"
+#include "inventory/bag/DisplayableInventory.h"
+#include "inventory/bag/DisplayableInventoryItem.h"
 #include "library/MoveLibraryData.h"
-#include "utils/GameStateUtility.h"
+#include "utils/save/GameStateUtility.h"
 
 namespace battletest {
 namespace {
