@@ -244,7 +244,6 @@ void GeneralInterface::onRanchClick() {
 void GeneralInterface::closeLineup() {
     hideCloseBtn();
     if (PlayerData::ref) PlayerData::ref->createActiveQuestSprite();
-    MapBase::ALLOW_INPUT = true;
     if (_changeLineup) _changeLineup->cleanUp();
     dropLater(_changeLineup);
 }
@@ -258,7 +257,6 @@ void GeneralInterface::onChangeLineup() {
     auto ask = onLineupChange;
     const bool mayOpen = ask ? ask() : true;
     if (mayOpen && !_questLog && !_inventory && hooks().openLineup) {
-        MapBase::ALLOW_INPUT = false;
         if (PlayerData::ref) PlayerData::ref->cleanActiveQuestSprite();
         _changeLineup = hooks().openLineup();
         if (_changeLineup) {
@@ -271,7 +269,6 @@ void GeneralInterface::onChangeLineup() {
             showCloseBtn(LINEUP);
             return;
         }
-        MapBase::ALLOW_INPUT = true;
         if (PlayerData::ref) PlayerData::ref->createActiveQuestSprite();
     }
     // The ranch switched its own lineup view instead.

@@ -5,6 +5,7 @@
 #include "inter/kit/PlainButton.h"
 #include "maps/MapBase.h"
 #include "maps/assets/QuestArrow.h"
+#include "utils/base/MapGate.h"
 #include "utils/media/AssetCreator.h"
 #include "utils/media/CleaningUtils.h"
 #include "utils/base/InitGame.h"
@@ -241,7 +242,7 @@ void BattleTutorialDialog::onLeftArrow() {
 }
 
 void BattleTutorialDialog::cleanUp() {
-    MapBase::ALLOW_INPUT = true;
+    MapGate::uncover(this);
     if (!_open) return;
     _open = false;
     if (_arrow) _arrow->cleanUp(), _arrow.reset();

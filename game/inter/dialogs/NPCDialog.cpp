@@ -16,6 +16,7 @@
 #include "player/PlayerData.h"
 #include "quests/Quest.h"
 #include "quests/QuestDB.h"
+#include "utils/base/MapGate.h"
 #include "utils/media/AssetCreator.h"
 #include "utils/media/CleaningUtils.h"
 #include "utils/services/GoogleAnalytics.h"
@@ -85,7 +86,7 @@ NPCDialog::NPCDialog(std::shared_ptr<NPC> aNPC, OnComplete aOnComplete, bool aDo
     : DialogBase(), _npc(std::move(aNPC)), _onComplete(std::move(aOnComplete)) {
     DIALOG_OPEN = true;
     SoundManager::sounds().playSound("npcdialogopen");
-    MapBase::ALLOW_INPUT = false;
+    MapGate::cover(this);
 
     const double r = InitGame::RESCALE, rr = InitGame::RESCALE_REVERSE;
     _title = _npc ? _npc->myName : std::string();
@@ -410,7 +411,7 @@ void NPCDialog::cleanUp() {
     if (_cleaned) return;
     _cleaned = true;
     DIALOG_OPEN = false;
-    MapBase::ALLOW_INPUT = true;
+    MapGate::uncover(this);
     _npc.reset();
     _onComplete = nullptr;
     _itemName = CleaningUtils::removeNodeAndDisposeFlashText(_itemName);

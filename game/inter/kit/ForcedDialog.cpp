@@ -16,8 +16,11 @@
 namespace {
 constexpr const char* kCloseTag = "ForcedDialog.close";
 
-void setMapInput(bool aOn) {
-    MapGate::ALLOW_INPUT = aOn;
+void setMapInput(const void* aDialog, bool aOn) {
+    if (aOn)
+        MapGate::uncover(aDialog);
+    else
+        MapGate::cover(aDialog);
     if (auto& freeze = KitServices::hooks().setFreezeMouse) freeze(!aOn);
 }
 
@@ -57,7 +60,7 @@ ForcedDialog::ForcedDialog(const std::string& aTitle, const std::string& aText,
     int idx = root->childIndex(_sprite.get());
     root->addChildAt(_fade, idx < 0 ? 0 : static_cast<std::size_t>(idx));
 
-    setMapInput(false);
+    setMapInput(this, false);
 
     int camera = aTitle == "The Blame" ? 2 : aCamera;
     double r = InitGame::RESCALE;
@@ -166,7 +169,7 @@ void ForcedDialog::cleanUp() {
         _resetTalents->cleanUp();
         _resetTalents.reset();
     }
-    setMapInput(true);
+    setMapInput(this, true);
     _titleText = CleaningUtils::removeNodeAndDisposeFlashText(_titleText);
     _bodyText = CleaningUtils::removeNodeAndDisposeFlashText(_bodyText);
     // The fade texture is shared with the bag screen's fade.

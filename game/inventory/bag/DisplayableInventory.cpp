@@ -22,6 +22,7 @@
 #include "library/CreatureLibraryData.h"
 #include "maps/MapBase.h"
 #include "maps/MapWithUnits.h"
+#include "utils/base/MapGate.h"
 #include "utils/media/AssetCreator.h"
 #include "utils/media/CleaningUtils.h"
 #include "utils/base/InitGame.h"
@@ -78,7 +79,7 @@ DisplayableInventory::DisplayableInventory(std::optional<std::vector<std::int32_
     OPEN = true;
     BagScreenServices::call(BagScreenServices::hooks().removeWorldBar);
     BagScreenServices::cleanActiveQuestSprite();
-    MapBase::ALLOW_INPUT = false;
+    MapGate::cover(this);
 
     auto root = KitNodes::root();
     // The fade shares its texture with the forced dialog's fade: whoever closes last frees it.
@@ -374,7 +375,7 @@ void DisplayableInventory::cleanUp() {
     _inventory = nullptr;
     _fixedTarget.reset();
     _servedTarget.reset();
-    MapBase::ALLOW_INPUT = true;
+    MapGate::uncover(this);
     _cleaned = true;
 }
 

@@ -60,6 +60,18 @@ TEST_F(DialogsTest, TheCloseMarkHandsTheBattleDataAndCleansUpEvenWhenTheCallback
     EXPECT_EQ(dialog, nullptr);
 }
 
+TEST_F(DialogsTest, TheMapTakesTapsOnlyWhenTheLastOfTwoOpenDialogsHasClosed) {
+    auto under = std::make_shared<ForcedDialog>("Note", "Under.", nullptr, record());
+    auto over = std::make_shared<ForcedDialog>("Note", "Over.", nullptr, record());
+    EXPECT_FALSE(MapBase::ALLOW_INPUT);
+    over->cleanUp();
+    EXPECT_FALSE(MapBase::ALLOW_INPUT);  // the dialog underneath still covers the map
+    over->cleanUp();                     // a second clean-up lifts nothing more
+    EXPECT_FALSE(MapBase::ALLOW_INPUT);
+    under->cleanUp();
+    EXPECT_TRUE(MapBase::ALLOW_INPUT);
+}
+
 TEST_F(DialogsTest, APlainBoxHandsNullAndTheFadeAndBoxAreGone) {
     bool frozen = false;
     KitServices::hooks().setFreezeMouse = [&](bool on) { frozen = on; };
