@@ -13,6 +13,7 @@
 #include "inventory/Item.h"
 #include "maps/MapWithUnits.h"
 #include "utils/base/InitGame.h"
+#include "support/ShotDir.h"
 
 using namespace playertest;
 
@@ -21,15 +22,7 @@ namespace fs = std::filesystem;
 
 constexpr int FOOD = 90, LEVEL = 91, CURE = 92;
 
-fs::path shotDir() {
-    if (const char* env = std::getenv("ZV_SHOT_DIR"); env && *env) {
-        fs::create_directories(env);
-        return env;
-    }
-    fs::path d = fs::temp_directory_path() / ("zv-bag-slot-shots-" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    return d;
-}
+fs::path shotDir() { return support::shotDir("bag"); }
 
 class BagOverSlot : public PlayerTest {
 protected:

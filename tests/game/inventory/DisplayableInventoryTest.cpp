@@ -36,6 +36,7 @@
 #include "utils/base/InitGame.h"
 #include "utils/base/TickTimer.h"
 #include "utils/base/ZipArchiveReader.h"
+#include "support/ShotDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -51,18 +52,7 @@ std::shared_ptr<ZipArchiveReader> archive(const char* aRel) {
 }
 
 // Where the screenshots go: $ZV_SHOT_DIR when set, else a fresh directory of its own.
-fs::path bagShotDir() {
-    static const fs::path dir = [] {
-        if (const char* env = std::getenv("ZV_SHOT_DIR"); env && *env) {
-            fs::create_directories(env);
-            return fs::path(env);
-        }
-        fs::path d = fs::temp_directory_path() / ("zv-bag-shots-" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
-    return dir;
-}
+fs::path bagShotDir() { return support::shotDir("bag"); }
 
 // The player record as the bag screen sees it: a bag read from a slot's bag string, a team of
 // three slots, and the calls it records.

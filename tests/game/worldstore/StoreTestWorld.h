@@ -19,6 +19,7 @@
 #include "utils/media/Assets.h"
 #include "utils/base/InitGame.h"
 #include "inter/kit/StoreScreenServices.h"
+#include "support/ShotDir.h"
 
 namespace storetest {
 
@@ -105,8 +106,7 @@ protected:
     std::string shot(const std::string& aName) {
         step(1);
         engine->render();
-        std::filesystem::path dir = std::filesystem::path(ZV_BIN_DIR) / "screens";
-        std::filesystem::create_directories(dir);
+        const std::filesystem::path dir = support::shotDir("store");
         std::string path = (dir / (aName + ".png")).string();
         EXPECT_TRUE(engine->screenshot(path));
         return path;

@@ -16,6 +16,7 @@
 #include "inventory/bag/DisplayableInventoryItem.h"
 #include "library/MoveLibraryData.h"
 #include "utils/save/GameStateUtility.h"
+#include "support/ShotDir.h"
 
 namespace battletest {
 namespace {
@@ -26,9 +27,7 @@ protected:
         BattleTest::SetUp();
         BattleWiring::install();
         GameStateUtility::powerwheel(true);
-        const char* dir = std::getenv("ZV_SHOT_DIR");
-        shots = dir ? dir : std::string(ZV_BIN_DIR) + "/../shots/battle";
-        std::filesystem::create_directories(shots);
+        shots = support::shotDir("battle").string();
     }
     void TearDown() override {
         BattleWiring::reset();
