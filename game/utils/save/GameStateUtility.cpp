@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Num.h"
@@ -27,12 +31,46 @@ std::array<bool, GameStateUtility::SLOT_COUNT>& rowFlags() {
 
 bool validSlot(std::int32_t slot) { return slot >= 0 && slot < GameStateUtility::SLOT_COUNT; }
 
+// A slot's saved fields, the one list the store, the database row and the restore use: each
+// field's key in the slot's store, its column of the saves table (none: the store alone keeps it),
+// its kind and type, the value a new game starts with (none: a new game leaves it as it is), and
+// whether writing it stamps the slot's save time. The columns stand in the table's order.
+enum class Kind { Text, Whole, Flag };
+struct SlotField {
+    GameStateUtility::Field field;
+    const char* key;
+    const char* column;
+    Kind kind;
+    std::optional<eng::Value> newGame;
+    bool stamps;
+};
+using F = GameStateUtility::Field;
+const SlotField kSlotFields[] = {
+    {F::PlayerName, "playerName", "playername", Kind::Text, eng::Value(""), false},
+    {F::LastMap, "lastMap", "lastMap", Kind::Text, eng::Value("Tutorial"), true},
+    {F::Gender, "gender", "gender", Kind::Text, eng::Value(""), false},
+    {F::Creatures, "creatures", "creatures", Kind::Text, eng::Value(""), true},
+    {F::RuvuroriDone, "ruvuroriDone", "ruvuroriDone", Kind::Whole, eng::Value(0), true},
+    {F::PlayerStats, "playerStats", "playerStats", Kind::Text, std::nullopt, false},
+    {F::Inventory, "inventory", "inventory", Kind::Text, eng::Value(""), true},
+    {F::Quests, "quests", "quests", Kind::Text, eng::Value(""), true},
+    {F::NPCDefeats, "npcDefeats", "npcvictories", Kind::Text, eng::Value(""), true},
+    {F::Money, "money", "currency", Kind::Text, eng::Value("0|0"), true},
+    {F::SeenRanch, "seenRanch", nullptr, Kind::Whole, eng::Value(0), true},
+    {F::CrystalAdviceHidden, "crystalAdviceHidden", nullptr, Kind::Flag, eng::Value(false), false},
+    {F::LiveQuest, "liveQuest", nullptr, Kind::Whole, std::nullopt, false},
+};
+
+const SlotField& slotField(GameStateUtility::Field aField) {
+    for (const SlotField& f : kSlotFields)
+        if (f.field == aField) return f;
+    throw std::logic_error("GameStateUtility: a field without a row in the field table");
+}
+
 // The table's columns that the slot setters write.
 bool knownColumn(const std::string& name) {
-    static const char* const columns[] = {"playername", "lastMap",     "gender",    "creatures",
-                                          "ruvuroriDone", "playerStats", "inventory", "quests",
-                                          "npcvictories", "currency"};
-    return std::any_of(std::begin(columns), std::end(columns), [&](const char* c) { return name == c; });
+    return std::any_of(std::begin(kSlotFields), std::end(kSlotFields),
+                       [&](const SlotField& f) { return f.column && name == f.column; });
 }
 
 eng::KeyValueStore* slotStore(std::int32_t slot) {
@@ -90,16 +128,21 @@ void readRows(const std::string& sql, std::int32_t slot, GameStateUtility::SqlCa
     db->commit();
 }
 
-// The table's columns, in order, with their types.
-const std::pair<const char*, const char*> kColumns[] = {
-    {"id", "INTEGER PRIMARY KEY AUTOINCREMENT"}, {"savegameindex", "INTEGER"}, {"playername", "TEXT"},
-    {"lastMap", "TEXT"}, {"gender", "TEXT"}, {"creatures", "TEXT"}, {"ruvuroriDone", "INTEGER"},
-    {"playerStats", "TEXT"}, {"inventory", "TEXT"}, {"quests", "TEXT"}, {"npcvictories", "TEXT"},
-    {"currency", "TEXT"}, {"deleted", "INTEGER"}, {"lastSaveTime", "INTEGER"}};
+// The table's columns, in order, with their types: the row's own, then the fields', then the
+// row's bookkeeping.
+std::vector<std::pair<std::string, std::string>> tableColumns() {
+    std::vector<std::pair<std::string, std::string>> out = {{"id", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+                                                            {"savegameindex", "INTEGER"}};
+    for (const SlotField& f : kSlotFields)
+        if (f.column) out.emplace_back(f.column, f.kind == Kind::Text ? "TEXT" : "INTEGER");
+    out.emplace_back("deleted", "INTEGER");
+    out.emplace_back("lastSaveTime", "INTEGER");
+    return out;
+}
 
 std::string createTable() {
     std::string sql = "CREATE TABLE IF NOT EXISTS saves (";
-    for (const auto& [name, type] : kColumns) sql += std::string(name) + " " + type + ", ";
+    for (const auto& [name, type] : tableColumns()) sql += name + " " + type + ", ";
     sql.resize(sql.size() - 2);
     return sql + ")";
 }
@@ -107,7 +150,7 @@ std::string createTable() {
 // A database whose table saves has other columns takes no save: it is set aside like a damaged one.
 eng::SqlDatabase::TableShape savesShape() {
     eng::SqlDatabase::TableShape shape{"saves", {}};
-    for (const auto& column : kColumns) shape.columns.emplace_back(column.first);
+    for (const auto& column : tableColumns()) shape.columns.emplace_back(column.first);
     return shape;
 }
 
@@ -228,49 +271,52 @@ void GameStateUtility::saveSQL(const std::vector<std::string>& aParameters, cons
 
 // ------------------------------------------------------------------------------------ values
 
+const char* GameStateUtility::storeKey(Field aField) { return slotField(aField).key; }
+
+const char* GameStateUtility::column(Field aField) { return slotField(aField).column; }
+
+void GameStateUtility::saveField(Field aField, const eng::Value& aValue) {
+    const SlotField& f = slotField(aField);
+    if (f.column) saveSQL({f.column}, {aValue});
+    storeValue(f.key, aValue, f.stamps);
+}
+
 void GameStateUtility::playerName(const std::string& aName) {
-    saveSQL({"playername"}, {eng::Value(aName)});
-    storeValue("playerName", eng::Value(aName), false);
+    saveField(Field::PlayerName, eng::Value(aName));
 }
 
 std::string GameStateUtility::lastMap() {
     auto* store = currentStore();
-    return store ? store->getString("lastMap") : "";
+    return store ? store->getString(storeKey(Field::LastMap)) : "";
 }
 
 void GameStateUtility::lastMap(const std::string& aMap) {
     if (aMap.size() < 2) return;
     if (aMap == "Tutorial") deleteRows(GAME_STATE_INDEX);
-    saveSQL({"lastMap"}, {eng::Value(aMap)});
-    storeValue("lastMap", eng::Value(aMap), true);
+    saveField(Field::LastMap, eng::Value(aMap));
 }
 
 void GameStateUtility::saveGender() {
     GameStatePlayer* rec = GameStateHooks::record();
     if (!rec) return;
     std::string gender = rec->gender();
-    saveSQL({"gender"}, {eng::Value(gender)});
-    storeValue("gender", eng::Value(gender), false);
+    saveField(Field::Gender, eng::Value(gender));
 }
 
 void GameStateUtility::saveCreatures(const std::string& aCreatures) {
-    saveSQL({"creatures"}, {eng::Value(aCreatures)});
-    storeValue("creatures", eng::Value(aCreatures), true);
+    saveField(Field::Creatures, eng::Value(aCreatures));
 }
 
 void GameStateUtility::inventory(const std::string& aInventory) {
-    saveSQL({"inventory"}, {eng::Value(aInventory)});
-    storeValue("inventory", eng::Value(aInventory), true);
+    saveField(Field::Inventory, eng::Value(aInventory));
 }
 
 void GameStateUtility::saveQuests(const std::string& aQuests) {
-    saveSQL({"quests"}, {eng::Value(aQuests)});
-    storeValue("quests", eng::Value(aQuests), true);
+    saveField(Field::Quests, eng::Value(aQuests));
 }
 
 void GameStateUtility::npcDefeats(const std::string& aDefeats) {
-    saveSQL({"npcvictories"}, {eng::Value(aDefeats)});
-    storeValue("npcDefeats", eng::Value(aDefeats), true);
+    saveField(Field::NPCDefeats, eng::Value(aDefeats));
 }
 
 void GameStateUtility::saveMoney() {
@@ -280,52 +326,49 @@ void GameStateUtility::saveMoney() {
 }
 
 void GameStateUtility::writeMoneyText(const std::string& aMoney) {
-    saveSQL({"currency"}, {eng::Value(aMoney)});
-    storeValue("money", eng::Value(aMoney), true);
+    saveField(Field::Money, eng::Value(aMoney));
 }
 
 std::string GameStateUtility::stats() {
     auto* store = currentStore();
-    return store ? store->getString("playerStats") : "";
+    return store ? store->getString(storeKey(Field::PlayerStats)) : "";
 }
 
 void GameStateUtility::stats(const std::string& aStats) {
-    saveSQL({"playerStats"}, {eng::Value(aStats)});
-    storeValue("playerStats", eng::Value(aStats), false);
+    saveField(Field::PlayerStats, eng::Value(aStats));
 }
 
 std::int32_t GameStateUtility::ruvuroriDone() {
     auto* store = currentStore();
-    return store ? store->getInt("ruvuroriDone", 0) : 0;
+    return store ? store->getInt(storeKey(Field::RuvuroriDone), 0) : 0;
 }
 
 void GameStateUtility::ruvuroriDone(std::int32_t aDone) {
-    saveSQL({"ruvuroriDone"}, {eng::Value(aDone)});
-    storeValue("ruvuroriDone", eng::Value(aDone), true);
+    saveField(Field::RuvuroriDone, eng::Value(aDone));
 }
 
 std::int32_t GameStateUtility::seenRanch() {
     auto* store = currentStore();
-    return store ? store->getInt("seenRanch", 0) : 0;
+    return store ? store->getInt(storeKey(Field::SeenRanch), 0) : 0;
 }
 
-void GameStateUtility::seenRanch(std::int32_t aSeen) { storeValue("seenRanch", eng::Value(aSeen), true); }
+void GameStateUtility::seenRanch(std::int32_t aSeen) { saveField(Field::SeenRanch, eng::Value(aSeen)); }
 
 bool GameStateUtility::crystalAdviceGiven() {
     auto* store = currentStore();
-    return store ? store->getBool("crystalAdviceHidden", true) : true;
+    return store ? store->getBool(storeKey(Field::CrystalAdviceHidden), true) : true;
 }
 
 void GameStateUtility::crystalAdviceGiven(bool aHidden) {
-    storeValue("crystalAdviceHidden", eng::Value(aHidden), false);
+    saveField(Field::CrystalAdviceHidden, eng::Value(aHidden));
 }
 
 std::int32_t GameStateUtility::liveQuest() {
     auto* store = currentStore();
-    return store ? store->getInt("liveQuest", 0) : 0;
+    return store ? store->getInt(storeKey(Field::LiveQuest), 0) : 0;
 }
 
-void GameStateUtility::liveQuest(std::int32_t aQuestID) { storeValue("liveQuest", eng::Value(aQuestID), false); }
+void GameStateUtility::liveQuest(std::int32_t aQuestID) { saveField(Field::LiveQuest, eng::Value(aQuestID)); }
 
 // ------------------------------------------------------------------------------------ settings
 
@@ -368,7 +411,7 @@ std::int32_t GameStateUtility::lastGame() {
     }
     GAME_STATE_INDEX = slot;
     auto* slotData = slotStore(slot);
-    if (slotData && slotData->getString("lastMap") == "Tutorial") return -1;
+    if (slotData && slotData->getString(storeKey(Field::LastMap)) == "Tutorial") return -1;
     return slot;
 }
 
@@ -415,29 +458,20 @@ void GameStateUtility::loadGameState(std::int32_t aIndex, SqlCallback aOnLoaded)
     if (!store) return;
 
     std::int32_t timeAway = 0;
-    const std::string storedMap = store->getString("lastMap");
-    if (!storedMap.empty() && !store->getString("creatures").empty()) {
+    const std::string storedMap = store->getString(storeKey(Field::LastMap));
+    if (!storedMap.empty() && !store->getString(storeKey(Field::Creatures)).empty()) {
         timeAway = stampDifference(timeNow(), store->getInt("lastSaveTime", 0));
     } else if (hasSQLRow(aIndex) && aOnLoaded) {
         readRows(kSlotRows, aIndex, std::move(aOnLoaded));
         return;
     } else if (storedMap.empty() || storedMap == "Tutorial") {
-        store->set("creatures", eng::Value(""));
-        store->set("lastMap", eng::Value("Tutorial"));
-        store->set("quests", eng::Value(""));
-        store->set("playerName", eng::Value(""));
-        store->set("npcDefeats", eng::Value(""));
-        store->set("inventory", eng::Value(""));
-        store->set("gender", eng::Value(""));
-        store->set("seenRanch", eng::Value(0));
-        store->set("ruvuroriDone", eng::Value(0));
-        store->set("crystalAdviceHidden", eng::Value(false));
-        store->set("money", eng::Value("0|0"));
+        for (const SlotField& f : kSlotFields)
+            if (f.newGame) store->set(f.key, *f.newGame);
     }
     // Otherwise the store holds a game from before its first creature and no row can rebuild it:
     // it is loaded from the store as it is, never overwritten with a new game.
 
-    const std::string map = store->getString("lastMap");
+    const std::string map = store->getString(storeKey(Field::LastMap));
     if (map.empty() || map == "null") return;
 
     const bool hadNoRow = !hasSQLRow(aIndex);
@@ -447,21 +481,21 @@ void GameStateUtility::loadGameState(std::int32_t aIndex, SqlCallback aOnLoaded)
         eng::trace("GameStateUtility: no player record could be made");
         return;
     }
-    rec->setName(store->getString("playerName"));
-    rec->setLastMap(store->getString("lastMap"));
-    rec->setGender(store->getString("gender"));
-    rec->loadCreaturesFromString(store->getString("creatures"), true, false, timeAway);
-    rec->setRuvuroriDone(store->getInt("ruvuroriDone", 0));
-    rec->unpackStatsFromString(store->getString("playerStats"));
+    rec->setName(store->getString(storeKey(Field::PlayerName)));
+    rec->setLastMap(store->getString(storeKey(Field::LastMap)));
+    rec->setGender(store->getString(storeKey(Field::Gender)));
+    rec->loadCreaturesFromString(store->getString(storeKey(Field::Creatures)), true, false, timeAway);
+    rec->setRuvuroriDone(store->getInt(storeKey(Field::RuvuroriDone), 0));
+    rec->unpackStatsFromString(store->getString(storeKey(Field::PlayerStats)));
 
     const bool hasCreatures = rec->creatureCount() > 0;
-    if (hasCreatures) rec->loadInventoryFromString(store->getString("inventory"));
+    if (hasCreatures) rec->loadInventoryFromString(store->getString(storeKey(Field::Inventory)));
     // The quests of every slot with a row, so that a game saved during the opening story keeps
     // its quest state.
-    if (hasCreatures || !hadNoRow) rec->loadQuestsFromString(store->getString("quests"));
+    if (hasCreatures || !hadNoRow) rec->loadQuestsFromString(store->getString(storeKey(Field::Quests)));
     if (hasCreatures) {
-        rec->loadNPCVictories(store->getString("npcDefeats"));
-        const std::string money = store->getString("money");
+        rec->loadNPCVictories(store->getString(storeKey(Field::NPCDefeats)));
+        const std::string money = store->getString(storeKey(Field::Money));
         if (!money.empty()) {
             if (auto balances = readMoneyString(money)) {
                 rec->setSoftCurrency(balances->first);
@@ -475,15 +509,15 @@ void GameStateUtility::loadGameState(std::int32_t aIndex, SqlCallback aOnLoaded)
     if (hadNoRow) {
         saveGender();
         rec->saveCreatures();
-        ruvuroriDone(store->getInt("ruvuroriDone", 0));
-        if (store->has("playerStats")) stats(store->getString("playerStats"));
-        inventory(store->getString("inventory"));
-        saveQuests(store->getString("quests"));
-        npcDefeats(store->getString("npcDefeats"));
+        ruvuroriDone(store->getInt(storeKey(Field::RuvuroriDone), 0));
+        if (store->has(storeKey(Field::PlayerStats))) stats(store->getString(storeKey(Field::PlayerStats)));
+        inventory(store->getString(storeKey(Field::Inventory)));
+        saveQuests(store->getString(storeKey(Field::Quests)));
+        npcDefeats(store->getString(storeKey(Field::NPCDefeats)));
         // Without creatures the stored money was not applied to the record: copy the stored
         // string rather than the record's zeros, so no saved balance is lost.
-        if (!hasCreatures && store->has("money"))
-            writeMoneyText(store->getString("money"));
+        if (!hasCreatures && store->has(storeKey(Field::Money)))
+            writeMoneyText(store->getString(storeKey(Field::Money)));
         else
             saveMoney();
     }
@@ -496,8 +530,8 @@ std::optional<GameStateUtility::Caption> GameStateUtility::dataShort(std::int32_
     readRows(kSlotRowsWithMap, aIndex, std::move(aOnResult));
     auto* store = slotStore(aIndex);
     if (!store) return std::nullopt;
-    std::string name = store->getString("playerName");
-    std::string map = store->getString("lastMap");
+    std::string name = store->getString(storeKey(Field::PlayerName));
+    std::string map = store->getString(storeKey(Field::LastMap));
     if (name.empty() || map.empty()) return std::nullopt;
     return Caption{name, map};
 }

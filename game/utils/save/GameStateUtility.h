@@ -42,6 +42,20 @@ public:
     static void saveSQL(const std::vector<std::string>& aParameters, const eng::ValueList& aValues);
 
     // ---- slot values
+    // The saved fields of a slot. One table (GameStateUtility.cpp) gives each its store key, its
+    // column of the saves table (none for the store-only ones), its kind, a new game's value and
+    // whether writing it stamps the save time; the setters, the table's shape and both restores
+    // read it.
+    enum class Field {
+        PlayerName, LastMap, Gender, Creatures, RuvuroriDone, PlayerStats, Inventory, Quests, NPCDefeats,
+        Money, SeenRanch, CrystalAdviceHidden, LiveQuest
+    };
+    static const char* storeKey(Field aField);
+    // The field's column of the saves table, or null when only the store keeps it.
+    static const char* column(Field aField);
+    // Writes a field of the current slot: its column (when it has one) and its store key.
+    static void saveField(Field aField, const eng::Value& aValue);
+
     static void playerName(const std::string& aName);
     static std::string lastMap();
     static void lastMap(const std::string& aMap);
