@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "engine/app/AppMain.h"
-#include "utils/StartupWiring.h"
-#include "utils/ZorodevezuvedeMobile.h"
+#include "utils/startup/StartupWiring.h"
+#include "utils/startup/ZorodevezuvedeMobile.h"
 
 int main(int argc, char** argv) {
     std::unique_ptr<ZorodevezuvedeMobile> entry;

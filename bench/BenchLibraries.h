@@ -13,8 +13,8 @@
 #include "engine/core/Log.h"
 #include "library/CreatureLibrary.h"
 #include "library/MovesLibrary.h"
-#include "utils/Compressor.h"
-#include "utils/ZipArchiveReader.h"
+#include "utils/base/Compressor.h"
+#include "utils/base/ZipArchiveReader.h"
 
 namespace benchlib {
 

@@ -16,9 +16,9 @@
 #include "engine/app/Engine.h"
 #include "maps/MapBase.h"
 #include "maps/MapWithDecorations.h"
-#include "utils/Assets.h"
-#include "utils/Compressor.h"
-#include "utils/MapManager.h"
+#include "utils/media/Assets.h"
+#include "utils/base/Compressor.h"
+#include "maps/MapManager.h"
 
 namespace benchworld {
 

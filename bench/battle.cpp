@@ -15,7 +15,7 @@
 #include "battles/teams/BattleTeam.h"
 #include "creatureinfo/CreatureData.h"
 #include "creatureinfo/CreatureTweens.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainQueue.h"
@@ -27,7 +27,7 @@
 #include "maps/assets/BattleCreationData.h"
 #include "maps/assets/BattleEntityCreation.h"
 #include "player/PlayerData.h"
-#include "utils/StartupWiring.h"
+#include "utils/startup/StartupWiring.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "BenchLibraries.h"
 #include "creatureinfo/CreatureData.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "BenchWorld.h"
 #include "maps/MapWithDoorways.h"
 #include "maps/units/AStarUnit.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 namespace {
 

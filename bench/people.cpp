@@ -8,7 +8,7 @@
 
 #include "BenchWorld.h"
 #include "maps/MapWithDecorations.h"
-#include "utils/DecorationDefinitionRecord.h"
+#include "utils/records/DecorationDefinitionRecord.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "engine/storage/Storage.h"
 #include "inventory/PlayerInventory.h"
 #include "player/PlayerData.h"
-#include "utils/Compressor.h"
-#include "utils/GameStateUtility.h"
+#include "utils/base/Compressor.h"
+#include "utils/save/GameStateUtility.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "engine/storage/DataDir.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Storage.h"
-#include "utils/Compressor.h"
-#include "utils/GameStateUtility.h"
+#include "utils/base/Compressor.h"
+#include "utils/save/GameStateUtility.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "player/PlayerData.h"
 #include "quests/QuestDB.h"
 #include "quests/QuestServices.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "engine/app/Engine.h"
 #include "inter/MainMenu.h"
-#include "inter/PlainButton.h"
-#include "utils/StartupWiring.h"
-#include "utils/TickTimer.h"
-#include "utils/ZorodevezuvedeMobile.h"
+#include "inter/kit/PlainButton.h"
+#include "utils/startup/StartupWiring.h"
+#include "utils/base/TickTimer.h"
+#include "utils/startup/ZorodevezuvedeMobile.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "maps/units/AStarUnit.h"
 #include "maps/units/Player.h"
 #include "player/PlayerData.h"
-#include "utils/InitGame.h"
+#include "utils/base/InitGame.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 # The world pictures: the NPC looks (content/npcs/<picture>.svg) and the decorations
 # (content/decorations/<picture>.svg), one SVG per picture name of the game's two tables
-# (game/utils/NPCLibraryRecord.cpp and game/utils/DecorationDefinitionRecord.cpp). Each SVG found
+# (game/utils/records/NPCLibraryRecord.cpp and game/utils/records/DecorationDefinitionRecord.cpp). Each SVG found
 # is copied into the assets folder (npcs/, decorations/), where the game draws it the first time it
 # is shown. Nothing stands in for a picture that is not drawn yet: the step lists those names (and
 # writes them to world-pictures-missing.txt in the assets folder), and a file whose name no table
@@ -12,10 +12,10 @@ if(CMAKE_SCRIPT_MODE_FILE)
   set(missing_count 0)
   foreach(kind npcs decorations)
     if(kind STREQUAL "npcs")
-      file(READ ${ZV_SRC}/game/utils/NPCLibraryRecord.cpp table)
+      file(READ ${ZV_SRC}/game/utils/records/NPCLibraryRecord.cpp table)
       string(REGEX MATCHALL "\"npcc?_[a-z0-9_]+\"" names "${table}")
     else()
-      file(READ ${ZV_SRC}/game/utils/DecorationDefinitionRecord.cpp table)
+      file(READ ${ZV_SRC}/game/utils/records/DecorationDefinitionRecord.cpp table)
       string(REGEX MATCHALL "\"[a-z0-9_]+\"}|\"[a-z0-9_]+\", true" names "${table}")
     endif()
     set(wanted "")
@@ -60,6 +60,6 @@ zv_add_content(
   OUTPUT ${ZV_ASSETS_DIR}/.stamps/world-pictures
   COMMAND ${CMAKE_COMMAND} -DZV_SRC=${CMAKE_SOURCE_DIR} -DZV_OUT=${ZV_ASSETS_DIR}
           -P ${CMAKE_SOURCE_DIR}/cmake/95-world-pictures.cmake
-  DEPENDS ${ZV_WORLD_PICTURES} ${CMAKE_SOURCE_DIR}/game/utils/NPCLibraryRecord.cpp
-          ${CMAKE_SOURCE_DIR}/game/utils/DecorationDefinitionRecord.cpp
+  DEPENDS ${ZV_WORLD_PICTURES} ${CMAKE_SOURCE_DIR}/game/utils/records/NPCLibraryRecord.cpp
+          ${CMAKE_SOURCE_DIR}/game/utils/records/DecorationDefinitionRecord.cpp
   COMMENT "Copying the NPC looks and decoration pictures")

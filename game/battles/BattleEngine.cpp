@@ -8,19 +8,18 @@
 #include "battles/teams/BattleEntity.h"
 #include "battles/teams/BattleTeam.h"
 #include "battles/teams/PlayerBattleEntity.h"
-#include "controllers/WorldExplorerWithBattles.h"
 #include "creatureinfo/CreatureData.h"
 #include "creatureinfo/CreatureTweens.h"
 #include "maps/assets/BattleEntityCreation.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "engine/core/Log.h"
 #include "events/BattleEvent.h"
 #include "inventory/ItemsManager.h"
 #include "maps/assets/BattleCreationData.h"
 #include "player/PlayerData.h"
 #include "quests/Quest.h"
-#include "utils/Constants.h"
-#include "utils/MusicManager.h"
+#include "utils/base/Constants.h"
+#include "utils/media/MusicManager.h"
 
 bool BattleEngine::INBATTLE = false;
 
@@ -28,8 +27,9 @@ namespace {
 const char* const TAG = "engine";
 }
 
-BattleEngine::BattleEngine(std::shared_ptr<BattleCreationData> aSetup, std::shared_ptr<PlayerData> aPlayer)
-    : BattleEngineWithEntities(std::move(aSetup), std::move(aPlayer)) {
+BattleEngine::BattleEngine(std::shared_ptr<BattleCreationData> aSetup, std::shared_ptr<PlayerData> aPlayer,
+                           Opponent aOpponent)
+    : BattleEngineWithEntities(std::move(aSetup), std::move(aPlayer)), _opponent(std::move(aOpponent)) {
     _repeatable = _setup->repeatable() ? 1 : 0;
     if (_playerData) _playerData->cleanAllBoosts();
     INBATTLE = true;
@@ -107,9 +107,8 @@ void BattleEngine::onCompleteInternal(const eng::Event& aEvent) {
     _ended = true;
     _battleComplete = true;
     _battleWon = aEvent.param("success").asBool();
-    if (WorldExplorerWithBattles::BATTLINGNPC != 0 && _battleWon && _playerData)
-        _playerData->defeatNPC(WorldExplorerWithBattles::BATTLINGNPC, WorldExplorer::MAP_NAME,
-                               WorldExplorerWithBattles::BATTLINGNPCNAME, _repeatable != 0);
+    if (_opponent.npcID != 0 && _battleWon && _playerData)
+        _playerData->defeatNPC(_opponent.npcID, _opponent.mapName, _opponent.name, _repeatable != 0);
     if (_interface) {
         _interface->cleanUp();
         _interface = nullptr;

@@ -3,7 +3,10 @@
 // over with one "bt_complete" — after the end-of-battle screen ({success}), after a catch
 // ({success: true}) or when the player leaves ({escape}: 1 fled, 2 left a tutorial battle). A won
 // NPC battle records the NPC's defeat; the end screen gets the quest drops and the side's drop.
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "battles/BattleEngineWithEntities.h"
@@ -17,7 +20,18 @@ public:
     // True from the construction of a battle until its clean-up.
     static bool INBATTLE;
 
-    BattleEngine(std::shared_ptr<BattleCreationData> aSetup, std::shared_ptr<PlayerData> aPlayer);
+    // The trainer the battle is against, as the world names it: the NPC's id (0: none, a wild or
+    // story battle), its name and the map it stands on. A won battle records its defeat there.
+    struct Opponent {
+        std::int32_t npcID = 0;
+        std::string name;
+        std::string mapName;
+    };
+
+    BattleEngine(std::shared_ptr<BattleCreationData> aSetup, std::shared_ptr<PlayerData> aPlayer,
+                 Opponent aOpponent);
+    BattleEngine(std::shared_ptr<BattleCreationData> aSetup, std::shared_ptr<PlayerData> aPlayer)
+        : BattleEngine(std::move(aSetup), std::move(aPlayer), Opponent{}) {}
     ~BattleEngine() override;
 
     void doBattleStart() override;
@@ -41,6 +55,7 @@ private:
 
     bool _battleWon = false;
     int _repeatable = 0;
+    Opponent _opponent;
     bool _ended = false;
     bool _completed = false;
     std::shared_ptr<EndBattleScreen> _endScreen;

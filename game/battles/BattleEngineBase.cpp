@@ -7,31 +7,23 @@
 #include "creatureinfo/CreatureData.h"
 #include "creatureinfo/CreatureServices.h"
 #include "creatureinfo/CreatureTweens.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/gfx/TextureRegistry.h"
 #include "events/BattleEvent.h"
 #include "player/PlayerData.h"
-#include "utils/Assets.h"
-#include "utils/CleaningUtils.h"
-#include "utils/Constants.h"
-#include "utils/InitGame.h"
-#include "utils/TextureManager.h"
+#include "utils/media/Assets.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/Constants.h"
+#include "utils/base/InitGame.h"
+#include "utils/media/TextureManager.h"
 
-bool BattleEngineBase::BATTLE_ACTIVE = false;
 int BattleEngineBase::TUTORIAL_STEP = -1;
-std::map<std::string, double> BattleEngineBase::XP_CHANGES;
 const std::array<eng::Point, 3> BattleEngineBase::TEAM1SPAWNS = {{{-360, 160}, {-360, 160}, {-360, 160}}};
 const std::array<eng::Point, 3> BattleEngineBase::TEAM2SPAWNS = {{{360, 160}, {360, 160}, {360, 160}}};
-std::function<double(const std::string&)> BattleEngineBase::randomSource;
 std::function<eng::NodePtr()> BattleEngineBase::sceneRoot;
-
-double BattleEngineBase::getRandom(const std::string& aLabel) {
-    if (randomSource) return randomSource(aLabel);
-    return eng::Random::global().next();
-}
 
 namespace {
 eng::NodePtr rootNode() {

@@ -15,6 +15,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Transform.h"
+#include "utils/base/BattleState.h"
 
 class BattleCreationData;
 class BattleInterface;
@@ -27,21 +28,19 @@ class BattleEngineBase : public eng::EventDispatcher, public std::enable_shared_
 public:
     using View = std::shared_ptr<SideviewCreature>;
 
-    // True from the construction of a battle until its clean-up.
-    static bool BATTLE_ACTIVE;
+    // True from the construction of a battle until its clean-up (kept in BattleState).
+    static inline bool& BATTLE_ACTIVE = BattleState::BATTLE_ACTIVE;
     // A tutorial step the creature's hit rule reads; no battle code changes it.
     static int TUTORIAL_STEP;
-    // Experience shares won in the current battle, by creature id written as text. Emptied when a
-    // battle is created; the end-screen panels apply it.
-    static std::map<std::string, double> XP_CHANGES;
+    // Experience shares won in the current battle (kept in BattleState).
+    static inline std::map<std::string, double>& XP_CHANGES = BattleState::XP_CHANGES;
     // Spawn points of the three slots of each side (design units, origin at the centre).
     static const std::array<eng::Point, 3> TEAM1SPAWNS;
     static const std::array<eng::Point, 3> TEAM2SPAWNS;
 
-    // A fresh uniform draw in [0, 1) for a battle chance. The label names the draw and is not used.
-    static double getRandom(const std::string& aLabel);
-    // The source behind getRandom; empty means the global random source. Tests put a scripted one in.
-    static std::function<double(const std::string&)> randomSource;
+    // The battle random source (kept in BattleState).
+    static double getRandom(const std::string& aLabel) { return BattleState::getRandom(aLabel); }
+    static inline std::function<double(const std::string&)>& randomSource = BattleState::randomSource;
     // The node the battle hangs under: the running engine's root unless replaced (tests).
     static std::function<eng::NodePtr()> sceneRoot;
     // That node (none without an engine or a replacement); the battle screens hang there too.

@@ -11,7 +11,7 @@
 #include "battles/teams/PlayerBattleEntity.h"
 #include "creatureinfo/CreatureData.h"
 #include "creatureinfo/CreatureTweens.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "effects/PivotSprite.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
@@ -23,10 +23,10 @@
 #include "moves/MoveData.h"
 #include "player/PlayerData.h"
 #include "quests/QuestDB.h"
-#include "utils/AssetCreator.h"
-#include "utils/Constants.h"
-#include "utils/InitGame.h"
-#include "utils/TickTimer.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/base/Constants.h"
+#include "utils/base/InitGame.h"
+#include "utils/base/TickTimer.h"
 
 using eng::num::toInt32;
 

@@ -9,7 +9,7 @@
 #include "battles/teams/PlayerBattleEntity.h"
 #include "creatureinfo/CreatureServices.h"
 #include "creatureinfo/CreatureTweens.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "engine/core/Log.h"
 #include "engine/core/Num.h"
 #include "events/BattleEvent.h"

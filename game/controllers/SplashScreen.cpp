@@ -8,12 +8,12 @@
 #include "inter/MainMenu.h"
 #include "maps/MapWithUnits.h"
 #include "maps/units/Player.h"
-#include "utils/Assets.h"
-#include "utils/CleaningUtils.h"
-#include "utils/Constants.h"
-#include "utils/GameStateUtility.h"
-#include "utils/InitGame.h"
-#include "utils/TextureManager.h"
+#include "utils/media/Assets.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/Constants.h"
+#include "utils/save/GameStateUtility.h"
+#include "utils/base/InitGame.h"
+#include "utils/media/TextureManager.h"
 
 SplashScreen* SplashScreen::REF = nullptr;
 std::function<std::shared_ptr<MapWithUnits>()> SplashScreen::makeMap;

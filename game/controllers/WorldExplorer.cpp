@@ -15,12 +15,12 @@
 #include "events/BattleEvent.h"
 #include "inter/GeneralInterface.h"
 #include "inter/MainMenu.h"
-#include "inter/dialogs/ForcedDialog.h"
+#include "inter/kit/ForcedDialog.h"
 #include "inter/dialogs/NPCDialog.h"
 #include "inter/startgame/CreatureSelectScreen.h"
 #include "inter/varadidaver/Varadidaver.h"
 #include "inter/worldmap/WorldMap.h"
-#include "inventory/DisplayableInventory.h"
+#include "inventory/bag/DisplayableInventory.h"
 #include "maps/MapWithUnits.h"
 #include "maps/assets/BattleCreationData.h"
 #include "maps/assets/Doorway.h"
@@ -30,13 +30,13 @@
 #include "player/PlayerData.h"
 #include "quests/QuestDB.h"
 #include "ranchview/Ranchview.h"
-#include "utils/GameStateUtility.h"
-#include "utils/GoogleAnalytics.h"
-#include "utils/InitGame.h"
-#include "utils/MapManager.h"
-#include "utils/MusicManager.h"
-#include "utils/RatingPrompt.h"
-#include "utils/TickTimer.h"
+#include "utils/save/GameStateUtility.h"
+#include "utils/services/GoogleAnalytics.h"
+#include "utils/base/InitGame.h"
+#include "maps/MapManager.h"
+#include "utils/media/MusicManager.h"
+#include "utils/services/RatingPrompt.h"
+#include "utils/base/TickTimer.h"
 #include "worldstore/WorldStore.h"
 
 std::string WorldExplorer::MAP_NAME;
@@ -576,7 +576,8 @@ void WorldExplorer::onStartLegendaryBattle(const std::shared_ptr<BattleCreationD
 void WorldExplorer::doBattleBegin(const std::shared_ptr<BattleCreationData>& aSetup) {
     clearMap(true);
     if (_battle || !PlayerData::ref || !aSetup) return;
-    _battle = std::make_shared<BattleEngine>(aSetup, PlayerData::ref);
+    _battle = std::make_shared<BattleEngine>(aSetup, PlayerData::ref,
+                                             BattleEngine::Opponent{BATTLINGNPC, BATTLINGNPCNAME, MAP_NAME});
     _battle->filterIn();
     _battle->doBattleStart();
     std::weak_ptr<WorldExplorer> self = weak_from_this();

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "battles/BattleEngineBase.h"
 #include "creatureinfo/CreatureServices.h"
 #include "engine/core/Num.h"
 #include "events/CreatureEvent.h"
 #include "inventory/Item.h"
 #include "library/CreatureLibraryData.h"
+#include "utils/base/BattleState.h"
 
 using eng::num::toInt32;
 
@@ -37,7 +37,7 @@ bool CreatureCatchable::softConsumeCrystal(const std::shared_ptr<Item>& aCrystal
     v = toInt32(v * aResistanceFactor);
     v = toInt32(v * aHealthFactor);
     if (v >= 230) return true;
-    const int k = toInt32(BattleEngineBase::getRandom("catch") * 240);
+    const int k = toInt32(BattleState::getRandom("catch") * 240);
     return v > k;
 }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "battles/BattleEngineBase.h"
 #include "creatureinfo/CreatureServices.h"
 #include "creatureinfo/CreatureDataWithTalents.h"
 #include "creatureinfo/talents/TalentRecord.h"
@@ -15,9 +14,10 @@
 #include "library/CreatureLibrary.h"
 #include "library/CreatureLibraryData.h"
 #include "moves/MoveData.h"
-#include "utils/Compressor.h"
-#include "utils/TickTimer.h"
+#include "utils/base/Compressor.h"
+#include "utils/base/TickTimer.h"
 #include "engine/core/Text.h"
+#include "utils/base/BattleState.h"
 
 using eng::num::toInt32;
 
@@ -479,7 +479,7 @@ void CreatureDataBase::addXPLight(double aAmount) {
         eng::trace("Error - Status tween is active!!");
         return;
     }
-    BattleEngineBase::XP_CHANGES[std::to_string(_id)] += aAmount;
+    BattleState::XP_CHANGES[std::to_string(_id)] += aAmount;
 }
 
 void CreatureDataBase::addXP(double aAmount) {

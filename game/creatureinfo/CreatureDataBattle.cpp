@@ -3,15 +3,14 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "battles/BattleEngineBase.h"
 #include "creatureinfo/CreatureData.h"
 #include "creatureinfo/CreatureServices.h"
-#include "creatureinfo/SideviewCreature.h"
 #include "engine/core/Log.h"
 #include "engine/core/Num.h"
 #include "engine/core/Random.h"
 #include "events/CreatureEvent.h"
 #include "moves/MoveData.h"
+#include "utils/base/BattleState.h"
 
 using eng::num::toInt32;
 
@@ -91,7 +90,7 @@ bool CreatureDataBattle::canMove() {
     return false;
 }
 
-bool CreatureDataBattle::doMove(int aMoveID, const std::shared_ptr<SideviewCreature>& aTargetCreature,
+bool CreatureDataBattle::doMove(int aMoveID, const MoveTarget& aTargetCreature,
                                 bool aIgnoreStatusFlags, const AttackShouldHit& aAttackShouldHit, bool aMultiHits) {
     const int index = aMoveID == -1 ? _futureMove : aMoveID;
     if (!_hasMoveList) {
@@ -114,17 +113,17 @@ bool CreatureDataBattle::doMove(int aMoveID, const std::shared_ptr<SideviewCreat
     return performFromSlot(index, aTargetCreature, aIgnoreStatusFlags, aAttackShouldHit, aMultiHits, false);
 }
 
-bool CreatureDataBattle::doCounterMove(const std::shared_ptr<SideviewCreature>& aTargetCreature,
+bool CreatureDataBattle::doCounterMove(const MoveTarget& aTargetCreature,
                                        bool aIgnoreStatusFlags, const AttackShouldHit& aAttackShouldHit,
                                        bool aMultiHits) {
     if (_moves.empty()) return false;
     const int n = static_cast<int>(_moves.size());
-    const int slot = std::min(n - 1, static_cast<int>(n * BattleEngineBase::getRandom("countermove")));
+    const int slot = std::min(n - 1, static_cast<int>(n * BattleState::getRandom("countermove")));
     addFlag(FLAG_PERFORMING_MOVE);
     return performFromSlot(slot, aTargetCreature, aIgnoreStatusFlags, aAttackShouldHit, aMultiHits, true);
 }
 
-bool CreatureDataBattle::performFromSlot(int aIndex, const std::shared_ptr<SideviewCreature>& aTarget,
+bool CreatureDataBattle::performFromSlot(int aIndex, const MoveTarget& aTarget,
                                          bool aIgnoreStatusFlags, const AttackShouldHit& aAttackShouldHit,
                                          bool aMultiHits, bool aCounter) {
     auto move = _moves[aIndex];
@@ -137,12 +136,10 @@ bool CreatureDataBattle::performFromSlot(int aIndex, const std::shared_ptr<Sidev
     if (!aMultiHits) move->useMove();
     _movePerformed = move;
     send(CreatureEvent::CREATURE_CHANGE);
-    std::shared_ptr<CreatureData> defender;
-    if (aTarget) defender = aTarget->creatureData();
-    const bool hits = aAttackShouldHit ? aAttackShouldHit(self(), defender.get(), move.get()) : true;
+    const bool hits = aAttackShouldHit ? aAttackShouldHit(self(), aTarget.record.get(), move.get()) : true;
     send(CreatureEvent::PERFORM_MOVE, {{"counter", aCounter},
                                        {"move", eng::Value::object(move)},
-                                       {"targetCreature", aTarget ? eng::Value::object(aTarget) : eng::Value()},
+                                       {"targetCreature", aTarget.view ? eng::Value::object(aTarget.view) : eng::Value()},
                                        {"hits", hits},
                                        {"secondaryHit", aMultiHits}});
     return true;
@@ -159,7 +156,7 @@ void CreatureDataBattle::onMovePerformanceComplete(bool aHit) {
 bool CreatureDataBattle::statusEffectsAllowMove() {
     const std::string who = "<ownerName>'s " + name();
     if (_statusEffects & STATUS_ASLEEP) {
-        if (BattleEngineBase::getRandom("sleepsnapout") > ASLEEP_BREAK_OUT) {
+        if (BattleState::getRandom("sleepsnapout") > ASLEEP_BREAK_OUT) {
             log(who + " is Asleep!");
             return false;
         }
@@ -167,18 +164,18 @@ bool CreatureDataBattle::statusEffectsAllowMove() {
         setStatusEffects(_statusEffects & ~STATUS_ASLEEP);
     }
     if (_statusEffects & STATUS_CONFUSED) {
-        if (BattleEngineBase::getRandom("confusiondamage") > CONFUSION_DAMAGE_CHANCE) {
+        if (BattleState::getRandom("confusiondamage") > CONFUSION_DAMAGE_CHANCE) {
             log(who + " hurt itself in its confusion!");
             hitCreature(hp() / CONFUSION_DAMAGE_FRACTION, nullptr, 0.5, nullptr);
             return false;
         }
-        if (BattleEngineBase::getRandom("confusionsnapoutchance") > CONFUSION_SNAP_OUT_CHANCE) {
+        if (BattleState::getRandom("confusionsnapoutchance") > CONFUSION_SNAP_OUT_CHANCE) {
             setStatusEffects(_statusEffects & ~STATUS_CONFUSED);
             log(who + " is no longer Confused!");
         }
     }
     if (_statusEffects & STATUS_FROZEN) {
-        if (BattleEngineBase::getRandom("frozenbreakout") >= FROZEN_BREAK_OUT_CHANCE) {
+        if (BattleState::getRandom("frozenbreakout") >= FROZEN_BREAK_OUT_CHANCE) {
             log(who + " is Frozen and cannot Move!");
             return false;
         }
@@ -186,7 +183,7 @@ bool CreatureDataBattle::statusEffectsAllowMove() {
         log(who + " is no longer Frozen!");
     }
     if (_statusEffects & STATUS_PARALYZED) {
-        if (BattleEngineBase::getRandom("paralyzedbreakout") >= PARALYZED_BREAK_OUT_CHANCE) {
+        if (BattleState::getRandom("paralyzedbreakout") >= PARALYZED_BREAK_OUT_CHANCE) {
             log(who + " is Paralyzed and cannot Move");
             return false;
         }

@@ -2,6 +2,7 @@
 // Battle layer: the move chosen for the turn with its power and accuracy factors, the opponents'
 // own choice, performing a move or a counter after the status checks, taking hits, and opening and
 // closing a battle for the creature.
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -23,6 +24,19 @@ public:
     // The battle's hit test: (attacker, defender or null, known move) -> hits.
     using AttackShouldHit = std::function<bool(CreatureData* aAttacker, CreatureData* aDefender, MoveData* aMove)>;
 
+    // The target of a move: its side view (which the move's clip plays on) and the view's record
+    // (which the hit test reads). Made from the view where the caller knows the view's class, so
+    // the record chain needs none of the side views.
+    struct MoveTarget {
+        std::shared_ptr<SideviewCreature> view;
+        std::shared_ptr<CreatureData> record;
+
+        MoveTarget(std::nullptr_t = nullptr) {}
+        template <class View>
+        MoveTarget(const std::shared_ptr<View>& aView)
+            : view(aView), record(aView ? aView->creatureData() : nullptr) {}
+    };
+
     void setMove(int aMoveID, bool aForced = false, double aPowerMultiplier = 1, double aAccuracy = 1);
     void setNPCMove(const std::vector<std::shared_ptr<CreatureData>>& aOpposingCreatures = {});
     void doFirstAvailableMove();
@@ -36,9 +50,9 @@ public:
 
     // Performs a move (-1: the chosen one, -2: skip the turn). Throws std::out_of_range
     // "Move Index Out of Bounds <index>" for an index outside the known moves.
-    bool doMove(int aMoveID, const std::shared_ptr<SideviewCreature>& aTargetCreature, bool aIgnoreStatusFlags = false,
+    bool doMove(int aMoveID, const MoveTarget& aTargetCreature, bool aIgnoreStatusFlags = false,
                 const AttackShouldHit& aAttackShouldHit = nullptr, bool aMultiHits = false);
-    bool doCounterMove(const std::shared_ptr<SideviewCreature>& aTargetCreature, bool aIgnoreStatusFlags = false,
+    bool doCounterMove(const MoveTarget& aTargetCreature, bool aIgnoreStatusFlags = false,
                        const AttackShouldHit& aAttackShouldHit = nullptr, bool aMultiHits = false);
     void onMovePerformanceComplete(bool aHit = true);
 
@@ -58,7 +72,7 @@ public:
 
 protected:
     bool statusEffectsAllowMove();
-    bool performFromSlot(int aIndex, const std::shared_ptr<SideviewCreature>& aTarget, bool aIgnoreStatusFlags,
+    bool performFromSlot(int aIndex, const MoveTarget& aTarget, bool aIgnoreStatusFlags,
                          const AttackShouldHit& aAttackShouldHit, bool aMultiHits, bool aCounter);
     CreatureData* self();
 

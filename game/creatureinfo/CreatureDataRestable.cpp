@@ -7,14 +7,14 @@
 
 #include "creatureinfo/CreatureServices.h"
 #include "engine/app/Engine.h"
-#include "utils/AssetCreator.h"
-#include "utils/CleaningUtils.h"
-#include "utils/Constants.h"
-#include "utils/InitGame.h"
-#include "utils/LastMouseAction.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/Constants.h"
+#include "utils/base/InitGame.h"
+#include "utils/base/LastMouseAction.h"
 #include "engine/core/Num.h"
 #include "events/CreatureEvent.h"
-#include "utils/TickTimer.h"
+#include "utils/base/TickTimer.h"
 
 using eng::num::toInt32;
 

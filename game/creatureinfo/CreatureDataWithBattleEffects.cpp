@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "battles/BattleEngineBase.h"
 #include "creatureinfo/CreatureData.h"
 #include "engine/core/Num.h"
 #include "events/CreatureEvent.h"
 #include "library/MoveLibraryData.h"
 #include "moves/MoveData.h"
+#include "utils/base/BattleState.h"
 
 using eng::num::toInt32;
 
@@ -164,14 +164,14 @@ void CreatureDataWithBattleEffects::hitCreatureWithStatusEffects(CreatureData* a
     const double f = d * b;
     bool carried = false, landed = false;
     auto chance = [&](double aPercent, const char* aLabel) {
-        const double r = BattleEngineBase::getRandom(aLabel);
+        const double r = BattleState::getRandom(aLabel);
         if (aPercent != 0) carried = true;
         const bool hit = aPercent * f > r;
         return hit;
     };
     if (aMove->confusionPercent > 0) {
         carried = true;
-        const double r = BattleEngineBase::getRandom("toconfuse");
+        const double r = BattleState::getRandom("toconfuse");
         if (r < aMove->confusionPercent * f) {
             makeCreatureConfused();
             landed = true;

@@ -8,9 +8,9 @@
 #include "engine/core/Num.h"
 #include "engine/gfx/TextureRegistry.h"
 #include "engine/scene/NodeTweens.h"
-#include "utils/Assets.h"
-#include "utils/CleaningUtils.h"
-#include "utils/TextureManager.h"
+#include "utils/media/Assets.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/media/TextureManager.h"
 
 namespace {
 std::map<std::string, int>& userCounts() {

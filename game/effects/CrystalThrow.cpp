@@ -6,9 +6,9 @@
 #include "engine/scene/NodeTweens.h"
 #include "inventory/Item.h"
 #include "inventory/ItemsManager.h"
-#include "utils/CleaningUtils.h"
-#include "utils/SoundManager.h"
-#include "utils/TextureManager.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/media/SoundManager.h"
+#include "utils/media/TextureManager.h"
 
 // What the tweens of a throw hold: the sprites outlive a throw its owner has dropped and are
 // removed when the sequence ends.

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/gfx/TextureRegistry.h"
-#include "utils/Assets.h"
-#include "utils/TextureManager.h"
+#include "utils/media/Assets.h"
+#include "utils/media/TextureManager.h"
 
 eng::TexturePtr EffectTextures::plain(const std::string& aId) {
     try {

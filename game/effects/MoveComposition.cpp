@@ -5,7 +5,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "utils/CleaningUtils.h"
+#include "utils/media/CleaningUtils.h"
 
 namespace {
 int& active() {

@@ -5,7 +5,7 @@
 #include "effects/EffectTextures.h"
 #include "engine/core/Num.h"
 #include "engine/scene/NodeTweens.h"
-#include "utils/CleaningUtils.h"
+#include "utils/media/CleaningUtils.h"
 
 MoveEarthquake::MoveEarthquake(const eng::NodePtr& aParent, double aScaleX)
     : MoveComposition(aParent, aScaleX, Mirror::ZeroOrBelow, Join::AtConstruction) {

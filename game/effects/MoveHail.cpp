@@ -6,7 +6,7 @@
 #include "effects/EffectTextures.h"
 #include "engine/core/Num.h"
 #include "engine/scene/NodeTweens.h"
-#include "utils/CleaningUtils.h"
+#include "utils/media/CleaningUtils.h"
 
 MoveHail::MoveHail(const eng::NodePtr& aParent, double aScaleX)
     : MoveComposition(aParent, aScaleX, Mirror::BelowZero, Join::AtStart) {

@@ -5,7 +5,7 @@
 #include "effects/EffectTextures.h"
 #include "engine/core/Num.h"
 #include "engine/scene/NodeTweens.h"
-#include "utils/CleaningUtils.h"
+#include "utils/media/CleaningUtils.h"
 
 MoveLargerFlame::MoveLargerFlame(const eng::NodePtr& aParent, double aScaleX, double aScale)
     : MoveComposition(aParent, aScaleX, Mirror::ZeroOrBelow, Join::AtConstruction) {

@@ -3,7 +3,7 @@
 #include "effects/DarkSmoke.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Random.h"
-#include "utils/CleaningUtils.h"
+#include "utils/media/CleaningUtils.h"
 
 ScreenSmoke::ScreenSmoke(const eng::NodePtr& aParent, double aScaleX, int aCamera) : _parent(aParent) {
     _moveSprite = eng::Sprite::create();

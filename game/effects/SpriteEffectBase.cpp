@@ -4,10 +4,10 @@
 #include "engine/core/Num.h"
 #include "engine/core/Random.h"
 #include "engine/scene/NodeTweens.h"
-#include "utils/CleaningUtils.h"
+#include "utils/media/CleaningUtils.h"
 #include "engine/gfx/TextureRegistry.h"
-#include "utils/Assets.h"
-#include "utils/TextureManager.h"
+#include "utils/media/Assets.h"
+#include "utils/media/TextureManager.h"
 
 namespace {
 int& live() {

@@ -1,10 +1,11 @@
 #include "inter/CreditsPage.h"
 
-#include "inter/KitNodes.h"
-#include "inter/LongButton.h"
-#include "inter/ScreenKit.h"
+#include "inter/kit/KitNodes.h"
+#include "inter/kit/LongButton.h"
+#include "inter/kit/ScreenKit.h"
 #include "maps/MapBase.h"
-#include "utils/CleaningUtils.h"
+#include "utils/base/MapGate.h"
+#include "utils/media/CleaningUtils.h"
 
 bool CreditsPage::OPEN = false;
 
@@ -24,7 +25,7 @@ CreditsPage::CreditsPage() {
     if (OPEN) return;
     OPEN = true;
     _built = true;
-    MapBase::ALLOW_INPUT = false;
+    MapGate::cover(this);
     MapBase::MAP_ACTIVE = false;
 
     auto root = KitNodes::root();
@@ -64,7 +65,7 @@ void CreditsPage::cleanUp() {
     if (!_built) return;
     _built = false;
     OPEN = false;
-    MapBase::ALLOW_INPUT = true;
+    MapGate::uncover(this);
     MapBase::MAP_ACTIVE = true;
     for (auto& t : _headings) CleaningUtils::removeNodeAndDisposeFlashText(t);
     for (auto& t : _roles) CleaningUtils::removeNodeAndDisposeFlashText(t);

@@ -4,15 +4,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainQueue.h"
-#include "inter/KitNodes.h"
-#include "inter/LongButton.h"
-#include "inter/ScreenKit.h"
+#include "inter/kit/KitNodes.h"
+#include "inter/kit/LongButton.h"
+#include "inter/kit/ScreenKit.h"
 #include "maps/MapBase.h"
-#include "utils/CleaningUtils.h"
-#include "utils/GameStateHooks.h"
-#include "utils/GameStatePlayer.h"
-#include "utils/InitGame.h"
-#include "utils/NativeText.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/save/GameStateHooks.h"
+#include "utils/save/GameStatePlayer.h"
+#include "utils/base/InitGame.h"
+#include "utils/media/NativeText.h"
 
 namespace {
 double R() { return InitGame::RESCALE > 0 ? InitGame::RESCALE : 1; }

@@ -4,11 +4,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Num.h"
-#include "inter/KitNodes.h"
-#include "inter/ScreenKit.h"
-#include "utils/CleaningUtils.h"
-#include "utils/GameStateUtility.h"
-#include "utils/InitGame.h"
+#include "inter/kit/KitNodes.h"
+#include "inter/kit/ScreenKit.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/save/GameStateUtility.h"
+#include "utils/base/InitGame.h"
 
 namespace {
 std::string textOf(const eng::Value& aRow, const char* aColumn) {

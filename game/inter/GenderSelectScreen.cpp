@@ -1,12 +1,12 @@
 #include "inter/GenderSelectScreen.h"
 
 #include "engine/core/Log.h"
-#include "inter/KitNodes.h"
-#include "inter/ScreenKit.h"
-#include "utils/CleaningUtils.h"
-#include "utils/GameStateHooks.h"
-#include "utils/GameStatePlayer.h"
-#include "utils/GameStateUtility.h"
+#include "inter/kit/KitNodes.h"
+#include "inter/kit/ScreenKit.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/save/GameStateHooks.h"
+#include "utils/save/GameStatePlayer.h"
+#include "utils/save/GameStateUtility.h"
 
 GenderSelectScreen::GenderSelectScreen(Callback aOnGenderSelected) : _onGenderSelected(std::move(aOnGenderSelected)) {
     _titleBox = ScreenKit::picture("interface_longbutton", 460, 72, 0xFF9ED8FF);

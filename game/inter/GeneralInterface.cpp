@@ -4,19 +4,19 @@
 #include "engine/app/Engine.h"
 #include "engine/core/MainQueue.h"
 #include "engine/scene/NodeTweens.h"
-#include "inter/CurrencyHolder.h"
-#include "inter/KitNodes.h"
+#include "inter/kit/CurrencyHolder.h"
+#include "inter/kit/KitNodes.h"
 #include "inter/SettingsScreen.h"
 #include "inter/dialogs/NPCDialog.h"
 #include "inter/questlog/QuestLog.h"
 #include "inter/varadidaver/VaradidaverBase.h"
-#include "inventory/DisplayableInventory.h"
+#include "inventory/bag/DisplayableInventory.h"
 #include "maps/MapBase.h"
 #include "player/PlayerData.h"
-#include "utils/AssetCreator.h"
-#include "utils/InitGame.h"
-#include "utils/CleaningUtils.h"
-#include "utils/TextureManager.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/base/InitGame.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/media/TextureManager.h"
 
 GeneralInterface* GeneralInterface::REF = nullptr;
 
@@ -244,7 +244,6 @@ void GeneralInterface::onRanchClick() {
 void GeneralInterface::closeLineup() {
     hideCloseBtn();
     if (PlayerData::ref) PlayerData::ref->createActiveQuestSprite();
-    MapBase::ALLOW_INPUT = true;
     if (_changeLineup) _changeLineup->cleanUp();
     dropLater(_changeLineup);
 }
@@ -258,7 +257,6 @@ void GeneralInterface::onChangeLineup() {
     auto ask = onLineupChange;
     const bool mayOpen = ask ? ask() : true;
     if (mayOpen && !_questLog && !_inventory && hooks().openLineup) {
-        MapBase::ALLOW_INPUT = false;
         if (PlayerData::ref) PlayerData::ref->cleanActiveQuestSprite();
         _changeLineup = hooks().openLineup();
         if (_changeLineup) {
@@ -271,7 +269,6 @@ void GeneralInterface::onChangeLineup() {
             showCloseBtn(LINEUP);
             return;
         }
-        MapBase::ALLOW_INPUT = true;
         if (PlayerData::ref) PlayerData::ref->createActiveQuestSprite();
     }
     // The ranch switched its own lineup view instead.

@@ -7,16 +7,19 @@
 #include "inter/EnterName.h"
 #include "inter/GameSaveButton.h"
 #include "inter/GenderSelectScreen.h"
-#include "inter/KitNodes.h"
-#include "inter/PlainButton.h"
-#include "inter/ScreenKit.h"
-#include "utils/CleaningUtils.h"
-#include "utils/GameStateHooks.h"
-#include "utils/GameStatePlayer.h"
-#include "utils/GameStateUtility.h"
+#include "inter/kit/KitNodes.h"
+#include "inter/kit/PlainButton.h"
+#include "inter/kit/ScreenKit.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/save/GameStateHooks.h"
+#include "utils/save/GameStatePlayer.h"
+#include "utils/save/GameStateUtility.h"
 
 namespace {
 bool isNull(const eng::Value& aV) { return aV.isNull(); }
+// A saved field's column of the slot's row, as the slot's field table names it.
+using F = GameStateUtility::Field;
+const char* col(F aField) { return GameStateUtility::column(aField); }
 std::string text(const eng::Value& aRow, const char* aColumn) {
     const eng::Value& v = aRow[aColumn];
     if (v.isString()) return v.asString();
@@ -98,8 +101,8 @@ void LoadGameWindow::onSQLResult(const eng::SqlResult& aResult) {
     }
     try {
         const eng::Value* row = aResult.rows.empty() ? nullptr : &aResult.rows.front();
-        const bool restorable = row && (*row)["quests"].isString() && (*row)["quests"].asString().size() > 1 &&
-                                text(*row, "lastMap") != "Tutorial";
+        const bool restorable = row && (*row)[col(F::Quests)].isString() &&
+                                (*row)[col(F::Quests)].asString().size() > 1 && text(*row, col(F::LastMap)) != "Tutorial";
         if (GameStateHooks::record() && GameStateHooks::cleanUpRecord) GameStateHooks::cleanUpRecord();
         GameStatePlayer* rec = GameStateHooks::createRecord ? GameStateHooks::createRecord() : nullptr;
         if (!rec) {
@@ -117,19 +120,20 @@ void LoadGameWindow::onSQLResult(const eng::SqlResult& aResult) {
         const eng::Value& r = *row;
         const std::int32_t timeAway =
             GameStateUtility::stampDifference(GameStateUtility::timeNow(), whole(r, "lastSaveTime"));
-        rec->setName(text(r, "playername"));
-        rec->setLastMap(text(r, "lastMap"));
-        rec->setGender(text(r, "gender"));
-        if (!isNull(r["creatures"])) rec->loadCreaturesFromString(text(r, "creatures"), true, false, timeAway);
-        rec->setRuvuroriDone(whole(r, "ruvuroriDone"));
-        if (!isNull(r["playerStats"])) rec->unpackStatsFromString(text(r, "playerStats"));
+        rec->setName(text(r, col(F::PlayerName)));
+        rec->setLastMap(text(r, col(F::LastMap)));
+        rec->setGender(text(r, col(F::Gender)));
+        if (!isNull(r[col(F::Creatures)]))
+            rec->loadCreaturesFromString(text(r, col(F::Creatures)), true, false, timeAway);
+        rec->setRuvuroriDone(whole(r, col(F::RuvuroriDone)));
+        if (!isNull(r[col(F::PlayerStats)])) rec->unpackStatsFromString(text(r, col(F::PlayerStats)));
         const bool hasCreatures = rec->creatureCount() > 0;
-        if (hasCreatures) rec->loadInventoryFromString(text(r, "inventory"));
+        if (hasCreatures) rec->loadInventoryFromString(text(r, col(F::Inventory)));
         // Quests are read for every slot with a row, with or without creatures.
-        rec->loadQuestsFromString(text(r, "quests"));
+        rec->loadQuestsFromString(text(r, col(F::Quests)));
         if (hasCreatures) {
-            rec->loadNPCVictories(text(r, "npcvictories"));
-            const std::string money = text(r, "currency");
+            rec->loadNPCVictories(text(r, col(F::NPCDefeats)));
+            const std::string money = text(r, col(F::Money));
             if (!money.empty()) {
                 if (auto balances = GameStateUtility::readMoneyString(money)) {
                     rec->setSoftCurrency(balances->first);

@@ -1,13 +1,14 @@
 #include "inter/SettingsScreen.h"
 
 #include "engine/core/Log.h"
-#include "inter/KitNodes.h"
-#include "inter/PlainButton.h"
-#include "inter/ScreenKit.h"
+#include "inter/kit/KitNodes.h"
+#include "inter/kit/PlainButton.h"
+#include "inter/kit/ScreenKit.h"
 #include "maps/MapBase.h"
 #include "quests/QuestDB.h"
-#include "utils/CleaningUtils.h"
-#include "utils/Remoting.h"
+#include "utils/base/MapGate.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/services/Remoting.h"
 
 bool SettingsScreen::OPEN = false;
 
@@ -18,7 +19,7 @@ SettingsScreen::SettingsScreen(MainMenuCallback aMainMenu, Callback aOnClose) {
     _mainMenu = std::move(aMainMenu);
     _onClose = std::move(aOnClose);
     _alive = std::make_shared<SettingsScreen*>(this);
-    MapBase::ALLOW_INPUT = false;
+    MapGate::cover(this);
     MapBase::MAP_ACTIVE = false;
 
     auto root = KitNodes::root();
@@ -104,7 +105,7 @@ void SettingsScreen::cleanUp() {
     _built = false;
     if (_panel || _close) {
         OPEN = false;
-        MapBase::ALLOW_INPUT = true;
+        MapGate::uncover(this);
         MapBase::MAP_ACTIVE = true;
     }
     _alive.reset();

@@ -5,9 +5,9 @@
 #include "engine/core/Num.h"
 #include "engine/scene/Sprite.h"
 #include "library/CreatureLibrary.h"
-#include "utils/AssetClass.h"
+#include "utils/media/AssetClass.h"
 #include "inventory/ItemsManager.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 void Item::setData(std::int32_t aId, const std::string& aName, const std::string& aDescription,
                    std::int32_t aDisplayID, const eng::Value& aIsoView, const eng::Value& aCloseUp,

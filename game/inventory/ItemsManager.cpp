@@ -9,8 +9,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Num.h"
-#include "utils/Assets.h"
-#include "utils/Compressor.h"
+#include "utils/media/Assets.h"
+#include "utils/base/Compressor.h"
 #include "engine/core/Text.h"
 
 ItemsManager* ItemsManager::ref = nullptr;

@@ -8,7 +8,7 @@
 
 #include "engine/core/EventDispatcher.h"
 #include "inventory/Item.h"
-#include "utils/AssetClass.h"
+#include "utils/media/AssetClass.h"
 
 class ItemsManager : public eng::EventDispatcher {
 public:

@@ -5,15 +5,15 @@
 #include <map>
 
 #include "engine/core/Log.h"
-#include "creatureinfo/CreatureData.h"
 #include "engine/core/Num.h"
 #include "library/CreatureLibraryData.h"
 #include "events/InventoryEvent.h"
 #include "inventory/Item.h"
 #include "inventory/ItemsManager.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 PlayerInventory::AddCreatureHook PlayerInventory::addCreatureToRoster;
+PlayerInventory::MakeCreatureHook PlayerInventory::makeCreature;
 
 namespace {
 
@@ -82,10 +82,8 @@ bool PlayerInventory::addItem(std::int32_t aItemID, std::int32_t aAmount, bool a
 
 std::shared_ptr<CreatureData> PlayerInventory::makeMonsterCreature(const Item& aItem) {
     auto species = aItem.getMonsterShop();
-    if (!species) return nullptr;
-    auto creature = std::make_shared<CreatureData>();
-    creature->setCreatureDebugData(1, species->id, 5);
-    return creature;
+    if (!species || !makeCreature) return nullptr;
+    return makeCreature(species->id, 5);
 }
 
 bool PlayerInventory::addBulkItems(const std::vector<std::shared_ptr<Item>>* aRewards) {
@@ -110,7 +108,7 @@ bool PlayerInventory::addBulkItems(const std::vector<std::shared_ptr<Item>>* aRe
             return false;
         }
         if (item->hasUses({ItemsManager::USAGE_MONSTER})) {
-            if (!addCreatureToRoster) {
+            if (!addCreatureToRoster || !makeCreature) {
                 eng::trace("addBulkItems: no roster for monster item " + std::to_string(item->id) + "; nothing added");
                 return false;
             }

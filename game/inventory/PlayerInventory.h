@@ -35,8 +35,13 @@ public:
     // and monster items cannot be received.
     using AddCreatureHook = std::function<void(std::shared_ptr<CreatureData> aCreature)>;
     static AddCreatureHook addCreatureToRoster;
+    // Makes a creature record owned by the player (species, level); the player record sets it
+    // beside addCreatureToRoster and clears it with it. The bag stands below the creature records
+    // and makes none itself.
+    using MakeCreatureHook = std::function<std::shared_ptr<CreatureData>(std::int32_t aSpecies, std::int32_t aLevel)>;
+    static MakeCreatureHook makeCreature;
     // Makes the creature a monster item stands for (owner 1, the item's species, level 5), or null
-    // when the species library lacks the species.
+    // when the species library lacks the species or no creature maker is set.
     static std::shared_ptr<CreatureData> makeMonsterCreature(const Item& aItem);
 
     bool addItem(std::int32_t aItemID, std::int32_t aAmount = 1, bool aForce = false,

@@ -6,8 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "library/XMLLoaderBase.h"
-#include "utils/Assets.h"
-#include "utils/ZipArchiveReader.h"
+#include "utils/media/Assets.h"
+#include "utils/base/ZipArchiveReader.h"
 
 CreatureLibrary* CreatureLibrary::ref = nullptr;
 bool CreatureLibrary::_built = false;

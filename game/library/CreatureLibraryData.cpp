@@ -9,7 +9,7 @@
 #include "engine/core/Random.h"
 #include "library/CreatureLibrary.h"
 #include "library/CreatureXMLLoader.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 #include "engine/core/Text.h"
 
 std::function<eng::TexturePtr(const std::string&)> CreatureLibraryData::sideViewSource;

@@ -4,7 +4,7 @@
 
 #include "engine/core/Num.h"
 #include "library/MoveXMLLoader.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 #include "engine/core/Text.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <chrono>
 
 #include "engine/core/Log.h"
-#include "utils/Assets.h"
-#include "utils/Compressor.h"
-#include "utils/ZipArchiveReader.h"
+#include "utils/media/Assets.h"
+#include "utils/base/Compressor.h"
+#include "utils/base/ZipArchiveReader.h"
 
 MovesAnimLibrary* MovesAnimLibrary::ref = nullptr;
 bool MovesAnimLibrary::_built = false;

@@ -4,9 +4,9 @@
 #include <chrono>
 
 #include "engine/core/Log.h"
-#include "utils/AppTrace.h"
-#include "utils/Assets.h"
-#include "utils/ZipArchiveReader.h"
+#include "utils/base/AppTrace.h"
+#include "utils/media/Assets.h"
+#include "utils/base/ZipArchiveReader.h"
 
 MovesLibrary* MovesLibrary::ref = nullptr;
 bool MovesLibrary::_built = false;

@@ -9,17 +9,13 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "maps/units/AStarUnit.h"
-#include "utils/AssetClass.h"
-#include "utils/Assets.h"
-#include "utils/CleaningUtils.h"
-#include "utils/Compressor.h"
-#include "utils/InitGame.h"
-#include "utils/TextureManager.h"
+#include "utils/media/AssetClass.h"
+#include "utils/media/Assets.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/Compressor.h"
+#include "utils/base/InitGame.h"
+#include "utils/media/TextureManager.h"
 
-double MapBase::STAGE_WIDTH = 0;
-double MapBase::STAGE_HEIGHT = 0;
-bool MapBase::ALLOW_INPUT = true;
-bool MapBase::MAP_ACTIVE = false;
 int MapBase::tilesetLoads = 0;
 
 std::shared_ptr<Bitmap> MapBase::_tilesetPicture;

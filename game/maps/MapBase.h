@@ -28,6 +28,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/TileLayer.h"
 #include "maps/TilePoint.h"
+#include "utils/base/InitGame.h"
+#include "utils/base/MapGate.h"
 
 struct SDL_Surface;
 class Bitmap;
@@ -41,14 +43,12 @@ public:
     static constexpr int MAX_TILE_NUMBER = 999;
     static constexpr const char* TILESET_ATLAS = "tileset";
 
-    // The device's full-screen width and height in pixels (whole numbers), set once at start-up.
-    static double STAGE_WIDTH;
-    static double STAGE_HEIGHT;
-    // While false, taps on the map and the approach of NPCs are ignored.
-    static bool ALLOW_INPUT;
-    // True from a map's construction to its clean-up; the boost icons show and update only while
-    // it is set.
-    static bool MAP_ACTIVE;
+    // The device's full-screen size in pixels (kept in InitGame).
+    static inline double& STAGE_WIDTH = InitGame::STAGE_WIDTH;
+    static inline double& STAGE_HEIGHT = InitGame::STAGE_HEIGHT;
+    // Whether the map takes taps, and whether a map is up (kept in MapGate).
+    static inline bool& ALLOW_INPUT = MapGate::ALLOW_INPUT;
+    static inline bool& MAP_ACTIVE = MapGate::MAP_ACTIVE;
 
     // The packed picture of a tileset id: 0 "temperateTileSet5", 1 "tileSetTime3".
     static std::string tilesetPictureName(int aTilesetID);

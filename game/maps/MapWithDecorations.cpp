@@ -6,7 +6,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Num.h"
 #include "engine/core/Text.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 namespace {
 constexpr const char* kStreamTag = "MapWithDecorations.stream";

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "maps/MapWithNPCs.h"
-#include "utils/DecorationDefinitionRecord.h"
+#include "utils/records/DecorationDefinitionRecord.h"
 
 class MapWithDecorations : public MapWithNPCs {
 public:

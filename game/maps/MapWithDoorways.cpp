@@ -1,6 +1,6 @@
 #include "maps/MapWithDoorways.h"
 
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 void MapWithDoorways::doorways(const std::string& aPacked) {
     if (!_doorways) return;

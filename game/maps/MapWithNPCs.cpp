@@ -6,8 +6,8 @@
 #include "engine/core/Text.h"
 #include "quests/QuestDB.h"
 #include "quests/QuestDBRecord.h"
-#include "utils/Compressor.h"
-#include "utils/SoundManager.h"
+#include "utils/base/Compressor.h"
+#include "utils/media/SoundManager.h"
 
 bool MapWithNPCs::LISTEN_TO_CLICKS = true;
 

@@ -1,9 +1,8 @@
 #include "maps/MapWithSpawnAreas.h"
 
-#include "controllers/WorldExplorer.h"
 #include "engine/core/Random.h"
 #include "player/PlayerData.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 std::function<double()> MapWithSpawnAreas::randomSource;
 
@@ -25,7 +24,7 @@ void MapWithSpawnAreas::spawnAreas(const std::string& aPacked) {
     if (!_spawnAreas) return;
     const std::string plain = Compressor::UnCompress(aPacked);
     const bool legendaries = PlayerData::ref && PlayerData::ref->hasCompletedQuest(LEGENDARY_QUEST);
-    const int legendary = legendaryFor(WorldExplorer::MAP_NAME);
+    const int legendary = legendaryFor(mapName);
     std::size_t start = 0;
     while (start <= plain.size()) {
         std::size_t at = plain.find('|', start);

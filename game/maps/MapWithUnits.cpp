@@ -11,7 +11,7 @@
 #include "engine/scene/NodeTweens.h"
 #include "engine/scene/Touch.h"
 #include "events/PlayerEvent.h"
-#include "inter/dialogs/DialogBase.h"
+#include "inter/kit/DialogBase.h"
 #include "maps/assets/BattleCreationData.h"
 #include "maps/assets/BattleCreatureInfo.h"
 #include "maps/assets/Doorway.h"
@@ -19,8 +19,8 @@
 #include "maps/npcs/NPC.h"
 #include "maps/units/Player.h"
 #include "player/PlayerData.h"
-#include "utils/Constants.h"
-#include "utils/InitGame.h"
+#include "utils/base/Constants.h"
+#include "utils/base/InitGame.h"
 
 MapWithUnits* MapWithUnits::REF = nullptr;
 bool MapWithUnits::FREEZE_MOUSE = false;

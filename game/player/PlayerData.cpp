@@ -8,9 +8,9 @@
 #include "events/InventoryEvent.h"
 #include "inventory/PlayerInventory.h"
 #include "library/CreatureLibrary.h"
-#include "utils/GameStateHooks.h"
-#include "utils/GameStateUtility.h"
-#include "utils/TickTimer.h"
+#include "utils/save/GameStateHooks.h"
+#include "utils/save/GameStateUtility.h"
+#include "utils/base/TickTimer.h"
 
 std::shared_ptr<PlayerData> PlayerData::ref;
 
@@ -32,6 +32,11 @@ PlayerData::PlayerData() {
     std::weak_ptr<const void> alive = aliveToken();
     PlayerInventory::addCreatureToRoster = [this, alive](std::shared_ptr<CreatureData> aCreature) {
         if (!alive.expired()) addCreature(aCreature);
+    };
+    PlayerInventory::makeCreature = [](std::int32_t aSpecies, std::int32_t aLevel) {
+        auto creature = std::make_shared<CreatureData>();
+        creature->setCreatureDebugData(1, aSpecies, aLevel);
+        return creature;
     };
 }
 
@@ -62,6 +67,7 @@ void PlayerData::cleanUp() {
     std::shared_ptr<PlayerDataBase> keep = weak_from_this().lock();  // alive to the end of the clean-up
     if (ref.get() == this) ref.reset();
     PlayerInventory::addCreatureToRoster = nullptr;
+    PlayerInventory::makeCreature = nullptr;
     TickTimer::setReactivationSkips({});
     try {
         PlayerDataWithAchievements::cleanUp();

@@ -7,8 +7,8 @@
 #include "engine/core/Num.h"
 #include "events/PlayerEvent.h"
 #include "inventory/PlayerInventory.h"
-#include "utils/Compressor.h"
-#include "utils/GameStateUtility.h"
+#include "utils/base/Compressor.h"
+#include "utils/save/GameStateUtility.h"
 #include "engine/core/Text.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "engine/core/EventDispatcher.h"
 #include "quests/IQuestPlayer.h"
-#include "utils/GameStatePlayer.h"
+#include "utils/save/GameStatePlayer.h"
 
 class PlayerInventory;
 

@@ -3,8 +3,8 @@
 #include "achievements/AchievementItem.h"
 #include "engine/core/Log.h"
 #include "events/PlayerEvent.h"
-#include "utils/GameCenterHandler.h"
-#include "utils/GoogleGamesHandler.h"
+#include "utils/services/GameCenterHandler.h"
+#include "utils/services/GoogleGamesHandler.h"
 
 std::vector<std::shared_ptr<AchievementItem>> PlayerDataWithAchievements::_achievementsList;
 std::weak_ptr<const void> PlayerDataWithAchievements::_tableFiller;

@@ -13,18 +13,18 @@
 #include "inventory/Item.h"
 #include "inventory/ItemsManager.h"
 #include "library/CreatureLibraryData.h"
-#include "maps/MapBase.h"
-#include "utils/AssetCreator.h"
-#include "utils/CleaningUtils.h"
-#include "utils/Compressor.h"
-#include "utils/Constants.h"
-#include "utils/GameStateHooks.h"
-#include "utils/GameStateUtility.h"
-#include "utils/HostCall.h"
-#include "utils/InitGame.h"
-#include "utils/LastMouseAction.h"
-#include "utils/TickTimer.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/Compressor.h"
+#include "utils/base/Constants.h"
+#include "utils/save/GameStateHooks.h"
+#include "utils/save/GameStateUtility.h"
+#include "utils/base/HostCall.h"
+#include "utils/base/InitGame.h"
+#include "utils/base/LastMouseAction.h"
+#include "utils/base/TickTimer.h"
 #include "engine/core/Text.h"
+#include "utils/base/MapGate.h"
 
 std::function<eng::NodePtr()> PlayerDataWithCreatures::screenRoot;
 std::function<void()> PlayerDataWithCreatures::clearAvatarRoute;
@@ -545,7 +545,7 @@ eng::TextureFontTextPtr PlayerDataWithCreatures::boostText(std::int32_t aUseType
 }
 
 double PlayerDataWithCreatures::boostX() const {
-    const double width = MapBase::STAGE_WIDTH > 0 ? MapBase::STAGE_WIDTH * InitGame::RESCALE_REVERSE : 960;
+    const double width = InitGame::STAGE_WIDTH > 0 ? InitGame::STAGE_WIDTH * InitGame::RESCALE_REVERSE : 960;
     return -width / 2 + 50;
 }
 
@@ -573,7 +573,7 @@ void PlayerDataWithCreatures::removeBoostDisplay(Boost& aBoost) {
 
 void PlayerDataWithCreatures::handleBoost(std::int32_t aUseType) {
     Boost& b = *boostFor(aUseType);
-    if (!MapBase::MAP_ACTIVE || _boostsHidden) {
+    if (!MapGate::MAP_ACTIVE || _boostsHidden) {
         if (_share.icon) removeBoostDisplay(_share);
         return;
     }

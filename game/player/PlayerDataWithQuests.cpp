@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "battles/BattleEngineBase.h"
 #include "creatureinfo/CreatureDataRestable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Num.h"
@@ -15,17 +14,18 @@
 #include "inventory/PlayerInventory.h"
 #include "quests/Quest.h"
 #include "quests/QuestDB.h"
-#include "utils/AppTrace.h"
-#include "utils/Compressor.h"
-#include "utils/GameStateUtility.h"
-#include "utils/TickTimer.h"
+#include "utils/base/AppTrace.h"
+#include "utils/base/Compressor.h"
+#include "utils/save/GameStateUtility.h"
+#include "utils/base/TickTimer.h"
 #include "engine/core/Text.h"
 #include "engine/app/Engine.h"
 #include "quests/QuestObjective.h"
-#include "inter/KitNodes.h"
-#include "utils/AssetCreator.h"
-#include "utils/CleaningUtils.h"
-#include "utils/TextureManager.h"
+#include "inter/kit/KitNodes.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/media/TextureManager.h"
+#include "utils/base/BattleState.h"
 
 std::function<bool()> PlayerDataWithQuests::mapShown;
 std::function<bool()> PlayerDataWithQuests::questLogOpen;
@@ -479,7 +479,7 @@ double PlayerDataWithQuests::setPanelLine(eng::TextureFontText& aText, const std
 
 void PlayerDataWithQuests::createActiveQuestSprite() {
     if (questLogOpen && questLogOpen()) return;
-    if (BattleEngineBase::BATTLE_ACTIVE) {
+    if (BattleState::BATTLE_ACTIVE) {
         cleanActiveQuestSprite();
         return;
     }

@@ -7,7 +7,7 @@
 
 #include "engine/core/Num.h"
 #include "events/PlayerEvent.h"
-#include "utils/GameStateUtility.h"
+#include "utils/save/GameStateUtility.h"
 #include "engine/core/Text.h"
 
 namespace {

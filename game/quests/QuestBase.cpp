@@ -7,7 +7,7 @@
 #include "engine/core/Num.h"
 #include "events/PlayerEvent.h"
 #include "quests/QuestServices.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 #include "engine/core/Text.h"
 
 bool QuestBase::QUEST_CREATOR = false;

@@ -11,8 +11,8 @@
 #include "engine/core/Num.h"
 #include "quests/Quest.h"
 #include "quests/QuestServices.h"
-#include "utils/Compressor.h"
-#include "utils/Assets.h"
+#include "utils/base/Compressor.h"
+#include "utils/media/Assets.h"
 
 QuestDB* QuestDB::REF = nullptr;
 

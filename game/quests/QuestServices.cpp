@@ -6,7 +6,7 @@
 #include "inventory/ItemsManager.h"
 #include "library/CreatureLibrary.h"
 #include "library/CreatureLibraryData.h"
-#include "utils/Remoting.h"
+#include "utils/services/Remoting.h"
 
 namespace {
 

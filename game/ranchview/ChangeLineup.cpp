@@ -5,15 +5,16 @@
 
 #include "creatureinfo/CreatureData.h"
 #include "inter/GeneralInterface.h"
-#include "inter/KitNodes.h"
+#include "inter/kit/KitNodes.h"
 #include "library/CreatureLibrary.h"
 #include "maps/MapBase.h"
 #include "player/PlayerData.h"
 #include "ranchview/InTeamClip.h"
-#include "utils/AssetCreator.h"
-#include "utils/CleaningUtils.h"
-#include "utils/InitGame.h"
-#include "utils/LastMouseAction.h"
+#include "utils/base/MapGate.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/InitGame.h"
+#include "utils/base/LastMouseAction.h"
 
 namespace {
 const char* kTag = "changeLineup";
@@ -57,7 +58,7 @@ ChangeLineup::ChangeLineup(const eng::NodePtr& aParent, const eng::NodePtr& aBot
       _onNewCreature(std::move(aOnNewCreature)),
       _onDisableButtons(std::move(aOnDisableButtons)) {
     _ranchMode = static_cast<bool>(_bottomBar);
-    MapBase::ALLOW_INPUT = false;
+    MapGate::cover(this);
     _parent->touchable = true;
     auto root = KitNodes::root();
     const double psx = _parent->scaleX != 0 ? _parent->scaleX : 1;
@@ -343,6 +344,7 @@ void ChangeLineup::showBackground() {
 void ChangeLineup::cleanUp() {
     if (_cleaned) return;
     _cleaned = true;
+    MapGate::uncover(this);
     if (_bin) _bin = CleaningUtils::removeNodeAndDispose(_bin, false);
     if (_caughtSeen) _caughtSeen = CleaningUtils::removeNodeAndDisposeFlashText(_caughtSeen);
     if (_instructions) _instructions = CleaningUtils::removeNodeAndDisposeFlashText(_instructions);

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <map>
 
-#include "battles/inter/BattleHealthBar.h"
+#include "creatureinfo/sideview/BattleHealthBar.h"
 #include "creatureinfo/CreatureData.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "ranchview/RanchPictures.h"
-#include "inter/KitNodes.h"
+#include "inter/kit/KitNodes.h"
 #include "library/CreatureLibraryData.h"
-#include "utils/AssetCreator.h"
-#include "utils/CleaningUtils.h"
-#include "utils/InitGame.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/InitGame.h"
 
 namespace {
 const char* kPressTag = "inTeamClipPress";

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "creatureinfo/CreatureData.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "effects/PivotSprite.h"
 #include "library/CreatureLibraryData.h"
 

@@ -1,18 +1,18 @@
 #include "ranchview/Ranchview.h"
 
-#include "battles/inter/BarDisplay.h"
+#include "inter/kit/BarDisplay.h"
 #include "engine/app/Engine.h"
-#include "inter/PlainButton.h"
-#include "inventory/DisplayableInventory.h"
+#include "inter/kit/PlainButton.h"
+#include "inventory/bag/DisplayableInventory.h"
 #include "ranchview/ChangeLineup.h"
 #include "ranchview/CreatureStats.h"
 #include "ranchview/TalentScreen.h"
 #include "inter/GeneralInterface.h"
-#include "inter/KitNodes.h"
+#include "inter/kit/KitNodes.h"
 #include "inter/dialogs/BattleTutorialDialog.h"
 #include "player/PlayerData.h"
-#include "utils/GameStateUtility.h"
-#include "utils/MusicManager.h"
+#include "utils/save/GameStateUtility.h"
+#include "utils/media/MusicManager.h"
 
 bool Ranchview::OPEN = false;
 std::function<void()> Ranchview::onClosed;

@@ -4,19 +4,19 @@
 #include <cmath>
 #include <cstdio>
 
-#include "battles/inter/BarDisplay.h"
+#include "inter/kit/BarDisplay.h"
 #include "creatureinfo/CreatureData.h"
-#include "inter/KitNodes.h"
-#include "inter/PlainButton.h"
+#include "inter/kit/KitNodes.h"
+#include "inter/kit/PlainButton.h"
 #include "inventory/Item.h"
 #include "inventory/ItemsManager.h"
 #include "maps/MapBase.h"
 #include "ranchview/ChangeLineup.h"
 #include "ranchview/CreatureStats.h"
-#include "utils/AssetCreator.h"
-#include "utils/CleaningUtils.h"
-#include "utils/InitGame.h"
-#include "utils/LastMouseAction.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/InitGame.h"
+#include "utils/base/LastMouseAction.h"
 
 namespace {
 const char* kTag = "ranchview";

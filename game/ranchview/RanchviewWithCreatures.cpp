@@ -2,15 +2,15 @@
 
 #include <cctype>
 
-#include "battles/inter/BarDisplay.h"
+#include "inter/kit/BarDisplay.h"
 #include "creatureinfo/CreatureData.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "effects/PivotSprite.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "events/CreatureEvent.h"
-#include "inter/KitNodes.h"
-#include "inventory/DisplayableInventory.h"
+#include "inter/kit/KitNodes.h"
+#include "inventory/bag/DisplayableInventory.h"
 #include "inventory/ItemsManager.h"
 #include "library/CreatureLibraryData.h"
 #include "player/PlayerData.h"
@@ -18,11 +18,11 @@
 #include "ranchview/CreatureStats.h"
 #include "ranchview/RanchPictures.h"
 #include "ranchview/TalentScreen.h"
-#include "utils/AssetCreator.h"
-#include "utils/CleaningUtils.h"
-#include "utils/InitGame.h"
-#include "utils/LastMouseAction.h"
-#include "utils/TickTimer.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/InitGame.h"
+#include "utils/base/LastMouseAction.h"
+#include "utils/base/TickTimer.h"
 
 std::shared_ptr<SideviewCreature> RanchviewWithCreatures::SIDEVIEWREF;
 

@@ -2,10 +2,10 @@
 
 #include "creatureinfo/CreatureData.h"
 #include "creatureinfo/talents/CreatureTalent.h"
-#include "inter/KitNodes.h"
-#include "utils/AssetCreator.h"
-#include "utils/CleaningUtils.h"
-#include "utils/InitGame.h"
+#include "inter/kit/KitNodes.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/InitGame.h"
 
 namespace {
 const char* kTapTag = "talentIconTap";

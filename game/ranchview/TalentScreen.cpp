@@ -3,15 +3,15 @@
 #include "creatureinfo/CreatureData.h"
 #include "creatureinfo/talents/CreatureTalent.h"
 #include "events/CreatureEvent.h"
-#include "inter/KitNodes.h"
-#include "inter/PlainButton.h"
-#include "inter/dialogs/ForcedDialog.h"
+#include "inter/kit/KitNodes.h"
+#include "inter/kit/PlainButton.h"
+#include "inter/kit/ForcedDialog.h"
 #include "ranchview/TalentIcon.h"
 #include "ranchview/TalentWindow.h"
-#include "utils/AssetCreator.h"
-#include "utils/CleaningUtils.h"
-#include "utils/InitGame.h"
-#include "utils/LastMouseAction.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/InitGame.h"
+#include "utils/base/LastMouseAction.h"
 
 namespace {
 const char* kTalentsTag = "talentScreen";

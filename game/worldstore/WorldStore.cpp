@@ -5,15 +5,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainQueue.h"
 #include "engine/scene/Scene.h"
-#include "inter/CurrencyHolder.h"
+#include "inter/kit/CurrencyHolder.h"
 #include "inter/GeneralInterface.h"
-#include "inter/KitNodes.h"
+#include "inter/kit/KitNodes.h"
 #include "inventory/Item.h"
 #include "inventory/ItemsManager.h"
 #include "player/PlayerData.h"
-#include "worldstore/StoreScreenServices.h"
+#include "inter/kit/StoreScreenServices.h"
 
-bool WorldStore::WORLD_STORE_OPEN = false;
 
 namespace {
 const char* kLeftTag = "store_left";

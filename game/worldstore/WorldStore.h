@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/tween/TweenManager.h"
+#include "inter/kit/StoreScreenServices.h"
 #include "worldstore/WorldStoreBase.h"
 #include "worldstore/WorldStoreBox.h"
 #include "worldstore/WorldStoreSingleItem.h"
@@ -24,7 +25,8 @@ class Item;
 
 class WorldStore : public WorldStoreBase, public std::enable_shared_from_this<WorldStore> {
 public:
-    static bool WORLD_STORE_OPEN;
+    // Whether a store is open (kept in StoreScreenServices).
+    static inline bool& WORLD_STORE_OPEN = StoreScreenServices::STORE_OPEN;
 
     static constexpr int PAGE_SIZE = 6;
     static constexpr int REVIVE_ITEM = 12;

@@ -6,7 +6,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
-#include "inter/PlainButton.h"
+#include "inter/kit/PlainButton.h"
 
 class WorldStoreBase {
 public:

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "engine/app/Engine.h"
-#include "inter/KitNodes.h"
+#include "inter/kit/KitNodes.h"
 #include "inventory/Item.h"
 #include "inventory/ItemsManager.h"
 #include "library/CreatureLibraryData.h"
-#include "utils/AssetCreator.h"
-#include "utils/CleaningUtils.h"
-#include "utils/InitGame.h"
-#include "utils/TextureManager.h"
-#include "worldstore/StoreScreenServices.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/InitGame.h"
+#include "utils/media/TextureManager.h"
+#include "inter/kit/StoreScreenServices.h"
 
 namespace {
 const char* kTapTag = "store_box";

@@ -10,7 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/VectorText.h"
-#include "inter/PlainButton.h"
+#include "inter/kit/PlainButton.h"
 
 class Item;
 

@@ -12,7 +12,7 @@
 #include "library/CreatureLibrary.h"
 #include "library/MovesLibrary.h"
 #include "maps/assets/BattleCreationData.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool ready = [] {

@@ -15,7 +15,7 @@
 #include "quests/Quest.h"
 #include "quests/QuestDB.h"
 #include "quests/QuestServices.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 namespace {
 

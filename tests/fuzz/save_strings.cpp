@@ -20,8 +20,8 @@
 #include "player/PlayerData.h"
 #include "quests/QuestDB.h"
 #include "quests/QuestServices.h"
-#include "utils/Compressor.h"
-#include "utils/GameStateUtility.h"
+#include "utils/base/Compressor.h"
+#include "utils/save/GameStateUtility.h"
 
 namespace {
 void setUp() {

@@ -8,7 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/VectorText.h"
 #include "maps/MapBase.h"
-#include "utils/InitGame.h"
+#include "utils/base/InitGame.h"
 #include <utility>
 
 namespace layout {

@@ -1,8 +1,8 @@
 #include "support/FakeGameStatePlayer.h"
 
-#include "utils/Compressor.h"
-#include "utils/GameStateHooks.h"
-#include "utils/GameStateUtility.h"
+#include "utils/base/Compressor.h"
+#include "utils/save/GameStateHooks.h"
+#include "utils/save/GameStateUtility.h"
 
 namespace support {
 

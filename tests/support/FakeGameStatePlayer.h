@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "utils/GameStatePlayer.h"
+#include "utils/save/GameStatePlayer.h"
 
 namespace support {
 

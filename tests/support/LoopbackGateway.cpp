@@ -5,7 +5,7 @@
 #include "engine/core/MainQueue.h"
 #include "engine/net/Amf.h"
 #include "engine/net/HttpClient.h"
-#include "utils/Remoting.h"
+#include "utils/services/Remoting.h"
 
 namespace support {
 

@@ -12,7 +12,7 @@
 
 #include "lib/FileOut.h"
 #include "lib/Picture.h"
-#include "utils/Assets.h"
+#include "utils/media/Assets.h"
 
 namespace fs = std::filesystem;
 

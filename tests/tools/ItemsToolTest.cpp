@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "inventory/ItemsManager.h"
-#include "utils/Assets.h"
+#include "utils/media/Assets.h"
 #include "tests/support/TempDataDir.h"
 
 namespace {

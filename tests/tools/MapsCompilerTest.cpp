@@ -10,7 +10,7 @@
 
 #include "maps/MapBase.h"
 #include "maps/assets/BattleCreationData.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 #include "tests/support/TempDataDir.h"
 
 namespace fs = std::filesystem;

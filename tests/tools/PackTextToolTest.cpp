@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 #include "tests/support/TempDataDir.h"
 
 namespace {

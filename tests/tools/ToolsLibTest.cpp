@@ -15,7 +15,7 @@
 #include "lib/Picture.h"
 #include "lib/Wav.h"
 #include "lib/ZipWriter.h"
-#include "utils/ZipArchiveReader.h"
+#include "utils/base/ZipArchiveReader.h"
 
 namespace fs = std::filesystem;
 using namespace zvtools;

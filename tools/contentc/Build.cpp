@@ -17,7 +17,7 @@
 #include "lib/Loudness.h"
 #include "lib/Picture.h"
 #include "lib/Wav.h"
-#include "utils/Assets.h"
+#include "utils/media/Assets.h"
 
 namespace contentc {
 

@@ -12,8 +12,8 @@
 #include "lib/ContentError.h"
 #include "lib/FileOut.h"
 #include "lib/Picture.h"
-#include "utils/Assets.h"
-#include "utils/Compressor.h"
+#include "utils/media/Assets.h"
+#include "utils/base/Compressor.h"
 
 namespace itemsc {
 

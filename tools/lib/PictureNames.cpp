@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "utils/Assets.h"
+#include "utils/media/Assets.h"
 
 namespace zvtools {
 

@@ -8,7 +8,7 @@
 #include "lib/ContentError.h"
 #include "lib/FileOut.h"
 #include "lib/Picture.h"
-#include "utils/Assets.h"
+#include "utils/media/Assets.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include "lib/FileOut.h"
 #include "maps/assets/BattleCreationData.h"
 #include "maps/assets/BattleEntityCreation.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 namespace fs = std::filesystem;
 using zvtools::check;

@@ -13,8 +13,8 @@
 #include "mapsc/Art.h"
 #include "mapsc/MapSource.h"
 #include "maps/MapBase.h"
-#include "utils/Assets.h"
-#include "utils/Compressor.h"
+#include "utils/media/Assets.h"
+#include "utils/base/Compressor.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include "lib/ContentError.h"
 #include "lib/FileOut.h"
 #include "quests/Quest.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 #include "engine/core/Text.h"
 
 namespace questsc {

@@ -45,17 +45,17 @@
 #include "engine/scene/Node.h"
 #include "events/BattleEvent.h"
 #include "inter/MainMenu.h"
-#include "inter/PlainButton.h"
+#include "inter/kit/PlainButton.h"
 #include "maps/MapWithSpawnAreas.h"
 #include "maps/MapWithUnits.h"
 #include "maps/assets/Doorway.h"
 #include "maps/units/Player.h"
 #include "player/PlayerData.h"
 #include "quests/QuestDB.h"
-#include "utils/StartupWiring.h"
-#include "utils/TextureManager.h"
-#include "utils/TickTimer.h"
-#include "utils/ZorodevezuvedeMobile.h"
+#include "utils/startup/StartupWiring.h"
+#include "utils/media/TextureManager.h"
+#include "utils/base/TickTimer.h"
+#include "utils/startup/ZorodevezuvedeMobile.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "library/MovesAnimLibrary.h"
 #include "library/MovesLibrary.h"
 #include "speciesc/CreatureArt.h"
-#include "utils/Assets.h"
-#include "utils/Compressor.h"
+#include "utils/media/Assets.h"
+#include "utils/base/Compressor.h"
 
 namespace speciesc {
 namespace fs = std::filesystem;

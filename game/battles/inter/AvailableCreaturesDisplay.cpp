@@ -5,7 +5,7 @@
 #include "battles/inter/PetDisplay.h"
 #include "battles/teams/PlayerBattleEntity.h"
 #include "creatureinfo/CreatureData.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "events/BattleEvent.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "battles/teams/BattleEntity.h"
 #include "battles/teams/BattleTeam.h"
 #include "battles/teams/PlayerBattleEntity.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "events/BattleEvent.h"
 
 BattleInterface* BattleInterface::REF = nullptr;

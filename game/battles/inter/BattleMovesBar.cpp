@@ -7,11 +7,11 @@
 #include "creatureinfo/CreatureData.h"
 #include "engine/core/Log.h"
 #include "events/CreatureEvent.h"
-#include "inter/PlainButton.h"
+#include "inter/kit/PlainButton.h"
 #include "library/MoveLibraryData.h"
 #include "moves/MoveData.h"
-#include "utils/GameStateUtility.h"
-#include "utils/TutorialManager.h"
+#include "utils/save/GameStateUtility.h"
+#include "utils/base/TutorialManager.h"
 
 namespace {
 constexpr const char* kTag = "BattleMovesBar";

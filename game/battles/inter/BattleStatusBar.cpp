@@ -1,6 +1,6 @@
 #include "battles/inter/BattleStatusBar.h"
 
-#include "battles/inter/BattleHealthBar.h"
+#include "creatureinfo/sideview/BattleHealthBar.h"
 #include "battles/inter/HudTweens.h"
 #include "battles/teams/BattleTeam.h"
 #include "creatureinfo/CreatureData.h"

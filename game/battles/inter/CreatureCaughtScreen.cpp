@@ -2,13 +2,13 @@
 
 #include "battles/inter/HudTweens.h"
 #include "creatureinfo/CreatureData.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "engine/app/Engine.h"
-#include "inter/PlainButton.h"
+#include "inter/kit/PlainButton.h"
 #include "library/CreatureLibraryData.h"
-#include "utils/GameCenterHandler.h"
-#include "utils/GoogleAnalytics.h"
-#include "utils/GoogleGamesHandler.h"
+#include "utils/services/GameCenterHandler.h"
+#include "utils/services/GoogleAnalytics.h"
+#include "utils/services/GoogleGamesHandler.h"
 
 namespace {
 constexpr const char* kTag = "CreatureCaughtScreen";

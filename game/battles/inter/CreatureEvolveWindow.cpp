@@ -2,9 +2,9 @@
 
 #include "battles/inter/HudTweens.h"
 #include "creatureinfo/CreatureData.h"
-#include "creatureinfo/SideviewCreature.h"
-#include "inter/CreatureInfoSprite.h"
-#include "inter/PlainButton.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
+#include "inter/kit/CreatureInfoSprite.h"
+#include "inter/kit/PlainButton.h"
 #include "library/CreatureLibraryData.h"
 
 CreatureEvolveWindow::CreatureEvolveWindow(std::shared_ptr<SideviewCreature> aCreature, std::function<void(int)> aCallback,

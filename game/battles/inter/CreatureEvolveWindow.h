@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/text/VectorText.h"
-#include "inventory/BagScreenServices.h"
+#include "inventory/bag/BagScreenServices.h"
 
 class CreatureInfoSprite;
 class PlainButton;

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "creatureinfo/CreatureData.h"
-#include "inter/KitNodes.h"
+#include "inter/kit/KitNodes.h"
 #include "inventory/Item.h"
-#include "utils/AssetCreator.h"
-#include "utils/CleaningUtils.h"
-#include "utils/InitGame.h"
-#include "utils/SoundManager.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/InitGame.h"
+#include "utils/media/SoundManager.h"
 
 namespace {
 constexpr int kCamera = 2;

@@ -5,13 +5,13 @@
 #include "battles/inter/WheelPictures.h"
 #include "creatureinfo/CreatureData.h"
 #include "engine/app/Engine.h"
-#include "inter/KitNodes.h"
+#include "inter/kit/KitNodes.h"
 #include "inventory/Item.h"
-#include "utils/AssetCreator.h"
-#include "utils/CleaningUtils.h"
-#include "utils/InitGame.h"
-#include "utils/LastMouseAction.h"
-#include "utils/SoundManager.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/InitGame.h"
+#include "utils/base/LastMouseAction.h"
+#include "utils/media/SoundManager.h"
 
 bool CrystalWheel::OPEN = false;
 

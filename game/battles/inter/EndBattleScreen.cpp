@@ -10,16 +10,16 @@
 #include "battles/teams/BattleEntity.h"
 #include "battles/teams/BattleTeam.h"
 #include "creatureinfo/CreatureData.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "engine/core/Log.h"
-#include "inter/PlainButton.h"
-#include "inter/dialogs/ForcedDialog.h"
+#include "inter/kit/PlainButton.h"
+#include "inter/kit/ForcedDialog.h"
 #include "inventory/Item.h"
 #include "inventory/ItemsManager.h"
 #include "inventory/PlayerInventory.h"
 #include "player/PlayerData.h"
-#include "utils/GoogleAnalytics.h"
-#include "utils/MusicManager.h"
+#include "utils/services/GoogleAnalytics.h"
+#include "utils/media/MusicManager.h"
 
 namespace {
 constexpr const char* kTag = "EndBattleScreen";

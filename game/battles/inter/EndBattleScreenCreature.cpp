@@ -5,12 +5,12 @@
 #include <exception>
 
 #include "battles/BattleEngineBase.h"
-#include "battles/inter/BarDisplay.h"
+#include "inter/kit/BarDisplay.h"
 #include "battles/inter/CreatureEvolveWindow.h"
 #include "battles/inter/HudTweens.h"
 #include "battles/inter/LearnMoveWindow.h"
 #include "creatureinfo/CreatureData.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "engine/core/Log.h"
 #include "events/CreatureEvent.h"
 #include "inventory/Item.h"

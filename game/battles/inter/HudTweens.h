@@ -56,10 +56,10 @@ inline std::string upper(std::string aText) {
 #include "battles/BattleEngineBase.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/VectorText.h"
-#include "utils/AssetCreator.h"
-#include "utils/CleaningUtils.h"
-#include "utils/InitGame.h"
-#include "utils/TextureManager.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/InitGame.h"
+#include "utils/media/TextureManager.h"
 
 namespace hud {
 // Makes a text's position the centre of its field (the factories place the field's corner).

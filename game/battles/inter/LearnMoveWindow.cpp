@@ -2,9 +2,9 @@
 
 #include "battles/inter/HudTweens.h"
 #include "creatureinfo/CreatureData.h"
-#include "creatureinfo/SideviewCreature.h"
-#include "inter/CreatureInfoSprite.h"
-#include "inter/PlainButton.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
+#include "inter/kit/CreatureInfoSprite.h"
+#include "inter/kit/PlainButton.h"
 #include "library/CreatureLibraryData.h"
 #include "library/MoveLibraryData.h"
 #include "library/MovesLibrary.h"

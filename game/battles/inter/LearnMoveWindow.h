@@ -9,7 +9,7 @@
 
 #include "engine/text/VectorText.h"
 #include "engine/tween/TweenManager.h"
-#include "inventory/BagScreenServices.h"
+#include "inventory/bag/BagScreenServices.h"
 
 class CreatureInfoSprite;
 class MoveLibraryData;

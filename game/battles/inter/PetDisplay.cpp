@@ -1,9 +1,9 @@
 #include "battles/inter/PetDisplay.h"
 
-#include "battles/inter/BarDisplay.h"
+#include "inter/kit/BarDisplay.h"
 #include "battles/inter/HudTweens.h"
 #include "creatureinfo/CreatureData.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 
 PetDisplay::PetDisplay(int) {
     _bgSprite = hud::picture("interface_crystal");

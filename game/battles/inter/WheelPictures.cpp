@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/gfx/TextureRegistry.h"
-#include "utils/TextureManager.h"
+#include "utils/media/TextureManager.h"
 
 namespace {
 constexpr double kStart = -1.1, kEnd = 4.3;

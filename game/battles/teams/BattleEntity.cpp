@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "creatureinfo/CreatureData.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "engine/core/Log.h"
 #include "events/BattleEvent.h"
 

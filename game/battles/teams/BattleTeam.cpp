@@ -6,7 +6,7 @@
 #include "battles/teams/NPCBattleEntity.h"
 #include "battles/teams/PlayerBattleEntity.h"
 #include "creatureinfo/CreatureData.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "engine/core/Log.h"
 #include "engine/core/Num.h"
 #include "events/BattleEvent.h"

@@ -1,7 +1,7 @@
 #include "battles/teams/NPCBattleEntity.h"
 
 #include "creatureinfo/CreatureData.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "events/BattleEvent.h"
 #include "maps/assets/BattleEntityCreation.h"
 #include "player/PlayerData.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "creatureinfo/CreatureData.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "events/BattleEvent.h"
 #include "events/InventoryEvent.h"
 #include "inventory/PlayerInventory.h"
 #include "player/PlayerData.h"
-#include "worldstore/WorldStore.h"
+#include "inter/kit/StoreScreenServices.h"
 
 namespace {
 const char* const BAG_TAG = "party.bag";
@@ -119,7 +119,7 @@ std::vector<BattleEntity::View> PlayerBattleEntity::getCreaturesActiveVs(int aOp
 }
 
 void PlayerBattleEntity::onInventoryChanged() {
-    if (WorldStore::WORLD_STORE_OPEN) return;
+    if (StoreScreenServices::STORE_OPEN) return;
     if (_activeCreature && _activeCreature->creatureData()) _activeCreature->creatureData()->setMove(-2);
 }
 

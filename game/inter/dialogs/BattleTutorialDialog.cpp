@@ -1,14 +1,15 @@
 #include "inter/dialogs/BattleTutorialDialog.h"
 
 #include "engine/core/Log.h"
-#include "inter/KitNodes.h"
-#include "inter/PlainButton.h"
+#include "inter/kit/KitNodes.h"
+#include "inter/kit/PlainButton.h"
 #include "maps/MapBase.h"
 #include "maps/assets/QuestArrow.h"
-#include "utils/AssetCreator.h"
-#include "utils/CleaningUtils.h"
-#include "utils/InitGame.h"
-#include "utils/TutorialManager.h"
+#include "utils/base/MapGate.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/InitGame.h"
+#include "utils/base/TutorialManager.h"
 
 namespace {
 constexpr int kInterfaceCamera = 2;
@@ -241,7 +242,7 @@ void BattleTutorialDialog::onLeftArrow() {
 }
 
 void BattleTutorialDialog::cleanUp() {
-    MapBase::ALLOW_INPUT = true;
+    MapGate::uncover(this);
     if (!_open) return;
     _open = false;
     if (_arrow) _arrow->cleanUp(), _arrow.reset();

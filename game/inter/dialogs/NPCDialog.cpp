@@ -2,13 +2,12 @@
 
 #include <cmath>
 
-#include "controllers/WorldExplorer.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
-#include "inter/KitNodes.h"
-#include "inter/PlainButton.h"
-#include "inter/dialogs/ForcedDialog.h"
+#include "inter/kit/KitNodes.h"
+#include "inter/kit/PlainButton.h"
+#include "inter/kit/ForcedDialog.h"
 #include "inventory/Item.h"
 #include "maps/MapBase.h"
 #include "maps/assets/BattleCreationData.h"
@@ -17,14 +16,15 @@
 #include "player/PlayerData.h"
 #include "quests/Quest.h"
 #include "quests/QuestDB.h"
-#include "utils/AssetCreator.h"
-#include "utils/CleaningUtils.h"
-#include "utils/GoogleAnalytics.h"
-#include "utils/InitGame.h"
-#include "utils/LastMouseAction.h"
-#include "utils/SoundManager.h"
-#include "utils/TextureManager.h"
-#include "utils/TickTimer.h"
+#include "utils/base/MapGate.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/services/GoogleAnalytics.h"
+#include "utils/base/InitGame.h"
+#include "utils/base/LastMouseAction.h"
+#include "utils/media/SoundManager.h"
+#include "utils/media/TextureManager.h"
+#include "utils/base/TickTimer.h"
 
 bool NPCDialog::DIALOG_OPEN = false;
 
@@ -86,7 +86,7 @@ NPCDialog::NPCDialog(std::shared_ptr<NPC> aNPC, OnComplete aOnComplete, bool aDo
     : DialogBase(), _npc(std::move(aNPC)), _onComplete(std::move(aOnComplete)) {
     DIALOG_OPEN = true;
     SoundManager::sounds().playSound("npcdialogopen");
-    MapBase::ALLOW_INPUT = false;
+    MapGate::cover(this);
 
     const double r = InitGame::RESCALE, rr = InitGame::RESCALE_REVERSE;
     _title = _npc ? _npc->myName : std::string();
@@ -337,9 +337,9 @@ void NPCDialog::onCloseTapped() {
     if (_banishment) return finish(11, nullptr);
     if (_starterChoice) {
         // The map goes; the world restarts, with the tutorial battle, once the starter is chosen.
-        if (WorldExplorer::REF) WorldExplorer::REF->clearMap();
+        if (auto& clear = hooks().clearWorld) clear();
         if (auto& open = hooks().openStarterChoice) open([] {
-            if (WorldExplorer::REF) WorldExplorer::REF->reInitGame();
+            if (auto& restart = hooks().restartWorld) restart();
         });
         _starterChoice = false;
         return finish(0, nullptr);
@@ -413,7 +413,7 @@ void NPCDialog::cleanUp() {
     if (_cleaned) return;
     _cleaned = true;
     DIALOG_OPEN = false;
-    MapBase::ALLOW_INPUT = true;
+    MapGate::uncover(this);
     _npc.reset();
     _onComplete = nullptr;
     _itemName = CleaningUtils::removeNodeAndDisposeFlashText(_itemName);

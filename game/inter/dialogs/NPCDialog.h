@@ -20,7 +20,7 @@
 
 #include "engine/scene/Sprite.h"
 #include "engine/text/VectorText.h"
-#include "inter/dialogs/DialogBase.h"
+#include "inter/kit/DialogBase.h"
 
 class NPC;
 class BattleCreationData;
@@ -39,10 +39,15 @@ public:
     void cleanUp();
 };
 
-// What the dialog reaches of the screens above it: the starter choice. Set at start-up.
+// What the dialog reaches of the screens and the controller above it: the starter choice and the
+// world's restart around it. Set at start-up.
 struct NPCDialogHooks {
     // Opens the starter choice with the callback it calls when it closes.
     std::function<void(std::function<void()> aOnClose)> openStarterChoice;
+    // Takes the map down before the starter choice opens (the exploring controller's clearMap).
+    std::function<void()> clearWorld;
+    // Starts the world again once the starter is chosen (the exploring controller's reInitGame).
+    std::function<void()> restartWorld;
 };
 
 class NPCDialog : public DialogBase {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "inter/ScreenKit.h"
+#include "inter/kit/ScreenKit.h"
 #include "inventory/Item.h"
 #include "player/PlayerData.h"
 #include "quests/Quest.h"
-#include "utils/CleaningUtils.h"
+#include "utils/media/CleaningUtils.h"
 
 namespace {
 void replaceAll(std::string& aText, const std::string& aFrom, const std::string& aTo) {

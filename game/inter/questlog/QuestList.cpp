@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/app/Engine.h"
-#include "inter/ScreenKit.h"
+#include "inter/kit/ScreenKit.h"
 #include "player/PlayerData.h"
 #include "quests/Quest.h"
-#include "utils/CleaningUtils.h"
+#include "utils/media/CleaningUtils.h"
 
 namespace {
 constexpr const char* kStageTag = "QuestList.drag";

@@ -1,19 +1,20 @@
 #include "inter/questlog/QuestLog.h"
 
-#include "inter/KitNodes.h"
-#include "inter/ScreenKit.h"
+#include "inter/kit/KitNodes.h"
+#include "inter/kit/ScreenKit.h"
 #include "inter/questlog/QuestDisplay.h"
 #include "inter/questlog/QuestList.h"
 #include "maps/MapBase.h"
 #include "player/PlayerData.h"
-#include "utils/CleaningUtils.h"
+#include "utils/base/MapGate.h"
+#include "utils/media/CleaningUtils.h"
 
 bool QuestLog::QUESTLOGOPEN = false;
 
 QuestLog::QuestLog(Callback aOnClose) : _onClose(std::move(aOnClose)) {
     PlayerDataWithQuests::questLogOpen = [] { return QuestLog::QUESTLOGOPEN; };
     QUESTLOGOPEN = true;
-    MapBase::ALLOW_INPUT = false;
+    MapGate::cover(this);
 
     auto root = KitNodes::root();
     _right = ScreenKit::picture("interface_questlogbg", 720, 540, 0xFFDDEFF8);
@@ -51,7 +52,7 @@ void QuestLog::cleanUp() {
     if (_display) _display->cleanUp();
     if (_close) _close->onTap().remove(this, "QuestLog.close");
     _close = CleaningUtils::removeNodeAndDispose(_close, false);
-    MapBase::ALLOW_INPUT = true;
+    MapGate::uncover(this);
     if (_list) _list->cleanUp();
     _right = CleaningUtils::removeNodeAndDispose(_right, true);
     _left = CleaningUtils::removeNodeAndDispose(_left, true);

@@ -1,28 +1,28 @@
 #include "inter/startgame/ConfirmCreature.h"
 
-#include "creatureinfo/CreaturePanelSource.h"
+#include "creatureinfo/sideview/CreaturePanelSource.h"
 
 #include <exception>
 
 #include "creatureinfo/CreatureData.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainQueue.h"
-#include "inter/CreatureInfoSprite.h"
-#include "inter/CreaturePanelData.h"
-#include "inter/CreatureStatSprite.h"
-#include "inter/KitNodes.h"
-#include "inter/LongButton.h"
-#include "inter/PlainButton.h"
-#include "inter/ScreenKit.h"
+#include "inter/kit/CreatureInfoSprite.h"
+#include "inter/kit/CreaturePanelData.h"
+#include "inter/kit/CreatureStatSprite.h"
+#include "inter/kit/KitNodes.h"
+#include "inter/kit/LongButton.h"
+#include "inter/kit/PlainButton.h"
+#include "inter/kit/ScreenKit.h"
 #include "library/CreatureLibraryData.h"
 #include "player/PlayerData.h"
-#include "utils/GameStateUtility.h"
-#include "utils/InitGame.h"
+#include "utils/save/GameStateUtility.h"
+#include "utils/base/InitGame.h"
+#include "utils/media/NativeText.h"
 
 #include <algorithm>
-#include "utils/NativeText.h"
 
 namespace {
 

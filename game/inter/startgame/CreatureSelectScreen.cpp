@@ -1,19 +1,19 @@
 #include "inter/startgame/CreatureSelectScreen.h"
 
 #include "creatureinfo/CreatureData.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "effects/PivotSprite.h"
 #include "engine/app/Engine.h"
 #include "engine/core/MainQueue.h"
 #include "inter/GeneralInterface.h"
-#include "inter/KitNodes.h"
-#include "inter/PlainButton.h"
+#include "inter/kit/KitNodes.h"
+#include "inter/kit/PlainButton.h"
 #include "inter/startgame/ConfirmCreature.h"
 #include "maps/MapBase.h"
-#include "utils/AssetCreator.h"
-#include "utils/CleaningUtils.h"
-#include "utils/InitGame.h"
-#include "worldstore/StoreScreenServices.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/InitGame.h"
+#include "inter/kit/StoreScreenServices.h"
 
 CreatureSelectScreen* CreatureSelectScreen::ref = nullptr;
 

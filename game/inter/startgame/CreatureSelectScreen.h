@@ -13,7 +13,7 @@
 
 #include "engine/scene/Camera.h"
 #include "engine/scene/Sprite.h"
-#include "inter/PlainButton.h"
+#include "inter/kit/PlainButton.h"
 
 class ConfirmCreature;
 class CreatureData;

@@ -2,10 +2,10 @@
 
 #include "engine/app/Engine.h"
 #include "inter/GeneralInterface.h"
-#include "inter/KitNodes.h"
+#include "inter/kit/KitNodes.h"
 #include "library/CreatureLibrary.h"
 #include "player/PlayerData.h"
-#include "worldstore/StoreScreenServices.h"
+#include "inter/kit/StoreScreenServices.h"
 
 namespace {
 const char* kLeftTag = "varadidaver_left";

@@ -2,12 +2,12 @@
 
 #include "engine/app/Engine.h"
 #include "inter/GeneralInterface.h"
-#include "inter/KitNodes.h"
+#include "inter/kit/KitNodes.h"
 #include "maps/MapBase.h"
-#include "utils/CleaningUtils.h"
-#include "utils/InitGame.h"
-#include "utils/TextureManager.h"
-#include "worldstore/StoreScreenServices.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/InitGame.h"
+#include "utils/media/TextureManager.h"
+#include "inter/kit/StoreScreenServices.h"
 
 bool VaradidaverBase::OPEN = false;
 

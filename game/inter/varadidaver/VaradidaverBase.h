@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/scene/Sprite.h"
-#include "inter/PlainButton.h"
+#include "inter/kit/PlainButton.h"
 
 class VaradidaverBase {
 public:

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "engine/app/Engine.h"
-#include "inter/KitNodes.h"
+#include "inter/kit/KitNodes.h"
 #include "inventory/Item.h"
 #include "inventory/ItemsManager.h"
 #include "library/CreatureLibraryData.h"
 #include "player/PlayerData.h"
-#include "utils/AssetCreator.h"
-#include "utils/CleaningUtils.h"
-#include "utils/InitGame.h"
-#include "worldstore/StoreScreenServices.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/InitGame.h"
+#include "inter/kit/StoreScreenServices.h"
 
 namespace {
 const char* kTapTag = "varadidaver_box";

@@ -2,11 +2,11 @@
 #include "inter/varadidaver/VaradidaverDisplay.h"
 
 #include "engine/app/Engine.h"
-#include "inter/KitNodes.h"
+#include "inter/kit/KitNodes.h"
 #include "library/CreatureLibraryData.h"
-#include "utils/CleaningUtils.h"
-#include "utils/TextureManager.h"
-#include "worldstore/StoreScreenServices.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/media/TextureManager.h"
+#include "inter/kit/StoreScreenServices.h"
 
 namespace {
 const char* kCloseTag = "varadidaver_close";

@@ -6,7 +6,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
-#include "inter/CreatureInfoSprite.h"
+#include "inter/kit/CreatureInfoSprite.h"
 
 class CreatureLibraryData;
 

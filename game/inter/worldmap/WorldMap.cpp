@@ -1,12 +1,12 @@
 #include "inter/worldmap/WorldMap.h"
 
 #include "engine/app/Engine.h"
-#include "inter/KitNodes.h"
+#include "inter/kit/KitNodes.h"
 #include "maps/MapBase.h"
 #include "player/PlayerData.h"
-#include "utils/CleaningUtils.h"
-#include "utils/InitGame.h"
-#include "utils/TextureManager.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/InitGame.h"
+#include "utils/media/TextureManager.h"
 
 namespace {
 constexpr double kPulseSeconds = 2;

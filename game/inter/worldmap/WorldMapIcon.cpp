@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/app/Engine.h"
-#include "inter/KitNodes.h"
-#include "inter/PlainButton.h"
+#include "inter/kit/KitNodes.h"
+#include "inter/kit/PlainButton.h"
 #include "player/PlayerData.h"
-#include "utils/CleaningUtils.h"
-#include "utils/InitGame.h"
-#include "utils/LastMouseAction.h"
-#include "utils/TextureManager.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/InitGame.h"
+#include "utils/base/LastMouseAction.h"
+#include "utils/media/TextureManager.h"
 
 namespace {
 constexpr const char* kTapTag = "WorldMapIcon.flyto";

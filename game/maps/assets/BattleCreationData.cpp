@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Num.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 namespace {
 int toInt(const std::string& aText) { return eng::num::toInt32(eng::num::numberFromText(aText)); }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "battles/BattleEngineBase.h"
 #include "creatureinfo/CreatureData.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "engine/core/Num.h"
 #include "player/PlayerData.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
+#include "utils/base/BattleState.h"
 
 namespace {
 int toInt(const std::string& aText) { return eng::num::toInt32(eng::num::numberFromText(aText)); }
@@ -60,7 +60,7 @@ void BattleEntityCreation::fromString(const std::string& aText) {
 
 void BattleEntityCreation::autoLevel(int aPlayerLevel) {
     for (auto& entry : battleCreatures) {
-        const double r = BattleEngineBase::getRandom("autolevel");
+        const double r = BattleState::getRandom("autolevel");
         const int offset = eng::num::toInt32(r * 4 - 2);
         entry->level = std::clamp(aPlayerLevel + offset, 1, 100);
     }

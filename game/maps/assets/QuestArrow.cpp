@@ -6,16 +6,16 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
-#include "inter/KitNodes.h"
+#include "inter/kit/KitNodes.h"
 #include "library/CreatureLibrary.h"
 #include "maps/MapWithNPCs.h"
 #include "maps/units/MapUnit.h"
 #include "player/PlayerData.h"
 #include "quests/Quest.h"
-#include "utils/AssetCreator.h"
-#include "utils/CleaningUtils.h"
-#include "utils/InitGame.h"
-#include "utils/TextureManager.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/InitGame.h"
+#include "utils/media/TextureManager.h"
 
 namespace {
 constexpr const char* kPicture = "interface_questarrow";

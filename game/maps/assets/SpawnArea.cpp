@@ -5,7 +5,7 @@
 #include "engine/core/Num.h"
 #include "maps/MapWithSpawnAreas.h"
 #include "player/PlayerData.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 namespace {
 std::vector<std::string> split(const std::string& aText, char aSep) {

@@ -8,9 +8,9 @@
 #include "maps/assets/BattleCreationData.h"
 #include "player/PlayerData.h"
 #include "quests/Quest.h"
-#include "utils/CleaningUtils.h"
-#include "utils/Compressor.h"
-#include "utils/NPCLibraryRecord.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/Compressor.h"
+#include "utils/records/NPCLibraryRecord.h"
 
 namespace {
 std::int32_t toInt(const std::string& aText) {

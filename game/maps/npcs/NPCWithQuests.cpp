@@ -1,11 +1,11 @@
 #include "maps/npcs/NPCWithQuests.h"
 
 #include "engine/app/Engine.h"
-#include "inter/KitNodes.h"
+#include "inter/kit/KitNodes.h"
 #include "player/PlayerData.h"
 #include "quests/Quest.h"
 #include "quests/QuestDBRecord.h"
-#include "utils/CleaningUtils.h"
+#include "utils/media/CleaningUtils.h"
 
 namespace {
 constexpr double kMarkerHeight = 40;

@@ -20,7 +20,7 @@
 
 #include "engine/core/EventDispatcher.h"
 #include "maps/TilePoint.h"
-#include "utils/AStarNode.h"
+#include "maps/units/AStarNode.h"
 
 class AStarUnit : public eng::EventDispatcher, public std::enable_shared_from_this<AStarUnit> {
 public:

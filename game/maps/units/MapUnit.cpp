@@ -10,8 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/gfx/Image.h"
 #include "player/PlayerData.h"
-#include "utils/Assets.h"
-#include "utils/CleaningUtils.h"
+#include "utils/media/Assets.h"
+#include "utils/media/CleaningUtils.h"
 
 namespace {
 // The walk cycles, decoded once: every figure makes its own atlas from a copy of the picture.

@@ -3,7 +3,7 @@
 #include "battles/inter/AvailableCreaturesDisplay.h"
 #include "battles/inter/BattleStatusBar.h"
 #include "battles/inter/PetDisplay.h"
-#include "utils/Assets.h"
+#include "utils/media/Assets.h"
 #include "game/battles/BattleTestWorld.h"
 
 namespace battletest {

@@ -23,8 +23,9 @@
 #include "battles/teams/BattleTeam.h"
 #include "battles/teams/NPCBattleEntity.h"
 #include "battles/teams/PlayerBattleEntity.h"
+#include "controllers/WorldExplorer.h"
 #include "controllers/WorldExplorerWithBattles.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "game/player/PlayerTestWorld.h"
 #include "maps/assets/BattleCreationData.h"
 #include "moves/MoveData.h"
@@ -231,9 +232,14 @@ protected:
         return setup;
     }
 
+    // The opponent as the world hands it to a battle it starts.
+    static BattleEngine::Opponent worldOpponent() {
+        return {WorldExplorerWithBattles::BATTLINGNPC, WorldExplorerWithBattles::BATTLINGNPCNAME, WorldExplorer::MAP_NAME};
+    }
+
     // Builds and starts a battle as the world does, recording what it sends.
     void start(const std::shared_ptr<BattleCreationData>& aSetup) {
-        battle = std::make_shared<BattleEngine>(aSetup, player);
+        battle = std::make_shared<BattleEngine>(aSetup, player, worldOpponent());
         for (const auto* type : {&BattleEvent::BATTLE_COMPLETE, &BattleEvent::MOVE_QUEUE_COMPLETED,
                                  &BattleEvent::BATTLE_QUEUE_START, &BattleEvent::BATTLE_COMPLETE_INTERNAL})
             battle->addEventListener(*type, this, "test", [this](const eng::Event& e) {

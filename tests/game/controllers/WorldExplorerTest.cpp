@@ -11,15 +11,15 @@
 #include "battles/inter/BattleInterface.h"
 #include "events/BattleEvent.h"
 #include "game/maps/WorldTestWorld.h"
-#include "inter/dialogs/ForcedDialog.h"
+#include "inter/kit/ForcedDialog.h"
 #include "maps/assets/Doorway.h"
 #include "maps/assets/SpawnAreaCreature.h"
 #include "ranchview/Ranchview.h"
-#include "maps/npcs/PeopleWiring.h"
+#include "utils/startup/PeopleWiring.h"
 #include "player/PlayerDataWithQuests.h"
-#include "utils/AppActivation.h"
-#include "utils/Compressor.h"
-#include "utils/TickTimer.h"
+#include "utils/base/AppActivation.h"
+#include "utils/base/Compressor.h"
+#include "utils/base/TickTimer.h"
 
 namespace worldtest {
 namespace {

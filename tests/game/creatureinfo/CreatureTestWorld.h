@@ -18,10 +18,10 @@
 #include "events/CreatureEvent.h"
 #include "library/CreatureLibrary.h"
 #include "lib/ZipWriter.h"
-#include "utils/ZipArchiveReader.h"
+#include "utils/base/ZipArchiveReader.h"
 #include "library/MovesLibrary.h"
-#include "utils/Compressor.h"
-#include "utils/TickTimer.h"
+#include "utils/base/Compressor.h"
+#include "utils/base/TickTimer.h"
 
 namespace creaturetest {
 

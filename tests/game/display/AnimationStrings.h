@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Num.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 namespace displaytest {
 

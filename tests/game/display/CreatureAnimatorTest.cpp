@@ -3,7 +3,7 @@
 #include <array>
 
 #include "AnimationStrings.h"
-#include "creatureinfo/CreatureAnimator.h"
+#include "creatureinfo/sideview/CreatureAnimator.h"
 #include "creatureinfo/CreatureTweens.h"
 #include "engine/core/Log.h"
 

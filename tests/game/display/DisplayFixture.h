@@ -11,7 +11,7 @@
 
 #include "../creatureinfo/CreatureTestWorld.h"
 #include "AnimationStrings.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "effects/AtlasEffectClip.h"
 #include "effects/MoveComposition.h"
 #include "effects/SpriteEffectBase.h"
@@ -21,7 +21,7 @@
 #include "engine/scene/Camera.h"
 #include "library/CreatureLibraryData.h"
 #include "library/MovesAnimLibrary.h"
-#include "utils/SoundManager.h"
+#include "utils/media/SoundManager.h"
 
 namespace displaytest {
 

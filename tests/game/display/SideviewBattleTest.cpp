@@ -1,6 +1,6 @@
 #include "DisplayFixture.h"
 #include "effects/CrystalThrow.h"
-#include "inter/dialogs/ForcedDialog.h"
+#include "inter/kit/ForcedDialog.h"
 #include "inventory/Item.h"
 
 using namespace displaytest;

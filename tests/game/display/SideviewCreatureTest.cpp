@@ -1,5 +1,5 @@
 #include "DisplayFixture.h"
-#include "creatureinfo/CreatureAnimator.h"
+#include "creatureinfo/sideview/CreatureAnimator.h"
 #include "inventory/Item.h"
 
 using namespace displaytest;

@@ -14,7 +14,7 @@
 
 #include "creatureinfo/CreatureData.h"
 #include "creatureinfo/CreatureServices.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "effects/MoveComposition.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/RecordingBackend.h"
@@ -25,8 +25,9 @@
 #include "library/CreatureLibraryData.h"
 #include "library/MovesAnimLibrary.h"
 #include "library/MovesLibrary.h"
-#include "utils/Assets.h"
-#include "utils/SoundManager.h"
+#include "utils/media/Assets.h"
+#include "utils/media/SoundManager.h"
+#include "support/ShotDir.h"
 
 namespace fs = std::filesystem;
 
@@ -60,9 +61,7 @@ protected:
             if (bytes.empty()) return nullptr;
             return reg.createFromImage(aName, bytes.data(), bytes.size());
         };
-        const char* dir = std::getenv("ZV_SHOT_DIR");
-        shots = dir && *dir ? fs::path(dir) : fs::temp_directory_path() / ("zv_display_shots_" + std::to_string(::getpid()));
-        fs::create_directories(shots);
+        shots = support::shotDir("display");
     }
     void TearDown() override {
         run(6);
@@ -75,7 +74,6 @@ protected:
         SoundManager::resetForTests();
         eng::AudioBackend::install(audio);
         CreatureServices::reset();
-        if (!std::getenv("ZV_SHOT_DIR")) fs::remove_all(shots);
     }
     void run(double aSeconds) {
         for (int i = 0; i < static_cast<int>(aSeconds * 60 + 0.5); ++i) engine->runFrame();

@@ -38,7 +38,7 @@
 #include "effects/OvergrowthClip.h"
 #include "effects/PurpleCirclePlain.h"
 #include "effects/ScreenSmoke.h"
-#include "effects/SpawnCodes.h"
+#include "creatureinfo/sideview/SpawnCodes.h"
 #include "effects/WaterSplash.h"
 #include "library/MoveLibraryData.h"
 

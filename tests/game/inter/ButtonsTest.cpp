@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "inter/CurrencyHolder.h"
-#include "inter/LongButton.h"
-#include "inter/PlainButton.h"
+#include "inter/kit/CurrencyHolder.h"
+#include "inter/kit/LongButton.h"
+#include "inter/kit/PlainButton.h"
 #include "tests/game/inter/KitFixture.h"
-#include "utils/Assets.h"
+#include "utils/media/Assets.h"
 
 namespace {
 

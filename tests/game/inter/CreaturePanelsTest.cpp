@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "inter/CreatureInfoSprite.h"
-#include "inter/CreatureStatSprite.h"
-#include "utils/Assets.h"
+#include "inter/kit/CreatureInfoSprite.h"
+#include "inter/kit/CreatureStatSprite.h"
+#include "utils/media/Assets.h"
 #include "tests/game/inter/KitFixture.h"
 
 namespace {
@@ -157,7 +157,7 @@ TEST_F(CreaturePanelsTest, BothBoxesAndEveryStatTextStayOnTheScreenAtBothDeviceS
 
 }  // namespace
 
-#include "creatureinfo/CreaturePanelSource.h"
+#include "creatureinfo/sideview/CreaturePanelSource.h"
 #include "game/creatureinfo/CreatureTestWorld.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <iterator>
 
 #include "creatureinfo/CreatureData.h"
-#include "creatureinfo/SideviewCreature.h"
+#include "creatureinfo/sideview/SideviewCreature.h"
 #include "engine/core/MainQueue.h"
 #include "engine/gfx/TextureRegistry.h"
 #include "game/screens/ScreensFixture.h"
 #include "inter/GeneralInterface.h"
-#include "inter/HudWiring.h"
-#include "inter/PlainButton.h"
+#include "utils/startup/HudWiring.h"
+#include "inter/kit/PlainButton.h"
 #include "inter/startgame/ConfirmCreature.h"
 #include "inter/startgame/CreatureSelectScreen.h"
 #include "library/CreatureLibrary.h"
@@ -21,8 +21,8 @@
 #include "library/MovesLibrary.h"
 #include "lib/Picture.h"
 #include "moves/MoveData.h"
-#include "utils/Assets.h"
-#include "utils/NativeText.h"
+#include "utils/media/Assets.h"
+#include "utils/media/NativeText.h"
 
 using namespace screenstest;
 

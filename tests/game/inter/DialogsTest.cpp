@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "inter/LongButton.h"
-#include "inter/PlainButton.h"
-#include "inter/dialogs/ForcedDialog.h"
+#include "inter/kit/LongButton.h"
+#include "inter/kit/PlainButton.h"
+#include "inter/kit/ForcedDialog.h"
 #include "tests/game/inter/KitFixture.h"
 
 namespace {
@@ -58,6 +58,18 @@ TEST_F(DialogsTest, TheCloseMarkHandsTheBattleDataAndCleansUpEvenWhenTheCallback
     EXPECT_FALSE(DialogBase::DIALOG_OPEN);
     EXPECT_TRUE(MapBase::ALLOW_INPUT);
     EXPECT_EQ(dialog, nullptr);
+}
+
+TEST_F(DialogsTest, TheMapTakesTapsOnlyWhenTheLastOfTwoOpenDialogsHasClosed) {
+    auto under = std::make_shared<ForcedDialog>("Note", "Under.", nullptr, record());
+    auto over = std::make_shared<ForcedDialog>("Note", "Over.", nullptr, record());
+    EXPECT_FALSE(MapBase::ALLOW_INPUT);
+    over->cleanUp();
+    EXPECT_FALSE(MapBase::ALLOW_INPUT);  // the dialog underneath still covers the map
+    over->cleanUp();                     // a second clean-up lifts nothing more
+    EXPECT_FALSE(MapBase::ALLOW_INPUT);
+    under->cleanUp();
+    EXPECT_TRUE(MapBase::ALLOW_INPUT);
 }
 
 TEST_F(DialogsTest, APlainBoxHandsNullAndTheFadeAndBoxAreGone) {

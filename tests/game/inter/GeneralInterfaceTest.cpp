@@ -9,17 +9,17 @@
 #include "game/ScreenLayout.h"
 #include "game/screens/ScreensFixture.h"
 #include "events/PlayerEvent.h"
-#include "inter/CurrencyHolder.h"
+#include "inter/kit/CurrencyHolder.h"
 #include "inter/GeneralInterface.h"
-#include "inter/HudWiring.h"
-#include "inter/PlainButton.h"
+#include "utils/startup/HudWiring.h"
+#include "inter/kit/PlainButton.h"
 #include "inter/SettingsScreen.h"
 #include "inter/dialogs/NPCDialog.h"
 #include "inter/questlog/QuestLog.h"
 #include "inter/varadidaver/VaradidaverBase.h"
-#include "inventory/DisplayableInventory.h"
+#include "inventory/bag/DisplayableInventory.h"
 #include "ranchview/Ranchview.h"
-#include "utils/Assets.h"
+#include "utils/media/Assets.h"
 
 using namespace screenstest;
 

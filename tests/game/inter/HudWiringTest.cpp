@@ -6,10 +6,10 @@
 
 #include "engine/app/Engine.h"
 #include "inter/GeneralInterface.h"
-#include "inventory/BagScreenServices.h"
+#include "inventory/bag/BagScreenServices.h"
 #include "tests/support/TempDataDir.h"
-#include "utils/StartupWiring.h"
-#include "utils/TickTimer.h"
+#include "utils/startup/StartupWiring.h"
+#include "utils/base/TickTimer.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 
 #include "engine/app/Engine.h"
 #include "engine/scene/Camera.h"
-#include "inter/KitServices.h"
+#include "inter/kit/KitServices.h"
 #include "inter/MainMenu.h"
-#include "inter/dialogs/DialogBase.h"
+#include "inter/kit/DialogBase.h"
 #include "maps/MapBase.h"
-#include "utils/InitGame.h"
-#include "utils/MusicManager.h"
+#include "utils/base/InitGame.h"
+#include "utils/media/MusicManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/text/Fonts.h"
 

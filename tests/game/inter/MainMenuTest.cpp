@@ -5,11 +5,11 @@
 
 #include "inter/CreditsPage.h"
 #include "inter/LoadGameWindow.h"
-#include "inter/LongButton.h"
-#include "inter/PlainButton.h"
+#include "inter/kit/LongButton.h"
+#include "inter/kit/PlainButton.h"
 #include "inter/SettingsScreen.h"
 #include "tests/game/inter/KitFixture.h"
-#include "utils/GoogleAnalytics.h"
+#include "utils/services/GoogleAnalytics.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "game/maps/WorldTestWorld.h"
 #include "inter/GeneralInterface.h"
-#include "inventory/DisplayableInventory.h"
+#include "inventory/bag/DisplayableInventory.h"
 #include "maps/assets/Doorway.h"
 
 namespace worldtest {

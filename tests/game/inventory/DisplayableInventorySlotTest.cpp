@@ -5,14 +5,15 @@
 #include "engine/app/Engine.h"
 #include "engine/scene/Camera.h"
 #include "game/player/PlayerTestWorld.h"
-#include "inter/PlainButton.h"
-#include "inventory/BagScreenServices.h"
-#include "inventory/CreatureIconDisplay.h"
-#include "inventory/DisplayableInventory.h"
-#include "inventory/DisplayableInventoryItem.h"
+#include "inter/kit/PlainButton.h"
+#include "inventory/bag/BagScreenServices.h"
+#include "inventory/bag/CreatureIconDisplay.h"
+#include "inventory/bag/DisplayableInventory.h"
+#include "inventory/bag/DisplayableInventoryItem.h"
 #include "inventory/Item.h"
 #include "maps/MapWithUnits.h"
-#include "utils/InitGame.h"
+#include "utils/base/InitGame.h"
+#include "support/ShotDir.h"
 
 using namespace playertest;
 
@@ -21,15 +22,7 @@ namespace fs = std::filesystem;
 
 constexpr int FOOD = 90, LEVEL = 91, CURE = 92;
 
-fs::path shotDir() {
-    if (const char* env = std::getenv("ZV_SHOT_DIR"); env && *env) {
-        fs::create_directories(env);
-        return env;
-    }
-    fs::path d = fs::temp_directory_path() / ("zv-bag-slot-shots-" + std::to_string(::getpid()));
-    fs::create_directories(d);
-    return d;
-}
+fs::path shotDir() { return support::shotDir("bag"); }
 
 class BagOverSlot : public PlayerTest {
 protected:

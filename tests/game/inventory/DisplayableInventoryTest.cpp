@@ -9,8 +9,8 @@
 #include <map>
 #include <unistd.h>
 
-#include "battles/inter/BarDisplay.h"
-#include "battles/inter/BattleHealthBar.h"
+#include "inter/kit/BarDisplay.h"
+#include "creatureinfo/sideview/BattleHealthBar.h"
 #include "creatureinfo/CreatureData.h"
 #include "creatureinfo/CreatureServices.h"
 #include "engine/app/Engine.h"
@@ -18,11 +18,11 @@
 #include "engine/scene/Camera.h"
 #include "game/ScreenLayout.h"
 #include "events/CreatureEvent.h"
-#include "inter/PlainButton.h"
-#include "inventory/BagScreenServices.h"
-#include "inventory/CreatureIconDisplay.h"
-#include "inventory/DisplayableInventory.h"
-#include "inventory/DisplayableInventoryItem.h"
+#include "inter/kit/PlainButton.h"
+#include "inventory/bag/BagScreenServices.h"
+#include "inventory/bag/CreatureIconDisplay.h"
+#include "inventory/bag/DisplayableInventory.h"
+#include "inventory/bag/DisplayableInventoryItem.h"
 #include "inventory/Item.h"
 #include "inventory/ItemsManager.h"
 #include "inventory/PlayerInventory.h"
@@ -31,11 +31,12 @@
 #include "library/MovesLibrary.h"
 #include "maps/MapBase.h"
 #include "maps/MapWithUnits.h"
-#include "utils/Assets.h"
-#include "utils/Compressor.h"
-#include "utils/InitGame.h"
-#include "utils/TickTimer.h"
-#include "utils/ZipArchiveReader.h"
+#include "utils/media/Assets.h"
+#include "utils/base/Compressor.h"
+#include "utils/base/InitGame.h"
+#include "utils/base/TickTimer.h"
+#include "utils/base/ZipArchiveReader.h"
+#include "support/ShotDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -51,18 +52,7 @@ std::shared_ptr<ZipArchiveReader> archive(const char* aRel) {
 }
 
 // Where the screenshots go: $ZV_SHOT_DIR when set, else a fresh directory of its own.
-fs::path bagShotDir() {
-    static const fs::path dir = [] {
-        if (const char* env = std::getenv("ZV_SHOT_DIR"); env && *env) {
-            fs::create_directories(env);
-            return fs::path(env);
-        }
-        fs::path d = fs::temp_directory_path() / ("zv-bag-shots-" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
-    return dir;
-}
+fs::path bagShotDir() { return support::shotDir("bag"); }
 
 // The player record as the bag screen sees it: a bag read from a slot's bag string, a team of
 // three slots, and the calls it records.

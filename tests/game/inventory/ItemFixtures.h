@@ -6,7 +6,7 @@
 
 #include "inventory/Item.h"
 #include "inventory/ItemsManager.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 namespace itemtest {
 

@@ -7,8 +7,8 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Sprite.h"
-#include "utils/AssetClass.h"
-#include "utils/Assets.h"
+#include "utils/media/AssetClass.h"
+#include "utils/media/Assets.h"
 
 using itemtest::makeItem;
 

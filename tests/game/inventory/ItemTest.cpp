@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ItemFixtures.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 using itemtest::makeItem;
 using IM = ItemsManager;

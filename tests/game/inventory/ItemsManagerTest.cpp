@@ -4,7 +4,7 @@
 
 #include "ItemFixtures.h"
 #include "engine/core/Log.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 using itemtest::makeItem;
 using itemtest::ScopedCatalogue;

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "events/InventoryEvent.h"
 #include "inventory/PlayerInventory.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 using itemtest::ScopedCatalogue;
 
@@ -228,10 +228,16 @@ protected:
         items.push_back(itemtest::makeItem(401, {{ItemsManager::USAGE_MONSTER, 3, 0}}, 500));
         catalogue = std::make_unique<ScopedCatalogue>(items);
         PlayerInventory::addCreatureToRoster = [this](std::shared_ptr<CreatureData> c) { roster.push_back(c); };
+        PlayerInventory::makeCreature = [](std::int32_t aSpecies, std::int32_t aLevel) {
+            auto creature = std::make_shared<CreatureData>();
+            creature->setCreatureDebugData(1, aSpecies, aLevel);
+            return creature;
+        };
         bag.addEventListener(InventoryEvent::INVENTORY_CHANGED, this, "count", [this](const eng::Event&) { ++events; });
     }
     void TearDown() override {
         PlayerInventory::addCreatureToRoster = nullptr;
+        PlayerInventory::makeCreature = nullptr;
         catalogue.reset();
         creaturetest::CreatureTest::TearDown();
     }

@@ -21,8 +21,8 @@
 #include "quests/Quest.h"
 #include "quests/QuestDB.h"
 #include "quests/QuestDBRecord.h"
-#include "utils/AssetCreator.h"
-#include "utils/Assets.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/media/Assets.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "library/CreatureLibraryData.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 namespace {
 

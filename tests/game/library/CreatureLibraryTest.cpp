@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/library/LibraryTestSupport.h"
 #include "library/CreatureLibrary.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "library/CreatureLibrary.h"
 #include "library/MovesAnimLibrary.h"
 #include "library/MovesLibrary.h"
-#include "utils/Assets.h"
-#include "utils/ZipArchiveReader.h"
+#include "utils/media/Assets.h"
+#include "utils/base/ZipArchiveReader.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lib/ZipWriter.h"
-#include "utils/ZipArchiveReader.h"
+#include "utils/base/ZipArchiveReader.h"
 
 inline std::shared_ptr<ZipArchiveReader> makeArchive(const std::vector<std::pair<std::string, std::string>>& entries) {
     zvtools::ZipWriter zip;

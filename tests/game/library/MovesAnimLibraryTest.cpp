@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/library/LibraryTestSupport.h"
 #include "library/MovesAnimLibrary.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 namespace {
 

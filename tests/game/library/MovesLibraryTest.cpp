@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/library/LibraryTestSupport.h"
 #include "library/MovesLibrary.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 namespace {
 

@@ -9,8 +9,9 @@
 #include "maps/units/MapUnit.h"
 #include "player/PlayerDataWithQuests.h"
 #include "support/TempDataDir.h"
-#include "utils/Assets.h"
-#include "utils/MapManager.h"
+#include "utils/media/Assets.h"
+#include "maps/MapManager.h"
+#include "support/ShotDir.h"
 
 namespace {
 
@@ -172,10 +173,7 @@ TEST_F(MapContentTest, AWildCreatureAppearsOnlyAfterTheGraceOfTenTileChanges) {
 }
 
 TEST_F(MapContentTest, ATownARouteACaveAndABuildingAreDrawn) {
-    support::TempDataDir temp;
-    const char* env = std::getenv("ZV_MAP_SHOTS");
-    const std::filesystem::path dir = env ? std::filesystem::path(env) : std::filesystem::path(temp.file("shots"));
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = support::shotDir("maps");
     struct Shot {
         const char* map;
         TilePoint centre;

@@ -10,6 +10,7 @@
 #include "game/maps/WorldTestWorld.h"
 #include "maps/assets/Doorway.h"
 #include "maps/assets/SpawnAreaCreature.h"
+#include "utils/base/MapGate.h"
 
 namespace worldtest {
 namespace {
@@ -174,6 +175,25 @@ TEST_F(MapLoopTest, AFingerDraggedOverAnNPCsTileKeepsTheRouteItHad) {
     ASSERT_TRUE(avatar->route());
     EXPECT_EQ(avatar->route()->back(), (TilePoint{22, 17}));
     map->onStageTouch(touch(eng::TouchPhase::Ended, 640, 500));
+}
+
+TEST_F(MapLoopTest, TwoWindowsOverTheMapKeepItsTapsUntilBothHaveClosed) {
+    map = buildMap(mapText(openBase(40, 30, 20, 15)));
+    auto avatar = map->playerUnit();
+    pass(0);
+    auto tapAt = [&](double aX, double aY) {
+        map->onStageTouch(touch(eng::TouchPhase::Began, aX, aY));
+        map->onStageTouch(touch(eng::TouchPhase::Ended, aX, aY));
+    };
+    int bag = 0, dialog = 0;  // two windows, told apart by their addresses
+    MapGate::cover(&bag);
+    MapGate::cover(&dialog);
+    MapGate::uncover(&dialog);
+    tapAt(800, 600);
+    EXPECT_FALSE(avatar->hasRoute());
+    MapGate::uncover(&bag);
+    tapAt(800, 600);
+    EXPECT_TRUE(avatar->hasRoute());
 }
 
 TEST_F(MapLoopTest, ADoorwayThatTearsTheMapDownInsideTheTileChangeEndsQuietly) {

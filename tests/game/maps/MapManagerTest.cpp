@@ -9,9 +9,9 @@
 #include "game/maps/MapTestWorld.h"
 #include "support/LoopbackGateway.h"
 #include "support/TempDataDir.h"
-#include "utils/Assets.h"
-#include "utils/Compressor.h"
-#include "utils/MapManager.h"
+#include "utils/media/Assets.h"
+#include "utils/base/Compressor.h"
+#include "maps/MapManager.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "maps/MapBase.h"
 #include "maps/MapWithDoorways.h"
 #include "maps/units/AStarUnit.h"
-#include "utils/AssetClass.h"
-#include "utils/Compressor.h"
-#include "utils/InitGame.h"
+#include "utils/media/AssetClass.h"
+#include "utils/base/Compressor.h"
+#include "utils/base/InitGame.h"
 
 namespace maptest {
 

@@ -10,7 +10,7 @@
 #include "game/player/PlayerTestWorld.h"
 #include "maps/MapWithDoorways.h"
 #include "maps/assets/BattleCreationData.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 namespace {
 
@@ -176,10 +176,10 @@ TEST_F(SpawnAreasPlayerTest, ARepellentSilencesEntriesUpToItsLevel) {
 TEST_F(SpawnAreasPlayerTest, AfterQuest75AboutHalfOfTheAreasOfATownCarryItsLegendary) {
     const std::string field = Compressor::Compress(area("0,0,2,2", "39,0.2,12,3|") + area("4,0,2,2", "42,0.2,12,3|") +
                                                    area("8,0,2,2", "") + area("12,0,2,2", ""));
-    WorldExplorer::MAP_NAME = "Bowden";
     script({0.6, 0.4, 0.7, 0.1});
     {
         MapWithSpawnAreas before;
+        before.mapName = "Bowden";
         before.spawnAreas(field);
         EXPECT_EQ(before.spawnAreaList().size(), 2u);  // quest 75 not yet handed in: no draws, empty areas dropped
         before.cleanUp();
@@ -188,6 +188,7 @@ TEST_F(SpawnAreasPlayerTest, AfterQuest75AboutHalfOfTheAreasOfATownCarryItsLegen
     rec->setQuestComplete(quests->getQuestByID(75), now(), true);
     ASSERT_TRUE(rec->hasCompletedQuest(75));
     MapWithSpawnAreas map;
+    map.mapName = "Bowden";
     map.spawnAreas(field);
     const auto& areas = map.spawnAreaList();
     ASSERT_EQ(areas.size(), 3u);  // the empty area that drew the legendary is kept
@@ -200,9 +201,9 @@ TEST_F(SpawnAreasPlayerTest, AfterQuest75AboutHalfOfTheAreasOfATownCarryItsLegen
     EXPECT_EQ(areas[2]->x, 8);
     map.cleanUp();
     // Other maps get none.
-    WorldExplorer::MAP_NAME = "Dittisham";
     script({0.9});
     MapWithSpawnAreas other;
+    other.mapName = "Dittisham";
     other.spawnAreas(field);
     EXPECT_EQ(other.spawnAreaList()[0]->creatures.size(), 1u);
     other.cleanUp();

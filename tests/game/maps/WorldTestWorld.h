@@ -19,15 +19,15 @@
 #include "game/battles/BattleTestWorld.h"
 #include "game/maps/MapTestWorld.h"
 #include "inter/GeneralInterface.h"
-#include "inter/KitServices.h"
+#include "inter/kit/KitServices.h"
 #include "inter/MainMenu.h"
-#include "inter/dialogs/DialogBase.h"
+#include "inter/kit/DialogBase.h"
 #include "inter/dialogs/NPCDialog.h"
 #include "maps/MapWithUnits.h"
 #include "maps/npcs/NPC.h"
 #include "maps/units/Player.h"
-#include "utils/InitGame.h"
-#include "utils/MusicManager.h"
+#include "utils/base/InitGame.h"
+#include "utils/media/MusicManager.h"
 
 namespace worldtest {
 

@@ -1,8 +1,8 @@
 // The decoration layer: the table, reading the field, layers and pivots, and streaming at the
 // distances that move a decoration between its lists.
 #include "game/people/PeopleTestWorld.h"
-#include "inter/KitNodes.h"
-#include "utils/DecorationDefinitionRecord.h"
+#include "inter/kit/KitNodes.h"
+#include "utils/records/DecorationDefinitionRecord.h"
 
 using namespace peopletest;
 

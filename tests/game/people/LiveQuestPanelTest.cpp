@@ -5,8 +5,8 @@
 #include "game/people/PeopleTestWorld.h"
 #include "maps/assets/QuestArrow.h"
 #include "quests/Quest.h"
-#include "utils/Assets.h"
-#include "utils/GameStateUtility.h"
+#include "utils/media/Assets.h"
+#include "utils/save/GameStateUtility.h"
 
 using namespace peopletest;
 

@@ -2,7 +2,7 @@
 // hand-ins, the story cases and the result codes it passes.
 #include "game/people/PeopleTestWorld.h"
 #include "game/ScreenLayout.h"
-#include "inter/PlainButton.h"
+#include "inter/kit/PlainButton.h"
 #include "maps/assets/BattleEntityCreation.h"
 #include "quests/Quest.h"
 #include "utils/TextureManager.h"

@@ -1,10 +1,10 @@
 // The NPCs of a map: reading their records in every shape, ids, sight, the current text, hiding,
 // quest filing, markers and taps.
 #include "game/people/PeopleTestWorld.h"
-#include "inter/KitNodes.h"
+#include "inter/kit/KitNodes.h"
 #include "maps/npcs/NPC.h"
 #include "quests/Quest.h"
-#include "utils/NPCLibraryRecord.h"
+#include "utils/records/NPCLibraryRecord.h"
 
 using namespace peopletest;
 

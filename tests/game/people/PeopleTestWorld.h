@@ -15,15 +15,15 @@
 #include "engine/text/Fonts.h"
 #include "game/maps/MapTestWorld.h"
 #include "game/player/PlayerTestWorld.h"
-#include "inter/dialogs/DialogBase.h"
+#include "inter/kit/DialogBase.h"
 #include "inter/dialogs/NPCDialog.h"
 #include "maps/MapWithDecorations.h"
 #include "maps/MapWithUnits.h"
 #include "maps/assets/BattleCreationData.h"
 #include "maps/units/MapUnit.h"
-#include "utils/Assets.h"
-#include "utils/Compressor.h"
-#include "utils/InitGame.h"
+#include "utils/media/Assets.h"
+#include "utils/base/Compressor.h"
+#include "utils/base/InitGame.h"
 
 namespace peopletest {
 

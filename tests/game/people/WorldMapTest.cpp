@@ -2,7 +2,7 @@
 // marker moved at once and the HUD bar's close mark.
 #include "game/people/PeopleTestWorld.h"
 #include "game/ScreenLayout.h"
-#include "inter/PlainButton.h"
+#include "inter/kit/PlainButton.h"
 #include "inter/worldmap/WorldMap.h"
 
 using namespace peopletest;

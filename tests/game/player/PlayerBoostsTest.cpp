@@ -4,7 +4,7 @@
 #include "support/HeadlessOptions.h"
 #include "utils/Assets.h"
 #include "game/player/PlayerTestWorld.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 using namespace playertest;
 

@@ -4,7 +4,7 @@
 #include "events/PlayerEvent.h"
 #include "game/player/PlayerTestWorld.h"
 #include "quests/Quest.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 using namespace playertest;
 

@@ -3,7 +3,7 @@
 #include "events/CreatureEvent.h"
 #include "events/PlayerEvent.h"
 #include "game/player/PlayerTestWorld.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 using namespace playertest;
 

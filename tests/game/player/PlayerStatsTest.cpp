@@ -2,9 +2,9 @@
 #include "achievements/AchievementItem.h"
 #include "events/PlayerEvent.h"
 #include "game/player/PlayerTestWorld.h"
-#include "utils/GameCenterHandler.h"
-#include "utils/GoogleGamesHandler.h"
-#include "utils/LocalGameServices.h"
+#include "utils/services/GameCenterHandler.h"
+#include "utils/services/GoogleGamesHandler.h"
+#include "utils/services/LocalGameServices.h"
 
 using namespace playertest;
 

@@ -25,9 +25,9 @@
 #include "player/PlayerData.h"
 #include "quests/QuestDB.h"
 #include "support/TempDataDir.h"
-#include "utils/GameStateHooks.h"
-#include "utils/GameStateUtility.h"
-#include "utils/TickTimer.h"
+#include "utils/save/GameStateHooks.h"
+#include "utils/save/GameStateUtility.h"
+#include "utils/base/TickTimer.h"
 
 namespace playertest {
 

@@ -13,7 +13,7 @@
 #include "quests/IQuestPlayer.h"
 #include "quests/Quest.h"
 #include "quests/QuestServices.h"
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 namespace questtest {
 

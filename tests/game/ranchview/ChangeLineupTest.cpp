@@ -3,7 +3,7 @@
 #include "game/ranchview/RanchViewFixture.h"
 #include "game/ScreenLayout.h"
 
-#include "inter/KitNodes.h"
+#include "inter/kit/KitNodes.h"
 #include "library/CreatureLibraryData.h"
 #include "ranchview/ChangeLineup.h"
 #include "ranchview/InTeamClip.h"

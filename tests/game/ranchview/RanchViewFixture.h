@@ -9,12 +9,13 @@
 #include "engine/scene/Camera.h"
 #include "engine/text/Fonts.h"
 #include "game/player/PlayerTestWorld.h"
-#include "inter/KitServices.h"
+#include "inter/kit/KitServices.h"
 #include "inter/MainMenu.h"
-#include "inter/dialogs/DialogBase.h"
+#include "inter/kit/DialogBase.h"
 #include "maps/MapBase.h"
-#include "utils/InitGame.h"
-#include "utils/MusicManager.h"
+#include "utils/base/InitGame.h"
+#include "utils/media/MusicManager.h"
+#include "support/ShotDir.h"
 
 class RanchViewTest : public playertest::PlayerTest {
 protected:
@@ -79,12 +80,9 @@ protected:
         engine->injectTouch(eng::TouchPhase::Ended, b.x, b.y);
     }
     void step(double seconds) { engine->tweens().step(seconds); }
-    // Writes a picture of the screen for a look by eye: into $ZV_SHOT_DIR when set, else the
-    // temporary directory.
+    // Writes a picture of the screen for a look by eye, under the test shots.
     void shoot(const std::string& aName) {
-        const char* env = std::getenv("ZV_SHOT_DIR");
-        std::filesystem::path d = env && *env ? std::filesystem::path(env) : std::filesystem::temp_directory_path();
-        std::filesystem::create_directories(d);
+        const std::filesystem::path d = support::shotDir("ranch");
         ASSERT_TRUE(engine->screenshot((d / ("ranch-" + aName + ".png")).string()));
     }
 

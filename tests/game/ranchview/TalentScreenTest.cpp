@@ -3,8 +3,8 @@
 #include "game/ranchview/RanchViewFixture.h"
 
 #include "creatureinfo/talents/CreatureTalent.h"
-#include "inter/PlainButton.h"
-#include "inter/dialogs/ForcedDialog.h"
+#include "inter/kit/PlainButton.h"
+#include "inter/kit/ForcedDialog.h"
 #include "ranchview/TalentIcon.h"
 #include "ranchview/TalentScreen.h"
 #include "ranchview/TalentWindow.h"

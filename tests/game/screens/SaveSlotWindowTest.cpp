@@ -6,11 +6,11 @@
 #include "inter/EnterName.h"
 #include "inter/GameSaveButton.h"
 #include "inter/GenderSelectScreen.h"
-#include "inter/KitNodes.h"
-#include "inter/LongButton.h"
+#include "inter/kit/KitNodes.h"
+#include "inter/kit/LongButton.h"
 #include "inter/LoadGameWindow.h"
-#include "inter/PlainButton.h"
-#include "utils/NativeText.h"
+#include "inter/kit/PlainButton.h"
+#include "utils/media/NativeText.h"
 
 using namespace screenstest;
 using playertest::settle;

@@ -11,13 +11,13 @@
 #include "engine/scene/Camera.h"
 #include "engine/text/Fonts.h"
 #include "game/player/PlayerTestWorld.h"
-#include "inter/KitServices.h"
+#include "inter/kit/KitServices.h"
 #include "inter/MainMenu.h"
 #include "inter/SettingsScreen.h"
 #include "inter/CreditsPage.h"
 #include "inter/questlog/QuestLog.h"
-#include "utils/InitGame.h"
-#include "utils/MusicManager.h"
+#include "utils/base/InitGame.h"
+#include "utils/media/MusicManager.h"
 
 namespace screenstest {
 

@@ -2,12 +2,12 @@
 // loopback server, the "Main Menu" way back, and the map gates while a window is open.
 #include "game/screens/ScreensFixture.h"
 #include "inter/CreditsPage.h"
-#include "inter/LongButton.h"
-#include "inter/PlainButton.h"
+#include "inter/kit/LongButton.h"
+#include "inter/kit/PlainButton.h"
 #include "inter/SettingsScreen.h"
 #include "support/LoopbackGateway.h"
-#include "utils/Remoting.h"
-#include "utils/TextureManager.h"
+#include "utils/services/Remoting.h"
+#include "utils/media/TextureManager.h"
 
 using namespace screenstest;
 using playertest::settle;

@@ -9,7 +9,7 @@
 
 #include "creatureinfo/CreatureServices.h"
 #include "battles/inter/BattleScreenServices.h"
-#include "creatureinfo/SideviewCreatureBattle.h"
+#include "creatureinfo/sideview/SideviewCreatureBattle.h"
 #include "inter/GeneralInterface.h"
 #include "inter/dialogs/NPCDialog.h"
 #include "inter/worldmap/WorldMap.h"
@@ -17,16 +17,17 @@
 #include "library/CreatureLibraryData.h"
 #include "player/PlayerDataWithCreatures.h"
 #include "player/PlayerDataWithQuests.h"
-#include "utils/CleaningUtils.h"
-#include "utils/MusicManager.h"
-#include "utils/SoundManager.h"
-#include "inter/KitServices.h"
-#include "inventory/BagScreenServices.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/media/MusicManager.h"
+#include "utils/media/SoundManager.h"
+#include "utils/base/TickTimer.h"
+#include "inter/kit/KitServices.h"
+#include "inventory/bag/BagScreenServices.h"
 #include "quests/QuestServices.h"
 #include "tests/game/shell/ShellFixture.h"
-#include "utils/GameStateHooks.h"
-#include "utils/InitGame.h"
-#include "utils/LocalGameServices.h"
+#include "utils/save/GameStateHooks.h"
+#include "utils/base/InitGame.h"
+#include "utils/services/LocalGameServices.h"
 
 using namespace shelltest;
 
@@ -139,6 +140,9 @@ std::vector<Seam> allSeams() {
         {"GeneralInterface.openLineup", set(GeneralInterface::hooks().openLineup)},
         {"GeneralInterface.ranchOpen", set(GeneralInterface::hooks().ranchOpen)},
         {"NPCDialog.openStarterChoice", set(NPCDialog::hooks().openStarterChoice)},
+        {"NPCDialog.clearWorld", set(NPCDialog::hooks().clearWorld)},
+        {"NPCDialog.restartWorld", set(NPCDialog::hooks().restartWorld)},
+        {"TickTimer.ticksHeld", set(TickTimer::ticksHeld)},
         {"WorldMap.showCloseBtn", set(WorldMap::hooks().showCloseBtn)},
         {"WorldMap.hideCloseFrom", set(WorldMap::hooks().hideCloseFrom)},
         {"WorldMap.hideCloseBtn", set(WorldMap::hooks().hideCloseBtn)},

@@ -13,9 +13,9 @@
 #include "engine/storage/Storage.h"
 #include "maps/MapBase.h"
 #include "tests/support/TempDataDir.h"
-#include "utils/StartupWiring.h"
-#include "utils/TickTimer.h"
-#include "utils/ZorodevezuvedeMobile.h"
+#include "utils/startup/StartupWiring.h"
+#include "utils/base/TickTimer.h"
+#include "utils/startup/ZorodevezuvedeMobile.h"
 
 namespace shelltest {
 

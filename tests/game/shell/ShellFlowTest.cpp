@@ -14,16 +14,16 @@
 #include "inter/MainMenu.h"
 #include "inter/SettingsScreen.h"
 #include "inter/CreditsPage.h"
-#include "inter/dialogs/ForcedDialog.h"
+#include "inter/kit/ForcedDialog.h"
 #include "player/PlayerData.h"
 #include "quests/QuestDB.h"
 #include "tests/game/shell/ShellFixture.h"
-#include "utils/AppActivation.h"
-#include "utils/Assets.h"
-#include "utils/InitGame.h"
-#include "utils/NativeText.h"
-#include "utils/RatingPrompt.h"
-#include "utils/SavingWarning.h"
+#include "utils/base/AppActivation.h"
+#include "utils/media/Assets.h"
+#include "utils/base/InitGame.h"
+#include "utils/media/NativeText.h"
+#include "utils/services/RatingPrompt.h"
+#include "inter/kit/SavingWarning.h"
 
 using namespace shelltest;
 namespace fs = std::filesystem;

@@ -1,9 +1,9 @@
-#include "utils/AppTrace.h"
+#include "utils/base/AppTrace.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "utils/LastMouseAction.h"
+#include "utils/base/LastMouseAction.h"
 
 namespace {
 

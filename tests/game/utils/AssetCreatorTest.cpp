@@ -13,11 +13,11 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Sprite.h"
 #include "lib/Picture.h"
-#include "utils/AssetCreator.h"
-#include "utils/Assets.h"
-#include "utils/CleaningUtils.h"
-#include "utils/InitGame.h"
-#include "utils/NativeText.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/media/Assets.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/InitGame.h"
+#include "utils/media/NativeText.h"
 
 namespace {
 

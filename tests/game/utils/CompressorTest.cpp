@@ -1,4 +1,4 @@
-#include "utils/Compressor.h"
+#include "utils/base/Compressor.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

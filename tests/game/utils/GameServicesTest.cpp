@@ -4,13 +4,13 @@
 #include "engine/core/MainQueue.h"
 #include "support/FakeGameStatePlayer.h"
 #include "support/TempDataDir.h"
-#include "utils/GameCenterHandler.h"
-#include "utils/GameStateHooks.h"
-#include "utils/GoogleAnalytics.h"
-#include "utils/GoogleGamesHandler.h"
-#include "utils/HostCall.h"
-#include "utils/LocalGameServices.h"
-#include "utils/RatingPrompt.h"
+#include "utils/services/GameCenterHandler.h"
+#include "utils/save/GameStateHooks.h"
+#include "utils/services/GoogleAnalytics.h"
+#include "utils/services/GoogleGamesHandler.h"
+#include "utils/base/HostCall.h"
+#include "utils/services/LocalGameServices.h"
+#include "utils/services/RatingPrompt.h"
 
 using support::FakeGameStatePlayer;
 

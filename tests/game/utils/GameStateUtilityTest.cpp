@@ -1,4 +1,4 @@
-#include "utils/GameStateUtility.h"
+#include "utils/save/GameStateUtility.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include "engine/storage/Storage.h"
 #include "support/FakeGameStatePlayer.h"
 #include "support/TempDataDir.h"
-#include "utils/Compressor.h"
-#include "utils/GameStateHooks.h"
+#include "utils/base/Compressor.h"
+#include "utils/save/GameStateHooks.h"
 
 using support::FakeGameStatePlayer;
 using Row = std::map<std::string, std::string>;  // column -> text, "NULL" for null

@@ -1,4 +1,4 @@
-#include "utils/InitGame.h"
+#include "utils/base/InitGame.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "maps/MapBase.h"
-#include "utils/TickTimer.h"
+#include "utils/base/TickTimer.h"
 
 namespace {
 

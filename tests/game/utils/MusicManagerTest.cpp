@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainQueue.h"
 #include "engine/core/Random.h"
-#include "utils/MusicManager.h"
-#include "utils/SoundManager.h"
+#include "utils/media/MusicManager.h"
+#include "utils/media/SoundManager.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/net/HttpClient.h"
 #include "support/LoopbackGateway.h"
 #include "support/TempDataDir.h"
-#include "utils/Remoting.h"
+#include "utils/services/Remoting.h"
 
 using support::LoopbackGateway;
 using support::pumpUntil;

@@ -20,7 +20,7 @@
 #include "engine/storage/SqlDatabase.h"
 #include "engine/storage/Storage.h"
 #include "support/TempDataDir.h"
-#include "utils/GameStateUtility.h"
+#include "utils/save/GameStateUtility.h"
 
 namespace {
 constexpr const char* kChildEnv = "ZV_SAVE_CRASH_CHILD_DIR";

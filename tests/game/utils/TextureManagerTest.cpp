@@ -9,11 +9,11 @@
 #include "engine/scene/FrameClip.h"
 #include "engine/scene/Sprite.h"
 #include "lib/Picture.h"
-#include "utils/AssetCreator.h"
-#include "utils/Assets.h"
-#include "utils/CleaningUtils.h"
-#include "utils/InitGame.h"
-#include "utils/TextureManager.h"
+#include "utils/media/AssetCreator.h"
+#include "utils/media/Assets.h"
+#include "utils/media/CleaningUtils.h"
+#include "utils/base/InitGame.h"
+#include "utils/media/TextureManager.h"
 
 namespace {
 

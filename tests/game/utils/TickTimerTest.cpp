@@ -1,4 +1,4 @@
-#include "utils/TickTimer.h"
+#include "utils/base/TickTimer.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,11 @@ protected:
         TickTimer::resetForTests();
         PowerWheel::OPEN = false;
         CrystalWheel::OPEN = false;
+        // The open wheels hold the tickers, as the battle wiring has it.
+        TickTimer::ticksHeld = [] { return PowerWheel::OPEN || CrystalWheel::OPEN; };
     }
     void TearDown() override {
+        TickTimer::ticksHeld = nullptr;
         TickTimer::resetForTests();
         PowerWheel::OPEN = false;
         CrystalWheel::OPEN = false;

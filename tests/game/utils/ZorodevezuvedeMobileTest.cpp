@@ -1,4 +1,4 @@
-#include "utils/ZorodevezuvedeMobile.h"
+#include "utils/startup/ZorodevezuvedeMobile.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "maps/MapBase.h"
-#include "utils/Compressor.h"
-#include "utils/TickTimer.h"
+#include "utils/base/Compressor.h"
+#include "utils/base/TickTimer.h"
 
 namespace {
 

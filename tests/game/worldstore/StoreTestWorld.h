@@ -14,11 +14,12 @@
 #include "events/PlayerEvent.h"
 #include "game/inventory/ItemFixtures.h"
 #include "game/player/PlayerTestWorld.h"
-#include "inter/KitServices.h"
+#include "inter/kit/KitServices.h"
 #include "maps/MapBase.h"
-#include "utils/Assets.h"
-#include "utils/InitGame.h"
-#include "worldstore/StoreScreenServices.h"
+#include "utils/media/Assets.h"
+#include "utils/base/InitGame.h"
+#include "inter/kit/StoreScreenServices.h"
+#include "support/ShotDir.h"
 
 namespace storetest {
 
@@ -105,8 +106,7 @@ protected:
     std::string shot(const std::string& aName) {
         step(1);
         engine->render();
-        std::filesystem::path dir = std::filesystem::path(ZV_BIN_DIR) / "screens";
-        std::filesystem::create_directories(dir);
+        const std::filesystem::path dir = support::shotDir("store");
         std::string path = (dir / (aName + ".png")).string();
         EXPECT_TRUE(engine->screenshot(path));
         return path;

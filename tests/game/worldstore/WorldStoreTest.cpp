@@ -2,10 +2,10 @@
 
 #include "battles/BattleEngineBase.h"
 #include "game/worldstore/StoreTestWorld.h"
-#include "inter/CurrencyHolder.h"
+#include "inter/kit/CurrencyHolder.h"
 #include "inter/GeneralInterface.h"
 #include "worldstore/WorldStore.h"
-#include "worldstore/WorldStoreBagWindow.h"
+#include "utils/startup/WorldStoreBagWindow.h"
 
 using namespace storetest;
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "WheelFixture.h"
-#include "inter/PlainButton.h"
+#include "inter/kit/PlainButton.h"
 #include "maps/MapBase.h"
 #include "maps/assets/QuestArrow.h"
-#include "utils/TutorialManager.h"
+#include "utils/base/TutorialManager.h"
 
 namespace {
 

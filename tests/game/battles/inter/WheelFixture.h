@@ -6,9 +6,9 @@
 
 #include "../../inter/KitFixture.h"
 #include "engine/core/Log.h"
-#include "utils/LastMouseAction.h"
-#include "utils/SoundManager.h"
-#include "utils/TutorialManager.h"
+#include "utils/base/LastMouseAction.h"
+#include "utils/media/SoundManager.h"
+#include "utils/base/TutorialManager.h"
 
 class WheelFixture : public KitFixture {
 protected:

@@ -1,6 +1,6 @@
 // Draws each wheel headless mid-sweep and checks the picture shows it: the face's gauge arc and
-// the needles leave coloured pixels at the centre of the screen. Set ZV_WHEEL_SHOTS to a folder
-// to keep the pictures for a look.
+// the needles leave coloured pixels at the centre of the screen. The pictures stay under the test
+// shots for a look.
 #include <SDL.h>
 
 #include <cstdlib>
@@ -15,6 +15,7 @@
 #include "creatureinfo/CreatureData.h"
 #include "inventory/Item.h"
 #include "moves/MoveData.h"
+#include "support/ShotDir.h"
 
 namespace {
 
@@ -22,9 +23,7 @@ class WheelScreenshotTest : public WheelFixture {
 protected:
     // Saves a shot and counts the opaque, non-black pixels in a box round the screen centre.
     int shoot(const std::string& aName) {
-        std::string dir = dataDir.path();
-        if (const char* keep = std::getenv("ZV_WHEEL_SHOTS")) dir = keep;
-        std::string path = dir + "/" + aName + ".png";
+        std::string path = (support::shotDir("wheels") / (aName + ".png")).string();
         EXPECT_TRUE(engine->screenshot(path));
         EXPECT_TRUE(std::filesystem::exists(path));
         SDL_Surface* s = engine->capture();

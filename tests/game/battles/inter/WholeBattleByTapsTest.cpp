@@ -5,17 +5,18 @@
 #include <filesystem>
 
 #include "../BattleTestWorld.h"
-#include "battles/BattleWiring.h"
+#include "utils/startup/BattleWiring.h"
 #include "battles/inter/BattleMovesBar.h"
 #include "battles/inter/CreatureCaughtScreen.h"
 #include "battles/inter/CrystalWheel.h"
 #include "battles/inter/PowerWheel.h"
-#include "inter/PlainButton.h"
-#include "inter/dialogs/ForcedDialog.h"
-#include "inventory/DisplayableInventory.h"
-#include "inventory/DisplayableInventoryItem.h"
+#include "inter/kit/PlainButton.h"
+#include "inter/kit/ForcedDialog.h"
+#include "inventory/bag/DisplayableInventory.h"
+#include "inventory/bag/DisplayableInventoryItem.h"
 #include "library/MoveLibraryData.h"
-#include "utils/GameStateUtility.h"
+#include "utils/save/GameStateUtility.h"
+#include "support/ShotDir.h"
 
 namespace battletest {
 namespace {
@@ -26,9 +27,7 @@ protected:
         BattleTest::SetUp();
         BattleWiring::install();
         GameStateUtility::powerwheel(true);
-        const char* dir = std::getenv("ZV_SHOT_DIR");
-        shots = dir ? dir : std::string(ZV_BIN_DIR) + "/../shots/battle";
-        std::filesystem::create_directories(shots);
+        shots = support::shotDir("battle").string();
     }
     void TearDown() override {
         BattleWiring::reset();

@@ -1,0 +1,1 @@
+#include "maps/units/AStarNode.h"

@@ -1,0 +1,1 @@
+#include "utils/base/Constants.h"

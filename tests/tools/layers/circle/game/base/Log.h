@@ -1,0 +1,2 @@
+#pragma once
+// The floor everything stands on.

@@ -1,0 +1,4 @@
+#pragma once
+#include "base/Log.h"
+#include "battles/Battle.h"
+#include "maps/npcs/Npc.h"
