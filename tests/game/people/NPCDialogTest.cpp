@@ -5,7 +5,7 @@
 #include "inter/kit/PlainButton.h"
 #include "maps/assets/BattleEntityCreation.h"
 #include "quests/Quest.h"
-#include "utils/TextureManager.h"
+#include "utils/media/TextureManager.h"
 
 #include <SDL.h>
 #include <cstdlib>

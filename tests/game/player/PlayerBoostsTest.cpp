@@ -2,7 +2,7 @@
 #include "engine/app/Engine.h"
 #include "game/ScreenLayout.h"
 #include "support/HeadlessOptions.h"
-#include "utils/Assets.h"
+#include "utils/media/Assets.h"
 #include "game/player/PlayerTestWorld.h"
 #include "utils/base/Compressor.h"
 

@@ -8,12 +8,12 @@
 #include "ranchview/ChangeLineup.h"
 #include "ranchview/InTeamClip.h"
 #include "ranchview/RanchPictures.h"
-#include "battles/inter/BarDisplay.h"
-#include "battles/inter/BattleHealthBar.h"
+#include "inter/kit/BarDisplay.h"
+#include "creatureinfo/sideview/BattleHealthBar.h"
 #include "library/CreatureLibrary.h"
 #include "library/MovesLibrary.h"
-#include "utils/Assets.h"
-#include "utils/ZipArchiveReader.h"
+#include "utils/media/Assets.h"
+#include "utils/base/ZipArchiveReader.h"
 
 #include <fstream>
 

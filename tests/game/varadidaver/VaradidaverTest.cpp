@@ -4,8 +4,8 @@
 #include "game/worldstore/StoreTestWorld.h"
 #include "inter/varadidaver/VaradidaverBox.h"
 #include "library/CreatureLibraryData.h"
-#include "utils/Assets.h"
-#include "utils/ZipArchiveReader.h"
+#include "utils/media/Assets.h"
+#include "utils/base/ZipArchiveReader.h"
 
 #include <fstream>
 #include "inter/GeneralInterface.h"
