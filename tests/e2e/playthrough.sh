@@ -22,13 +22,15 @@
 # FIRE stops the avatar at the harbour gate, the story battle against the Elder's level-100 Ruvurori is
 # lost, The Blame is shown, the Elder takes Before the Elder back and banishes the avatar to Bowden,
 # where the sailor Antonio gives Washed Ashore; it goes to Ben, his Colosseum Ready is taken, and the
-# world map's first paid flight leads from the Bowden Colosseum back to Bowden. In the last, a wild
+# world map's first paid flight leads from the Bowden Colosseum back to Bowden. In the next, a wild
 # Dragonfry is caught on the sea wall and Colosseum Ready goes to Gaius, whose Five in the Ring is
-# taken. Each of these legs ends with a quit and CONTINUE that leaves the slot as it was. Each run exits
-# with 0; the final save holds the map, the quests, the defeats, the five creatures, the bag, the
-# balances and the story flag. Shots are compared with tests/e2e/ref/<size>/ (ZV_UPDATE_REFS=1 writes
-# them instead). The taps are in tests/e2e/playthrough/*.txt; the later legs' are written by
-# playthrough/author.py from the *.plan beside them.
+# taken. In the last, the Dragonfry goes from the ranch to the front of the lineup, the five rest
+# whole, and a wild Dragonfry on the sea wall is beaten. Each of these legs ends with a quit and
+# CONTINUE that leaves the slot as it was. Each run exits with 0; the final save holds the map, the
+# quests, the defeats, the five creatures, the bag, the balances and the story flag. Shots are
+# compared with tests/e2e/ref/<size>/ (ZV_UPDATE_REFS=1 writes them instead). The taps are in
+# tests/e2e/playthrough/*.txt; the later legs' are written by playthrough/author.py from the *.plan
+# beside them.
 #
 # Each run is a leg. Given a size and a leg (the third and fourth argument), one leg plays on the
 # slot and shots the leg before left in the build's e2e-playthrough/<size>/ folder; ctest runs each
@@ -38,7 +40,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, and the story flag (1 once the Elder's battle is over).
@@ -228,6 +230,19 @@ leg() {  # size leg
         expect "the bag after the Dragonfry" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|"
         expect_shots play_dragonfry play_dragonfry_caught play_colosseum play_gaius_done play_five_taken
         expect_reload dragonfry
+        ;;
+    training)
+        # The Dragonfry from the ranch leads the lineup, the five rested whole; a wild Dragonfry on the sea
+        # wall beaten, its dropped item (2) in the bag; Five in the Ring still open.
+        run training 39600 "$scripts/14-training.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the training" \
+            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
+            "23,4,18,10,27" "185|0"
+        expect "the map after the training" "$(line "$after" map)" "Bowden"
+        expect "the bag after the training" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|2,1|"
+        expect_shots play_dragonfry_lead play_training_wild play_training_won play_training_end
+        expect_reload training
         ;;
     *)
         echo "no playthrough leg '$name'"
