@@ -24,8 +24,9 @@
 # where the sailor Antonio gives Washed Ashore; it goes to Ben, his Colosseum Ready is taken, and the
 # world map's first paid flight leads from the Bowden Colosseum back to Bowden. In the next, a wild
 # Dragonfry is caught on the sea wall and Colosseum Ready goes to Gaius, whose Five in the Ring is
-# taken. In the last, the Dragonfry goes from the ranch to the front of the lineup, the five rest
-# whole, and a wild Dragonfry on the sea wall is beaten. Each of these legs ends with a quit and
+# taken. In the next, the Dragonfry goes from the ranch to the front of the lineup, the five rest
+# whole, and a wild Dragonfry on the sea wall is beaten; in the last, seventy more are beaten there,
+# one game each, and the Dragonfry grows from level 13 to 17. Each of these legs ends with a quit and
 # CONTINUE that leaves the slot as it was. Each run exits with 0; the final save holds the map, the
 # quests, the defeats, the five creatures, the bag, the balances and the story flag. Shots are
 # compared with tests/e2e/ref/<size>/ (ZV_UPDATE_REFS=1 writes them instead). The taps are in
@@ -40,10 +41,10 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
-# species ids in team order, and the story flag (1 once the Elder's battle is over).
+# species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
 slot_state() {  # data dir
     python3 - "$src/tests/e2e" "$1/zmdb5.db" <<'PY'
 import sqlite3, sys
@@ -58,6 +59,8 @@ print("quests", unpack(row[2]))
 print("defeats", unpack(row[3]))
 print("bag", unpack(row[4]))
 print("roster", ",".join(str(int(c[2], 36)) for c in team))
+# Levels from the experience (base 36), by the game's one table: level L starts at 1.25 (L - 1)^3.5.
+print("levels", ",".join(str(sum(1 for n in range(1, 100) if int(1.25 * n ** 3.5) <= int(c[4], 36)) + 1) for c in team))
 print("story", row[6] or 0)
 PY
 }
@@ -243,6 +246,23 @@ leg() {  # size leg
         expect "the bag after the training" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|2,1|"
         expect_shots play_dragonfry_lead play_training_wild play_training_won play_training_end
         expect_reload training
+        ;;
+    grind)
+        # Seventy wild Dragonfries beaten on the sea wall by the same script, each game from the slot the
+        # one before saved: the lead goes from level 13 to 17, and each drops an item 2.
+        local k
+        for k in $(seq 1 70); do
+            run "grind-$k" $((39600 + 3600 * k)) "$scripts/15-grind.txt" || return 1
+            grep -q "MapLoaded / Bowden /" "$work/$size-grind-$k.log" || { echo "$size: grind $k did not start in Bowden"; status=1; }
+        done
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the grind" \
+            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
+            "23,4,18,10,27" "185|0"
+        expect "the levels after the grind" "$(line "$after" levels)" "17,7,9,6,9"
+        expect "the bag after the grind" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|2,71|"
+        expect_shots play_grind_wild play_grind_won play_grind_end
+        expect_reload grind
         ;;
     *)
         echo "no playthrough leg '$name'"
