@@ -25,8 +25,9 @@
 # world map's first paid flight leads from the Bowden Colosseum back to Bowden. In the next, a wild
 # Dragonfry is caught on the sea wall and Colosseum Ready goes to Gaius, whose Five in the Ring is
 # taken. In the next, the Dragonfry goes from the ranch to the front of the lineup, the five rest
-# whole, and a wild Dragonfry on the sea wall is beaten; in the last, seventy more are beaten there,
-# one game each, and the Dragonfry grows from level 13 to 17. Each of these legs ends with a quit and
+# whole, and a wild Dragonfry on the sea wall is beaten; in the next, seventy more are beaten there,
+# one game each, and the Dragonfry grows from level 13 to 17; in the last, Gladiator Vera is beaten in
+# the Colosseum with Super Potions drunk between the blows, the first of Five in the Ring's five. Each of these legs ends with a quit and
 # CONTINUE that leaves the slot as it was. Each run exits with 0; the final save holds the map, the
 # quests, the defeats, the five creatures, the bag, the balances and the story flag. Shots are
 # compared with tests/e2e/ref/<size>/ (ZV_UPDATE_REFS=1 writes them instead). The taps are in
@@ -41,7 +42,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
@@ -263,6 +264,21 @@ leg() {  # size leg
         expect "the bag after the grind" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|2,71|"
         expect_shots play_grind_wild play_grind_won play_grind_end
         expect_reload grind
+        ;;
+    vera)
+        # Gladiator Vera beaten in the Colosseum, her coins paid, ten Super Potions drunk; Five in the Ring
+        # still open.
+        run vera 320400 "$scripts/16-vera.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Vera" \
+            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
+            "23,4,18,10,27" "305|0"
+        expect "the map after Vera" "$(line "$after" map)" "Bowden Colosseum"
+        expect "the defeats after Vera" "$(line "$after" defeats)" \
+            "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|"
+        expect "the bag after Vera" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|2,61|"
+        expect_shots play_vera_challenge play_vera_won play_vera_beaten play_vera_done
+        expect_reload vera
         ;;
     *)
         echo "no playthrough leg '$name'"
