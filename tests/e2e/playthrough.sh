@@ -22,13 +22,17 @@
 # FIRE stops the avatar at the harbour gate, the story battle against the Elder's level-100 Ruvurori is
 # lost, The Blame is shown, the Elder takes Before the Elder back and banishes the avatar to Bowden,
 # where the sailor Antonio gives Washed Ashore; it goes to Ben, his Colosseum Ready is taken, and the
-# world map's first paid flight leads from the Bowden Colosseum back to Bowden. In the last, a wild
+# world map's first paid flight leads from the Bowden Colosseum back to Bowden. In the next, a wild
 # Dragonfry is caught on the sea wall and Colosseum Ready goes to Gaius, whose Five in the Ring is
-# taken. Each of these legs ends with a quit and CONTINUE that leaves the slot as it was. Each run exits
-# with 0; the final save holds the map, the quests, the defeats, the five creatures, the bag, the
-# balances and the story flag. Shots are compared with tests/e2e/ref/<size>/ (ZV_UPDATE_REFS=1 writes
-# them instead). The taps are in tests/e2e/playthrough/*.txt; the later legs' are written by
-# playthrough/author.py from the *.plan beside them.
+# taken. In the next, the Dragonfry goes from the ranch to the front of the lineup, the five rest
+# whole, and a wild Dragonfry on the sea wall is beaten; in the next, seventy more are beaten there,
+# one game each, and the Dragonfry grows from level 13 to 17; in the last, Gladiator Vera is beaten in
+# the Colosseum with Super Potions drunk between the blows, the first of Five in the Ring's five. Each of these legs ends with a quit and
+# CONTINUE that leaves the slot as it was. Each run exits with 0; the final save holds the map, the
+# quests, the defeats, the five creatures, the bag, the balances and the story flag. Shots are
+# compared with tests/e2e/ref/<size>/ (ZV_UPDATE_REFS=1 writes them instead). The taps are in
+# tests/e2e/playthrough/*.txt; the later legs' are written by playthrough/author.py from the *.plan
+# beside them.
 #
 # Each run is a leg. Given a size and a leg (the third and fourth argument), one leg plays on the
 # slot and shots the leg before left in the build's e2e-playthrough/<size>/ folder; ctest runs each
@@ -38,10 +42,10 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
-# species ids in team order, and the story flag (1 once the Elder's battle is over).
+# species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
 slot_state() {  # data dir
     python3 - "$src/tests/e2e" "$1/zmdb5.db" <<'PY'
 import sqlite3, sys
@@ -56,6 +60,8 @@ print("quests", unpack(row[2]))
 print("defeats", unpack(row[3]))
 print("bag", unpack(row[4]))
 print("roster", ",".join(str(int(c[2], 36)) for c in team))
+# Levels from the experience (base 36), by the game's one table: level L starts at 1.25 (L - 1)^3.5.
+print("levels", ",".join(str(sum(1 for n in range(1, 100) if int(1.25 * n ** 3.5) <= int(c[4], 36)) + 1) for c in team))
 print("story", row[6] or 0)
 PY
 }
@@ -228,6 +234,51 @@ leg() {  # size leg
         expect "the bag after the Dragonfry" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|"
         expect_shots play_dragonfry play_dragonfry_caught play_colosseum play_gaius_done play_five_taken
         expect_reload dragonfry
+        ;;
+    training)
+        # The Dragonfry from the ranch leads the lineup, the five rested whole; a wild Dragonfry on the sea
+        # wall beaten, its dropped item (2) in the bag; Five in the Ring still open.
+        run training 39600 "$scripts/14-training.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the training" \
+            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
+            "23,4,18,10,27" "185|0"
+        expect "the map after the training" "$(line "$after" map)" "Bowden"
+        expect "the bag after the training" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|2,1|"
+        expect_shots play_dragonfry_lead play_training_wild play_training_won play_training_end
+        expect_reload training
+        ;;
+    grind)
+        # Seventy wild Dragonfries beaten on the sea wall by the same script, each game from the slot the
+        # one before saved: the lead goes from level 13 to 17, and each drops an item 2.
+        local k
+        for k in $(seq 1 70); do
+            run "grind-$k" $((39600 + 3600 * k)) "$scripts/15-grind.txt" || return 1
+            grep -q "MapLoaded / Bowden /" "$work/$size-grind-$k.log" || { echo "$size: grind $k did not start in Bowden"; status=1; }
+        done
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the grind" \
+            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
+            "23,4,18,10,27" "185|0"
+        expect "the levels after the grind" "$(line "$after" levels)" "17,7,9,6,9"
+        expect "the bag after the grind" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|2,71|"
+        expect_shots play_grind_wild play_grind_won play_grind_end
+        expect_reload grind
+        ;;
+    vera)
+        # Gladiator Vera beaten in the Colosseum, her coins paid, ten Super Potions drunk; Five in the Ring
+        # still open.
+        run vera 320400 "$scripts/16-vera.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Vera" \
+            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
+            "23,4,18,10,27" "305|0"
+        expect "the map after Vera" "$(line "$after" map)" "Bowden Colosseum"
+        expect "the defeats after Vera" "$(line "$after" defeats)" \
+            "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|"
+        expect "the bag after Vera" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|2,61|"
+        expect_shots play_vera_challenge play_vera_won play_vera_beaten play_vera_done
+        expect_reload vera
         ;;
     *)
         echo "no playthrough leg '$name'"
