@@ -79,9 +79,12 @@ EndBattleScreen::EndBattleScreen(std::vector<std::shared_ptr<SideviewCreature>> 
                 _story = std::make_shared<ForcedDialog>("The Blame", kBlame, nullptr,
                                                         [this](const ForcedDialog::CloseValue&) {
                                                             if (PlayerData::ref) PlayerData::ref->healCreatures();
+                                                            // The close may end the battle and with it this
+                                                            // screen: clean up only while it still stands.
+                                                            std::weak_ptr<char> life = _life;
                                                             auto cb = _onClose;
                                                             if (cb) cb(*this);
-                                                            cleanUp();
+                                                            if (!life.expired()) cleanUp();
                                                         },
                                                         2);
                 if (auto d = active->display()) hud::tween(d, 1, {eng::nodeProp(d, eng::NodeProp::X, 0)});

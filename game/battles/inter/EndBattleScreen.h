@@ -74,4 +74,5 @@ private:
     std::shared_ptr<ForcedDialog> _story;
     eng::TweenPtr _secondHide;
     bool _cleaned = false;
+    std::shared_ptr<char> _life = std::make_shared<char>();  // gone with the screen
 };
