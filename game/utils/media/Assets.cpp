@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/text/GlyphAtlas.h"
 #include "engine/core/ReadFile.h"
 #include "engine/app/Engine.h"
 #include "engine/text/Fonts.h"
@@ -26,20 +27,7 @@ const std::string Assets::CHARACTER_SET =
 std::shared_ptr<eng::GlyphAtlas> Assets::fontTextureAtlas;
 
 const std::vector<std::string>& Assets::characterList() {
-    static const std::vector<std::string> list = [] {
-        std::vector<std::string> out;
-        const std::string& s = CHARACTER_SET;
-        for (std::size_t i = 0; i < s.size();) {
-            std::size_t n = 1;
-            auto c = static_cast<unsigned char>(s[i]);
-            if (c >= 0xF0) n = 4;
-            else if (c >= 0xE0) n = 3;
-            else if (c >= 0xC0) n = 2;
-            out.push_back(s.substr(i, n));
-            i += n;
-        }
-        return out;
-    }();
+    static const std::vector<std::string> list = eng::GlyphAtlas::splitUtf8(CHARACTER_SET);
     return list;
 }
 
