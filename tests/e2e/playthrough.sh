@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The main story played by taps on the real app, headless, from the new game to the Bowden Colosseum:
+# The main story played by taps on the real app, headless, from the new game to the Bowden Colosseum
+# (Gladiators Vera, Nova and Titus beaten):
 # the opening (a typed name, Ricky, Jaclyn, the starter, Jaclyn's battle), then in Dittisham the quests
 # Crystal Clear, the catching lesson (a Mothball caught with bait and a crystal), Packed and Ready, the
 # Captain's test (a trainer battle with Logan) and the Moxtail quest taken; the ranch visited from the
@@ -26,9 +27,10 @@
 # Dragonfry is caught on the sea wall and Colosseum Ready goes to Gaius, whose Five in the Ring is
 # taken. In the next, the Dragonfry goes from the ranch to the front of the lineup, the five rest
 # whole, and a wild Dragonfry on the sea wall is beaten; in the next, seventy more are beaten there,
-# one game each, and the Dragonfry grows from level 13 to 17; in the last, Gladiator Vera is beaten in
-# the Colosseum with Super Potions drunk between the blows, the first of Five in the Ring's five. Each of these legs ends with a quit and
-# CONTINUE that leaves the slot as it was. Each run exits with 0; the final save holds the map, the
+# one game each, and the Dragonfry grows from level 13 to 17; in the next, Gladiator Vera is beaten in
+# the Colosseum with Super Potions drunk between the blows, the first of Five in the Ring's five; in the
+# next, Gladiator Nova is beaten there, her Strutwing outlasted with Ignite and Super Potions, the
+# second of the five; in the last, Gladiator Titus, the third, with Ignite struck only when whole. Each of these legs ends with a quit and CONTINUE that leaves the slot as it was. Each run exits with 0; the final save holds the map, the
 # quests, the defeats, the five creatures, the bag, the balances and the story flag. Shots are
 # compared with tests/e2e/ref/<size>/ (ZV_UPDATE_REFS=1 writes them instead). The taps are in
 # tests/e2e/playthrough/*.txt; the later legs' are written by playthrough/author.py from the *.plan
@@ -42,7 +44,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
@@ -279,6 +281,36 @@ leg() {  # size leg
         expect "the bag after Vera" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|2,61|"
         expect_shots play_vera_challenge play_vera_won play_vera_beaten play_vera_done
         expect_reload vera
+        ;;
+    nova)
+        # Gladiator Nova beaten in the Colosseum, her coins paid, eleven Super Potions drunk; Five in the
+        # Ring still open.
+        run nova 324000 "$scripts/17-nova.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Nova" \
+            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
+            "23,4,18,10,27" "425|0"
+        expect "the map after Nova" "$(line "$after" map)" "Bowden Colosseum"
+        expect "the defeats after Nova" "$(line "$after" defeats)" \
+            "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|"
+        expect "the bag after Nova" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|2,50|"
+        expect_shots play_nova_challenge play_nova_won play_nova_beaten play_nova_done
+        expect_reload nova
+        ;;
+    titus)
+        # Gladiator Titus beaten in the Colosseum, his coins paid, thirty Super Potions drunk; Five in the
+        # Ring still open.
+        run titus 327600 "$scripts/18-titus.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Titus" \
+            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
+            "23,4,18,10,27" "575|0"
+        expect "the map after Titus" "$(line "$after" map)" "Bowden Colosseum"
+        expect "the defeats after Titus" "$(line "$after" defeats)" \
+            "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|"
+        expect "the bag after Titus" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|2,20|"
+        expect_shots play_titus_challenge play_titus_won play_titus_beaten play_titus_done
+        expect_reload titus
         ;;
     *)
         echo "no playthrough leg '$name'"

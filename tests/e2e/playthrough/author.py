@@ -16,6 +16,8 @@ A plan line is one of
     close PAGES             the dialog's pages turned, then closed
     fight MOVE N            N turns of the move button MOVE (1 to 4): the move, then the power wheel twice
     end                     the battle's end screen closed
+    rest MS                 the ranch opened from the map, each of the five lineup creatures rested MS
+                            and woken in turn, the ranch closed
     wait MS | shot NAME | tap X Y | drag ... | quit | # ...   written as they stand
 Taps are in design units from the screen centre; the camera centres on the avatar's tile corner and
 stops at the map's edges, which lie 480 design units from the centre at 960x640 and 512 at 1280x800.
@@ -262,6 +264,20 @@ class Author:
                     self.emit("wait 1750")
                     self.emit("tap 0 0")
                     self.emit("wait 6500")
+            elif verb == "rest":
+                self.emit(f"# the ranch: the five rest {w[1]} ms each, one by one")
+                self.emit("tap -100 -275")
+                self.emit("wait 3000")
+                for _ in range(5):
+                    self.emit("tap 261 278")
+                    self.emit(f"wait {w[1]}")
+                    self.emit("tap 261 278")
+                    self.emit("wait 1000")
+                    self.emit("tap -445 275")
+                    self.emit("wait 1500")
+                self.emit("# the ranch closed")
+                self.emit("tap -100 -275")
+                self.emit("wait 3000")
             elif verb == "end":
                 self.emit("wait 4000")
                 self.emit("tap 0 -290")
