@@ -348,6 +348,24 @@ TEST_F(Store, OverTheRanchItKeepsTheRanchsCloseMarkAndShowsItsBoxesOnTheInterfac
     EXPECT_TRUE(bar.closeMark() && bar.closeMark()->parent());
 }
 
+// The store's own coin and dollar boxes stand inside the screen at every size.
+TEST_F(Store, ItsOwnBoxesStandInsideTheScreenAtEverySize) {
+    layout::DeviceSize device;
+    for (const auto& [w, h] : layout::kAllDeviceSizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        device.set(w, h);
+        store = WorldStore::create(true, true);
+        for (auto* box : {store->softCurrencyBox(), store->hardCurrencyBox()}) {
+            ASSERT_NE(box, nullptr);
+            const layout::Box b = layout::picture(box->node());
+            EXPECT_TRUE(layout::inside(b, layout::screen())) << b;
+        }
+        store->cleanUp();
+        store.reset();
+        step(1);
+    }
+}
+
 TEST_F(Store, TheBagsStoreSlotOpensTheStoreOnItsFilter) {
     BagScreenServices::resetForTests();
     WorldStoreBagWindow::install();
