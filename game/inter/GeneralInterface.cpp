@@ -1,5 +1,8 @@
 #include "inter/GeneralInterface.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "battles/BattleEngineBase.h"
 #include "engine/app/Engine.h"
 #include "engine/core/MainQueue.h"
@@ -52,7 +55,17 @@ void dropLater(std::shared_ptr<T>& aWindow) {
     eng::MainQueue::instance().post([dropped] {});
 }
 
+// The pictures' half widths at scale 1: the icons and the currency box.
+constexpr double kIconHalf = 40, kBoxHalf = 110;
+
 }  // namespace
+
+double GeneralInterface::fitScale() {
+    const double right = ICON_X0 + ICON_STEP * (ICON_COUNT - 1) + kIconHalf;
+    const double left = SOFT_BOX_X - kBoxHalf * BOX_SCALE;
+    const double room = std::min(InitGame::screenRight() - EDGE_MARGIN, -InitGame::screenLeft() - EDGE_MARGIN);
+    return std::clamp(std::min(room / right, room / -left), 0.1, 1.0);
+}
 
 GeneralInterface::Hooks& GeneralInterface::hooks() {
     static Hooks h;
@@ -118,6 +131,7 @@ void GeneralInterface::reAdd() {
     KitNodes::root()->addChild(_bar);
     if (_closeButtonIndex != -1) showCloseBtn(_closeButtonIndex);
     _bar->setPosition(BAR_X, BAR_Y);
+    _bar->setScale(fitScale());
 }
 
 void GeneralInterface::cleanUp() {
@@ -185,13 +199,17 @@ void GeneralInterface::hideCloseFrom(int aIndex) {
 
 void GeneralInterface::onBattleInterface() {
     makeBoxes();
+    // Placed and sized as on the bar, fitted to the screen as the bar is.
+    const double fit = fitScale();
+    _softBox->scale(BOX_SCALE * fit);
+    _premiumBox->scale(BOX_SCALE * fit);
     auto root = KitNodes::root();
     _softBox->parent(root);
-    _softBox->x(static_cast<int>(SOFT_BOX_X));
+    _softBox->x(static_cast<int>(std::lround(SOFT_BOX_X * fit)));
     _softBox->y(static_cast<int>(BATTLE_BOX_Y));
     _softBox->defaultCamera(kInterface);
     _premiumBox->parent(root);
-    _premiumBox->x(static_cast<int>(PREMIUM_BOX_X));
+    _premiumBox->x(static_cast<int>(std::lround(PREMIUM_BOX_X * fit)));
     _premiumBox->y(static_cast<int>(BATTLE_BOX_Y));
     _premiumBox->defaultCamera(kInterface);
 }

@@ -49,6 +49,8 @@ public:
     static constexpr double ICON_X0 = -100, ICON_STEP = 80, ICON_Y = -10;
     static constexpr double SOFT_BOX_X = -400, PREMIUM_BOX_X = -235, BOX_Y = -10, BOX_SCALE = 0.8;
     static constexpr double BATTLE_BOX_Y = -269;
+    // The least room kept between the bar's ends and the screen's sides, in design units.
+    static constexpr double EDGE_MARGIN = 4;
     static constexpr double MARK_X = 30, MARK_Y = -25, MARK_SCALE = 0.6;
     static constexpr double FLOAT_TO_Y = -150, FLOAT_SECONDS = 1.5;
     static constexpr const char* UNAVAILABLE = "CURRENTLY UNAVAILABLE";
@@ -72,6 +74,10 @@ public:
     void recreate();
     // Rebuilds the bar and puts it on the scene root at (0, -264), unless a battle runs.
     void reAdd();
+    // The bar's scale on the current screen: 1 where the icons and boxes fit across it at their
+    // places; on a screen narrower than that (960 by 640) the whole bar, boxes included, is drawn
+    // smaller about its centre so that both ends stay EDGE_MARGIN inside the screen.
+    static double fitScale();
     void cleanUp();
     void showCloseBtn(int aIndex);
     void hideCloseBtn();

@@ -1,5 +1,7 @@
 #include "worldstore/WorldStore.h"
 
+#include <cmath>
+
 #include "battles/BattleEngineBase.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
@@ -57,14 +59,16 @@ WorldStore::WorldStore(bool aShowCurrency, bool aShowDefault) {
         for (const auto& camera : eng::Scene::cameras(root)) mapShown = mapShown || (camera->mask & 1u) != 0u;
         _softCurrencyBox = std::make_unique<CurrencyHolder>(false);
         _hardCurrencyBox = std::make_unique<CurrencyHolder>(true);
-        int x = -400;
+        // Sized and placed as the bar's boxes, fitted to the screen as the bar is.
+        const double fit = GeneralInterface::fitScale();
+        double x = GeneralInterface::SOFT_BOX_X;
         for (auto* box : {_softCurrencyBox.get(), _hardCurrencyBox.get()}) {
             box->parent(root);
-            box->x(x);
+            box->x(static_cast<int>(std::lround(x * fit)));
             box->y(-280);
-            box->scale(0.8);
+            box->scale(GeneralInterface::BOX_SCALE * fit);
             box->defaultCamera(mapShown ? 1 : 2);
-            x = -235;
+            x = GeneralInterface::PREMIUM_BOX_X;
         }
     }
     void (WorldStore::*handlers[CATEGORY_COUNT])() = {&WorldStore::onCrystalClick, &WorldStore::onMonstersClick,

@@ -11,6 +11,8 @@
 class WorldStoreBase {
 public:
     static constexpr int CATEGORY_COUNT = 6;
+    // The page arrows' places on the screen, in design units.
+    static constexpr double LEFT_ARROW_X = -245, RIGHT_ARROW_X = 370, ARROW_Y = 45;
 
     WorldStoreBase();
     virtual ~WorldStoreBase();

@@ -64,7 +64,15 @@ WorldStoreBox::WorldStoreBox(std::shared_ptr<Item> aItem, double aFadeTime, Call
     _icon->setPosition(-35, 20);
     _icon->setScale(0.625);
     _base->addChild(_icon);
-    _name = boxText(_base, 0, -30, _item ? _item->name : "", 20);
+    _name = boxText(_base, 0, -30, _item ? _item->name : "", NAME_SIZE);
+    // A long name is set smaller to stay inside the box.
+    if (_name && _base->textureWidth() > 0) {
+        const double full = NAME_SIZE * InitGame::RESCALE;
+        double room = (_base->textureWidth() - 2 * NAME_MARGIN) * BASE_SCALE * InitGame::RESCALE;
+        if (const auto& g = _name->glow()) room -= 2 * g->blurX;
+        AssetCreator::shrinkToFit(_name, full, room);
+        AssetCreator::centreShrunk(_name, full);
+    }
 
     _base->alpha = 0;
     KitNodes::tweens().to(_base.get(), FADE_IN, {eng::prop("alpha", _base->alpha, 1)})->delay(aFadeTime);

@@ -15,6 +15,8 @@ public:
     using Callback = std::function<void(const std::shared_ptr<Item>&)>;
 
     static constexpr double BASE_SCALE = 1.6;
+    // The item name's font size, and the least room kept between it and the box's sides (box units).
+    static constexpr double NAME_SIZE = 20, NAME_MARGIN = 3;
     static constexpr double FADE_IN = 0.2;
     static constexpr double FADE_OUT = 0.05;
 

@@ -1,5 +1,7 @@
 #include "battles/inter/AvailableCreaturesDisplay.h"
 
+#include <algorithm>
+
 #include "battles/BattleEngineWithMoveQueue.h"
 #include "battles/inter/HudTweens.h"
 #include "battles/inter/PetDisplay.h"
@@ -7,6 +9,7 @@
 #include "creatureinfo/CreatureData.h"
 #include "creatureinfo/sideview/SideviewCreature.h"
 #include "events/BattleEvent.h"
+#include "utils/base/InitGame.h"
 
 namespace {
 constexpr const char* kTag = "AvailableCreaturesDisplay";
@@ -48,8 +51,8 @@ void AvailableCreaturesDisplay::setEntity(const std::shared_ptr<BattleEntity>& a
         auto n = tiles[i]->node();
         if (!n || !n->parent()) continue;
         hud::tween(n, 0.5,
-                   {eng::nodeProp(n, eng::NodeProp::Y, ends[i]), eng::nodeProp(n, eng::NodeProp::ScaleX, 0.75),
-                    eng::nodeProp(n, eng::NodeProp::ScaleY, 0.75)});
+                   {eng::nodeProp(n, eng::NodeProp::Y, ends[i]), eng::nodeProp(n, eng::NodeProp::ScaleX, TILE_SCALE),
+                    eng::nodeProp(n, eng::NodeProp::ScaleY, TILE_SCALE)});
     }
 }
 
@@ -63,13 +66,22 @@ void AvailableCreaturesDisplay::refreshCreatures() {
         const std::size_t place = static_cast<std::size_t>(i) + 1;  // list positions 2 and 3
         if (place < list.size() && list[place]) {
             tiles[i]->setCreature(list[place]);
-            tiles[i]->x(20);
+            tiles[i]->x(TILE_X);
             tiles[i]->y(ys[i]);
             addChild(tiles[i]->node());
         } else {
             tiles[i]->noLoad();
         }
     }
+}
+
+void AvailableCreaturesDisplay::placeAt(double aX, double aY) {
+    if (!sprite) return;
+    double reach = 0;  // the tiles' left end, from the chooser's origin
+    for (PetDisplay* tile : {_middleDisplay.get(), _bottomDisplay.get()})
+        if (auto n = tile ? tile->node() : nullptr; n && n->parent())
+            reach = std::min(reach, TILE_X - n->textureWidth() / 2 * TILE_SCALE);
+    sprite->setPosition(std::max(aX, InitGame::screenLeft() + EDGE_MARGIN - reach), aY);
 }
 
 void AvailableCreaturesDisplay::select(PetDisplay* aTile) {

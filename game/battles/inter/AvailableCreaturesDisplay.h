@@ -19,6 +19,12 @@ public:
     void addChild(const eng::NodePtr& aNode);
     void refreshCreatures();
     void cleanUp(bool aReleasePictures = false);
+    // Puts the chooser's origin at (aX, aY), moved right as far as its tiles, once slid into place,
+    // would reach past the screen's left side (on a screen 960 units wide the corner of the design
+    // screen is the screen's own edge).
+    void placeAt(double aX, double aY);
+
+    static constexpr double TILE_X = 20, TILE_SCALE = 0.75, EDGE_MARGIN = 4;
 
     eng::SpritePtr sprite;
     PetDisplay* middleDisplay() const { return _middleDisplay.get(); }

@@ -102,7 +102,7 @@ void BattleInterface::onChangeCreatureClicked(bool aForced) {
         }
         _chooser = std::make_shared<AvailableCreaturesDisplay>();
         _chooser->setEntity(_player);
-        if (_chooser->sprite) _chooser->sprite->setPosition(-480, -320);
+        _chooser->placeAt(-480, -320);
         return;
     }
     if (!aForced) closeChooser();

@@ -135,7 +135,10 @@ EndBattleScreen::EndBattleScreen(std::vector<std::shared_ptr<SideviewCreature>> 
         auto addIcon = [&](eng::SpritePtr aIcon, const std::string& aCaption) {
             if (!aIcon || !aIcon->texture()) aIcon = hud::picture("icon_coin");
             aIcon->cameraGroup = 2;
-            aIcon->setPosition(x, 270);
+            // On the bottom panel, raised where a tall picture would reach past the screen's
+            // bottom edge.
+            const double half = aIcon->textureHeight() * std::abs(aIcon->scaleY) / 2;
+            aIcon->setPosition(x, std::min(ICON_Y, InitGame::screenBottom() - half - EDGE_MARGIN));
             aIcon->touchable = true;
             const std::size_t index = _icons.size();
             aIcon->onTap().add(this, kTag, [this, index](const eng::TouchEvent&) { onItemClicked(index); });

@@ -38,6 +38,9 @@ public:
     // The coin amount added for honor points (clamped so that the balance stays in 32 bits).
     static std::int32_t paidBalance(std::int32_t aBalance, std::int32_t aHonorPoints);
 
+    // The dropped items' row: its y on the bottom panel, and the least room kept below a picture.
+    static constexpr double ICON_Y = 270, EDGE_MARGIN = 4;
+
     bool won = false;
     // ---- read-back ----
     const std::vector<std::shared_ptr<Item>>& droppedItems() const { return _dropped; }

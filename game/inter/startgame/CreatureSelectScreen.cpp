@@ -1,5 +1,8 @@
 #include "inter/startgame/CreatureSelectScreen.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "creatureinfo/CreatureData.h"
 #include "creatureinfo/sideview/SideviewCreature.h"
 #include "effects/PivotSprite.h"
@@ -20,6 +23,27 @@ CreatureSelectScreen* CreatureSelectScreen::ref = nullptr;
 namespace {
 constexpr int kInterface = 2;
 constexpr int kMapGroup = 1;
+
+// The x that keeps the side view's picture, standing at aX, inside the screen's sides.
+double insideScreen(const std::shared_ptr<SideviewCreature>& aView, double aX) {
+    const auto& d = aView ? aView->display() : nullptr;
+    if (!d) return aX;
+    const eng::Rect r = d->localBounds();
+    if (r.empty()) return aX;
+    const eng::Affine m = d->worldTransform();
+    double l = 1e9, rt = -1e9;
+    for (const eng::Point c : {m.apply(r.x, r.y), m.apply(r.x + r.w, r.y), m.apply(r.x, r.y + r.h),
+                               m.apply(r.x + r.w, r.y + r.h)}) {
+        l = std::min(l, c.x);
+        rt = std::max(rt, c.x);
+    }
+    const double left = InitGame::screenLeft() + CreatureSelectScreen::EDGE_MARGIN;
+    const double right = InitGame::screenRight() - CreatureSelectScreen::EDGE_MARGIN;
+    // Whole units: the side view stands on whole x.
+    if (l < left) return aX + std::ceil(left - l);
+    if (rt > right) return aX - std::ceil(rt - right);
+    return aX;
+}
 }  // namespace
 
 CreatureSelectScreen::CreatureSelectScreen(std::function<void()> aOnClose) : _onClose(std::move(aOnClose)) {
@@ -57,6 +81,8 @@ CreatureSelectScreen::CreatureSelectScreen(std::function<void()> aOnClose) : _on
         view->scaleY(CREATURE_SCALE);
         view->x(s.x);
         view->y(s.y);
+        _homeX[static_cast<std::size_t>(i)] = insideScreen(view, s.x);
+        view->x(_homeX[static_cast<std::size_t>(i)]);
         _creatures[static_cast<std::size_t>(i)] = view;
     }
     reshowButtons();
@@ -102,7 +128,7 @@ void CreatureSelectScreen::onChoose(int aIndex) {
         if (!view || !view->display()) continue;
         std::weak_ptr<SideviewCreature> weak = view;
         tweens.to(view->display().get(), FADE_SECONDS,
-                  {view->tweenProperty("x", s.x), view->tweenProperty("y", s.y), view->tweenProperty("alpha", 0)})
+                  {view->tweenProperty("x", _homeX[static_cast<std::size_t>(i)]), view->tweenProperty("y", s.y), view->tweenProperty("alpha", 0)})
             ->onComplete([weak] {
                 // A side view that had not yet faded into its awake look would do so now.
                 auto v = weak.lock();
@@ -122,7 +148,7 @@ void CreatureSelectScreen::placeAll(double aAlpha) {
         const Starter& s = TABLE[static_cast<std::size_t>(i)];
         if (!view || !view->display()) continue;
         tweens.to(view->display().get(), FADE_SECONDS,
-                  {view->tweenProperty("x", s.x), view->tweenProperty("y", s.y),
+                  {view->tweenProperty("x", _homeX[static_cast<std::size_t>(i)]), view->tweenProperty("y", s.y),
                    view->tweenProperty("alpha", aAlpha)});
     }
 }

@@ -36,7 +36,7 @@ public:
         {"DANDYLION", 1, 100, 80, true, 120},
         {"PANDEMITE", 7, 325, 140, true, 360},
     }};
-    static constexpr double BUTTON_Y = 280, CREATURE_SCALE = 1.5, FADE_SECONDS = 0.25;
+    static constexpr double BUTTON_Y = 280, CREATURE_SCALE = 1.5, FADE_SECONDS = 0.25, EDGE_MARGIN = 4;
     static constexpr int LEVEL = 5;
 
     // The open starter screen, or null.
@@ -59,6 +59,8 @@ public:
     const std::shared_ptr<SideviewCreature>& creature(int aIndex) const {
         return _creatures[static_cast<std::size_t>(aIndex)];
     }
+    // Where the starter stands while the four are shown (its TABLE x, kept inside the screen).
+    double homeX(int aIndex) const { return _homeX[static_cast<std::size_t>(aIndex)]; }
     ConfirmCreature* confirmCreature() const { return _confirmCreature.get(); }
 
 private:
@@ -71,6 +73,9 @@ private:
     eng::SpritePtr _background;
     eng::SpritePtr _holder;
     std::array<std::shared_ptr<SideviewCreature>, STARTERS> _creatures{};
+    // Each starter's place on this screen: its x in TABLE, moved in where its picture would reach
+    // past a side of the screen (the outer starters on a screen 960 units wide).
+    std::array<double, STARTERS> _homeX{};
     std::array<std::unique_ptr<PlainButton>, STARTERS> _buttons{};
     std::shared_ptr<ConfirmCreature> _confirmCreature;
     bool _cleaned = false;

@@ -5,6 +5,7 @@
 #include "battles/inter/PetDisplay.h"
 #include "utils/media/Assets.h"
 #include "game/battles/BattleTestWorld.h"
+#include "game/ScreenLayout.h"
 
 namespace battletest {
 namespace {
@@ -174,6 +175,35 @@ TEST_F(BattleSidesTest, AFaintWithTwoFightersLeftWaitsForTheForcedChooser) {
     EXPECT_EQ(party()->indexOfCreature(third), 2);  // no one was on the field to trade places with
     EXPECT_EQ(log.count(BattleEvent::BATTLE_QUEUE_START), log.count(BattleEvent::MOVE_QUEUE_COMPLETED));
     (void)b;
+}
+
+// The chooser's tiles, slid into place, stand inside the screen at every size; where the design
+// screen's corner is inside the screen the chooser keeps its origin there.
+TEST_F(BattleSidesTest, TheChoosersTilesStandInsideTheScreenAtEverySize) {
+    layout::DeviceSize device;
+    own(3, 40);
+    own(3, 40);
+    own(3, 40);
+    for (const auto& [w, h] : layout::kAllDeviceSizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        device.set(w, h);
+        if (battle) battle->cleanUp();
+        start(wildSetup(3, 40));
+        runUntil([] { return false; }, 1);
+        auto* bar = battle->battleInterface()->team1StatusBar();
+        ASSERT_TRUE(bar && bar->swapButton());
+        tapNode(bar->swapButton());
+        auto* chooser = battle->battleInterface()->chooser();
+        ASSERT_TRUE(chooser && !chooser->closed());
+        runUntil([] { return false; }, 0.6);  // the tiles slide into place
+        for (PetDisplay* tile : {chooser->middleDisplay(), chooser->bottomDisplay()}) {
+            const layout::Box b = layout::picture(tile->node());
+            EXPECT_TRUE(layout::inside(b, layout::screen())) << b;
+        }
+        if (InitGame::screenLeft() < -480) EXPECT_DOUBLE_EQ(chooser->sprite->x, -480);
+    }
+    battle->cleanUp();
+    battle.reset();
 }
 
 TEST_F(BattleSidesTest, TheSwapButtonOpensTheChooserAndATapOnATilesNameSendsThatCreatureOut) {

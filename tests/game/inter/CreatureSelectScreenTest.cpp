@@ -10,6 +10,7 @@
 #include "creatureinfo/sideview/SideviewCreature.h"
 #include "engine/core/MainQueue.h"
 #include "engine/gfx/TextureRegistry.h"
+#include "game/ScreenLayout.h"
 #include "game/screens/ScreensFixture.h"
 #include "inter/GeneralInterface.h"
 #include "utils/startup/HudWiring.h"
@@ -127,13 +128,32 @@ TEST_F(StarterChoice, ShowsFourStartersWithTheirButtonsOverTheBattleBackground) 
         auto& view = screen->creature(i);
         ASSERT_TRUE(view && view->display());
         EXPECT_EQ(view->creatureData()->breed(), s.species);
-        EXPECT_EQ(view->x(), s.x);
+        EXPECT_EQ(view->x(), screen->homeX(i));
         EXPECT_EQ(view->y(), s.y);
         // These four are drawn at two thirds of the asked scale.
         EXPECT_NEAR(view->display()->scaleX, s.mirrored ? -1 : 1, 1e-9);
         EXPECT_NEAR(view->display()->scaleY, 1, 1e-9);
     }
     shot("starter-choice");
+}
+
+// Every starter's picture inside the screen at every size; a starter that fits at its place stays there.
+TEST_F(StarterChoice, EveryStarterStandsInsideTheScreenAtEverySize) {
+    layout::DeviceSize device;
+    for (const auto& [w, h] : layout::kAllDeviceSizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        device.set(w, h);
+        open();
+        for (int i = 0; i < CSS::STARTERS; ++i) {
+            const auto& s = CSS::TABLE[static_cast<std::size_t>(i)];
+            const layout::Box picture = layout::picture(screen->creature(i)->display());
+            EXPECT_TRUE(layout::inside(picture, layout::screen())) << s.caption << " " << picture;
+            if (w != 960 || h != 640) EXPECT_EQ(screen->creature(i)->x(), s.x) << s.caption;
+        }
+        screen->cleanUp();
+        screen.reset();
+        eng::MainQueue::instance().drain();
+    }
 }
 
 TEST_F(StarterChoice, BackReturnsEveryStarterToItsPlaceAndAnotherCanBeChosen) {
@@ -155,7 +175,7 @@ TEST_F(StarterChoice, BackReturnsEveryStarterToItsPlaceAndAnotherCanBeChosen) {
     step(CSS::FADE_SECONDS + 0.01);
     for (int i = 0; i < CSS::STARTERS; ++i) {
         const auto& s = CSS::TABLE[static_cast<std::size_t>(i)];
-        EXPECT_EQ(screen->creature(i)->x(), s.x) << i;
+        EXPECT_EQ(screen->creature(i)->x(), screen->homeX(i)) << i;
         EXPECT_EQ(screen->creature(i)->y(), s.y) << i;
         EXPECT_DOUBLE_EQ(screen->creature(i)->alpha(), 1) << i;
     }

@@ -4,6 +4,8 @@
 // exploring controller does (toggling a window and hanging the mark on its icon).
 #include <SDL.h>
 
+#include <cmath>
+
 #include "battles/BattleEngineBase.h"
 #include "engine/core/MainQueue.h"
 #include "game/ScreenLayout.h"
@@ -98,7 +100,10 @@ protected:
     void step(double aSeconds) { engine->tweens().step(aSeconds); }
     void ownACreature() { PlayerData::ref->addCreature(creature(1, 5)); }
     // A tap on the centre of an icon, where a player would tap it.
-    void tapIcon(int aIndex) { tap(GI::BAR_X + GI::ICON_X0 + GI::ICON_STEP * aIndex, GI::BAR_Y + GI::ICON_Y); }
+    void tapIcon(int aIndex) {
+        const double s = GI::fitScale();
+        tap(GI::BAR_X + (GI::ICON_X0 + GI::ICON_STEP * aIndex) * s, GI::BAR_Y + GI::ICON_Y * s);
+    }
     bool markOn(int aIndex) const {
         auto icon = bar->icon(aIndex);
         return icon && bar->closeMark() && bar->closeMark()->parent() == icon.get();
@@ -147,13 +152,45 @@ TEST_F(HudBar, BuildsEightIconsAndTwoBoxesAcrossTheTop) {
     shot("hud-bar");
 }
 
+// Every icon and both boxes inside the screen at every size, the bar and the boxes alone of a
+// battle; where the bar fits at its places (every size but 960 by 640) it keeps them at scale 1.
+TEST_F(HudBar, TheBarAndTheBattleBoxesStayInsideTheScreenAtEverySize) {
+    layout::DeviceSize device;
+    for (const auto& [w, h] : layout::kAllDeviceSizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        device.set(w, h);
+        const layout::Box screen = layout::screen();
+        bar->reAdd();
+        ASSERT_TRUE(barOnStage());
+        if (w * 640 != h * 960) EXPECT_DOUBLE_EQ(bar->bar()->scaleX, 1);
+        for (int i = 0; i < GI::ICON_COUNT; ++i) {
+            const layout::Box icon = layout::picture(bar->icon(i));
+            EXPECT_TRUE(layout::inside(icon, screen)) << i << " " << icon;
+        }
+        for (auto* box : {bar->softBox(), bar->premiumBox()}) {
+            const layout::Box b = layout::picture(box->node());
+            EXPECT_TRUE(layout::inside(b, screen)) << b;
+        }
+        bar->cleanUp();
+        BattleEngineBase::BATTLE_ACTIVE = true;
+        bar->onBattleInterface();
+        for (auto* box : {bar->softBox(), bar->premiumBox()}) {
+            const layout::Box b = layout::picture(box->node());
+            EXPECT_TRUE(layout::inside(b, screen)) << "in a battle " << b;
+        }
+        bar->cleanBattleInterfaceDisplay();
+        BattleEngineBase::BATTLE_ACTIVE = false;
+    }
+}
+
 TEST_F(HudBar, ATapOnTheCloseMarkActsAsATapOnItsIcon) {
     tapIcon(GI::WORLD_MAP);
     EXPECT_TRUE(mapOpen);
     ASSERT_TRUE(markOn(GI::WORLD_MAP));
     shot("hud-bar-close-mark");
     // A point of the mark that lies outside its icon.
-    tap(GI::ICON_X0 + GI::ICON_STEP * GI::WORLD_MAP + GI::MARK_X + 16, GI::BAR_Y + GI::ICON_Y + GI::MARK_Y - 13);
+    const double s = GI::fitScale();
+    tap((GI::ICON_X0 + GI::ICON_STEP * GI::WORLD_MAP + GI::MARK_X + 16) * s, GI::BAR_Y + (GI::ICON_Y + GI::MARK_Y - 13) * s);
     EXPECT_FALSE(mapOpen);
     EXPECT_EQ(bar->closeMark(), nullptr);
     EXPECT_EQ(bar->closeButtonIndex(), -1);
@@ -348,11 +385,11 @@ TEST_F(HudBar, DuringABattleNothingIsBuiltAndTheBoxesStandAloneAtTheTop) {
     for (auto* box : {bar->softBox(), bar->premiumBox()}) {
         EXPECT_EQ(box->node()->parent(), engine->root().get());
         EXPECT_DOUBLE_EQ(box->node()->y, -269);
-        EXPECT_DOUBLE_EQ(box->node()->scaleX, 0.8);
+        EXPECT_DOUBLE_EQ(box->node()->scaleX, 0.8 * GI::fitScale());
         EXPECT_EQ(box->node()->cameraGroup, 2u);
     }
-    EXPECT_DOUBLE_EQ(bar->softBox()->node()->x, -400);
-    EXPECT_DOUBLE_EQ(bar->premiumBox()->node()->x, -235);
+    EXPECT_DOUBLE_EQ(bar->softBox()->node()->x, std::lround(-400 * GI::fitScale()));
+    EXPECT_DOUBLE_EQ(bar->premiumBox()->node()->x, std::lround(-235 * GI::fitScale()));
     EXPECT_EQ(bar->bar(), nullptr);
     shot("hud-battle-boxes");
     bar->cleanBattleInterfaceDisplay();

@@ -84,7 +84,7 @@ TEST_F(WorldWindows, QuittingWithTheBagOrQuestLogOpenClosesThemFirst) {
         std::weak_ptr<PlayerData> record = player;
         ASSERT_TRUE(GeneralInterface::REF);
         using GI = GeneralInterface;
-        tap(GI::BAR_X + GI::ICON_X0 + GI::ICON_STEP * window, GI::BAR_Y + GI::ICON_Y);
+        tap(GI::BAR_X + (GI::ICON_X0 + GI::ICON_STEP * window) * GI::fitScale(), GI::BAR_Y + GI::ICON_Y * GI::fitScale());
         frames(2);
         if (window == GeneralInterface::BAG) ASSERT_TRUE(GeneralInterface::REF->inventory());
         // The test's own hold on the record goes, as the app holds none: the world's quit frees it.

@@ -23,6 +23,9 @@
 #include "quests/QuestDBRecord.h"
 #include "utils/media/AssetCreator.h"
 #include "utils/media/Assets.h"
+#include "inventory/Item.h"
+#include "inventory/ItemsManager.h"
+#include "worldstore/WorldStoreBox.h"
 
 namespace {
 
@@ -119,6 +122,28 @@ TEST_F(ContentTexts, EveryEvolveAndLearnTitleKeepsItsLinesInItsField) {
             auto move = moves->getMove(id);
             expectTitleFits(title(640, "TRYING TO LEARN\n" + upper(move->name)), 3);
             expectTitleFits(title(640, "LEARNT " + upper(move->name)), 2);
+        }
+    }
+}
+
+// Every item name of the content stays inside its store box at every size.
+TEST_F(ContentTexts, EveryItemNameFitsItsStoreBox) {
+    ItemsManager catalogue;
+    const auto items = catalogue.getAllItems();
+    ASSERT_FALSE(items.empty());
+    layout::DeviceSize device;
+    for (const auto& [w, h] : layout::kAllDeviceSizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        device.set(w, h);
+        for (const auto& item : items) {
+            if (!item || item->name.empty()) continue;
+            WorldStoreBox box(item, 0, nullptr);
+            box.parent(engine.root());
+            const layout::Box name = layout::ink(box.nameText()), frame = layout::picture(box.node());
+            EXPECT_TRUE(layout::inside(name, frame)) << item->name << " " << name << " in " << frame;
+            EXPECT_TRUE(layout::fitsField(box.nameText())) << item->name;
+            box.cleanUp(0, true);
+            engine.tweens().step(1);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battles/BattleEngineBase.h"
+#include "game/ScreenLayout.h"
 #include "game/worldstore/StoreTestWorld.h"
 #include "inter/kit/CurrencyHolder.h"
 #include "inter/GeneralInterface.h"
@@ -73,6 +74,36 @@ TEST_F(Store, OpensOnCrystalsAndPagesThroughThem) {
     tap(PAGE_LEFT_X, PAGE_ARROW_Y);  // page 0 redraws page 0
     EXPECT_EQ(store->pageIndex(), 0);
     EXPECT_EQ(shownIds().size(), 6u);
+}
+
+// The page arrows keep their size and places beside the item boxes at every size, however wide the
+// background is stretched: inside the screen, clear of the category buttons and of the boxes.
+TEST_F(Store, ThePageArrowsStayBesideTheBoxesAndClearOfTheCategoriesAtEverySize) {
+    layout::DeviceSize device;
+    for (const auto& [w, h] : layout::kAllDeviceSizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        device.set(w, h);
+        store = WorldStore::create();
+        step(1);
+        for (const auto& arrow : {store->leftButton(), store->rightButton()}) {
+            const layout::Box a = layout::picture(arrow);
+            EXPECT_NEAR(a.r - a.l, arrow->textureWidth(), 1e-6) << a;
+            EXPECT_TRUE(layout::inside(a, layout::screen())) << a;
+            for (int i = 0; i < WorldStoreBase::CATEGORY_COUNT; ++i) {
+                const layout::Box c = layout::picture(store->categoryButton(i)->hitArea());
+                EXPECT_FALSE(layout::overlap(a, c)) << i << " " << a << " " << c;
+            }
+            for (const auto& b : store->boxes()) {
+                const layout::Box box = layout::picture(b->node());
+                EXPECT_FALSE(layout::overlap(a, box)) << a << " " << box;
+            }
+        }
+        EXPECT_NEAR(store->leftButton()->worldTransform().apply(0, 0).x, WorldStoreBase::LEFT_ARROW_X, 1e-6);
+        EXPECT_NEAR(store->rightButton()->worldTransform().apply(0, 0).x, WorldStoreBase::RIGHT_ARROW_X, 1e-6);
+        store->cleanUp();
+        store.reset();
+        step(1);
+    }
 }
 
 TEST_F(Store, CategoriesListTheirPricedItemsAndReviveIsInTwo) {
@@ -315,6 +346,24 @@ TEST_F(Store, OverTheRanchItKeepsTheRanchsCloseMarkAndShowsItsBoxesOnTheInterfac
     store->cleanUp();
     EXPECT_EQ(bar.closeButtonIndex(), GeneralInterface::RANCH);
     EXPECT_TRUE(bar.closeMark() && bar.closeMark()->parent());
+}
+
+// The store's own coin and dollar boxes stand inside the screen at every size.
+TEST_F(Store, ItsOwnBoxesStandInsideTheScreenAtEverySize) {
+    layout::DeviceSize device;
+    for (const auto& [w, h] : layout::kAllDeviceSizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        device.set(w, h);
+        store = WorldStore::create(true, true);
+        for (auto* box : {store->softCurrencyBox(), store->hardCurrencyBox()}) {
+            ASSERT_NE(box, nullptr);
+            const layout::Box b = layout::picture(box->node());
+            EXPECT_TRUE(layout::inside(b, layout::screen())) << b;
+        }
+        store->cleanUp();
+        store.reset();
+        step(1);
+    }
 }
 
 TEST_F(Store, TheBagsStoreSlotOpensTheStoreOnItsFilter) {

@@ -230,6 +230,36 @@ TEST_F(BattleScreenTest, TheEndScreensTextsStayOnScreenAndClearOfTheirNeighbours
     EXPECT_EQ(screen->title()->alpha, 0);
 }
 
+// The coin and a dropped item, whose close-up is as tall as the item pictures (128), stand on the
+// bottom panel inside the screen at every size.
+TEST_F(BattleScreenTest, TheDroppedItemsStandAboveTheScreensBottomEdge) {
+    layout::DeviceSize device;
+    own(1, 30);
+    auto crystal = ItemsManager::ref->getItem(CRYSTAL);
+    ASSERT_TRUE(crystal);
+    crystal->displayID = 9001;
+    KitNodes::solidTexture("item9001", 128, 128, 0xFF3060C0);
+    for (const auto& [w, h] : layout::kAllDeviceSizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        device.set(w, h);
+        if (battle) battle->cleanUp();
+        auto setup = npcSetup("Jaclyn", {{12, 2}});
+        setup->honorPoints = 40;
+        setup->itemDropped = CRYSTAL;
+        start(setup);
+        ASSERT_TRUE(playUntilEnd());
+        auto screen = battle->endScreen();
+        ASSERT_TRUE(screen);
+        ASSERT_EQ(screen->icons().size(), 2u);
+        for (const auto& icon : screen->icons()) {
+            const layout::Box b = layout::picture(icon);
+            EXPECT_TRUE(layout::inside(b, layout::screen())) << b;
+        }
+    }
+    battle->cleanUp();
+    battle.reset();
+}
+
 // A creature that chose its move in the last turn and fainted in it is revived on the end screen,
 // as on the ranch or from the bag.
 TEST_F(BattleScreenTest, ACreatureFaintedInTheLastTurnIsRevivedOnTheEndScreen) {
