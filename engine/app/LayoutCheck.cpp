@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/Text.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/FrameClip.h"
 #include "engine/scene/Scene.h"
@@ -337,10 +338,6 @@ std::vector<LayoutFinding> checkLayout(const NodePtr& root, int w, int h) {
 }
 
 namespace {
-std::string trimmed(const std::string& s) {
-    std::size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
-    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
 bool matches(const std::string& pattern, const std::string& s) { return fnmatch(pattern.c_str(), s.c_str(), 0) == 0; }
 }  // namespace
 
@@ -351,17 +348,17 @@ bool LayoutAllowList::parse(const std::string& text, std::string& error) {
     int n = 0;
     while (std::getline(in, line)) {
         ++n;
-        std::string t = trimmed(line);
+        std::string t = trim(line);
         if (t.empty() || t[0] == '#') continue;
         std::vector<std::string> parts;
         std::size_t start = 0;
         for (int k = 0; k < 4; ++k) {
             std::size_t bar = t.find(" | ", start);
             if (bar == std::string::npos) break;
-            parts.push_back(trimmed(t.substr(start, bar - start)));
+            parts.push_back(trim(t.substr(start, bar - start)));
             start = bar + 3;
         }
-        parts.push_back(trimmed(t.substr(start)));
+        parts.push_back(trim(t.substr(start)));
         if (parts.size() != 5 || parts[4].empty() || parts[0].empty()) {
             error = "line " + std::to_string(n) + ": expected KIND | NODE | OTHER | SCREEN | REASON: '" + t + "'";
             return false;

@@ -11,6 +11,7 @@
 #include "engine/app/Engine.h"
 #include "engine/app/LayoutCheck.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/gfx/Image.h"
 
 namespace eng {
@@ -20,13 +21,6 @@ bool number(const std::string& s, double& out) {
     if (s.empty()) return false;
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
-}
-
-std::string trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return "";
-    auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
 }
 
 bool safeShotName(const std::string& n) {

@@ -16,4 +16,10 @@ std::vector<std::string> split(const std::string& aText, char aSep) {
     }
 }
 
+std::string trim(const std::string& aText) {
+    const std::size_t first = aText.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "";
+    return aText.substr(first, aText.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 }  // namespace eng
