@@ -195,7 +195,12 @@ void EndBattleScreen::onHideAll() {
     if (_close) _close->alpha(0);
     if (_label) _label->alpha = 0;
     for (auto& p : _panels) p->hideAllAssets();
-    for (auto& i : _icons) i->alpha = 0;
+    // Hidden icons take no taps: a window stands over them, and a caption opened unseen would
+    // show once the screen comes back.
+    for (auto& i : _icons) {
+        i->alpha = 0;
+        i->touchable = false;
+    }
     if (_bottomPanel) _bottomPanel->alpha = 0;
     if (_title) _title->alpha = 0;
     hud::kill(_secondHide);
@@ -212,7 +217,10 @@ void EndBattleScreen::onShowAll() {
     hud::kill(_secondHide);
     if (_label) _label->alpha = 1;
     for (auto& p : _panels) p->showAllAssets();
-    for (auto& i : _icons) i->alpha = 1;
+    for (auto& i : _icons) {
+        i->alpha = 1;
+        i->touchable = true;
+    }
     if (_bottomPanel) _bottomPanel->alpha = 1;
     if (_title) _title->alpha = 1;
     if (_panelsDone >= static_cast<int>(_panels.size())) fadeCloseIn();

@@ -18,6 +18,7 @@
 #include "battles/inter/HudTweens.h"
 #include "battles/inter/LearnMoveWindow.h"
 #include "battles/inter/PowerWheel.h"
+#include "engine/app/LayoutCheck.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/text/TextureFontText.h"
 #include "inter/kit/PlainButton.h"
@@ -256,6 +257,51 @@ TEST_F(BattleScreenTest, TheDroppedItemsStandAboveTheScreensBottomEdge) {
             EXPECT_TRUE(layout::inside(b, layout::screen())) << b;
         }
     }
+    battle->cleanUp();
+    battle.reset();
+}
+
+// While a panel's learn-move window stands over the hidden end screen, the hidden dropped items
+// take no taps (a tap there would open an unseen caption that shows once the screen is back), and
+// the layout check finds no button over another; once the window has closed they take taps again.
+TEST_F(BattleScreenTest, TheHiddenDroppedItemsTakeNoTapsUnderTheLearnMoveWindow) {
+    auto species = CreatureLibrary::ref->getCreature(1);
+    ASSERT_TRUE(species);
+    int level = 3;
+    while (level < 100 && species->getMovesLearnedAtLevel(level, false).empty()) ++level;
+    ASSERT_LT(level, 100);
+    auto hero = own(1, level - 1);
+    while (hero->getMoves().size() < 4) hero->learnMove(2, static_cast<int>(hero->getMoves().size()));
+    hero->setXp(CreatureDataBase::XPFORLEVELS_NORMAL()[static_cast<std::size_t>(level - 1)] - 1);
+    ASSERT_EQ(hero->level(), level - 1);
+    auto crystal = ItemsManager::ref->getItem(CRYSTAL);
+    ASSERT_TRUE(crystal);
+    crystal->displayID = 9001;
+    KitNodes::solidTexture("item9001", 128, 128, 0xFF3060C0);
+    auto setup = npcSetup("Jaclyn", {{12, 2}});
+    setup->itemDropped = CRYSTAL;
+    start(setup);
+    ASSERT_TRUE(playUntilEnd());
+    auto screen = battle->endScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->icons().size(), 1u);
+    ASSERT_EQ(screen->panels().size(), 1u);
+    ASSERT_TRUE(runUntil([&] { return screen->panels()[0]->openWindow() != nullptr; }, 15));
+    auto* window = dynamic_cast<LearnMoveWindow*>(screen->panels()[0]->openWindow());
+    ASSERT_TRUE(window);
+    wait(1.1);
+    const auto icon = screen->icons()[0];
+    for (const auto& f : eng::checkLayout(engine->root(), 960, 640))
+        EXPECT_NE(f.kind, "button-overlap") << f.text();
+    // The icon's lower part lies below the forget buttons.
+    const auto where = icon->localToWorld(0, 50);
+    tap(where.x, where.y);
+    EXPECT_FALSE(screen->caption());
+    tapButton(window->closeButton());
+    ASSERT_TRUE(runUntil([&] { return screen->panels()[0]->openWindow() == nullptr || icon->alpha >= 1; }, 3));
+    EXPECT_EQ(icon->alpha, 1);
+    tap(where.x, where.y);
+    EXPECT_TRUE(screen->caption());
     battle->cleanUp();
     battle.reset();
 }
