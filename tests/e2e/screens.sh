@@ -2,9 +2,10 @@
 # Windows and panels a player reaches in the middle of play, on the real app headless at two sizes,
 # each case its own run on a saved slot, by taps alone; every shot must match its reference
 # (tests/e2e/ref/<size>/; ZV_UPDATE_REFS=1 writes them, ZV_KEEP=DIR keeps the runs' files):
-#   log     a wild battle's fourth turn, shot as the last of its four log lines arrives (the wild
-#           creature's move, its effect and a decisive blow at once, the accuracy falling): each
-#           line stacked under the ones still showing, the oldest faded out;
+#   log     a wild battle's eleventh turn, shot as the last of four log lines close together
+#           arrives: the leader (taught Hyper, Block, Meditate and Fog for the case) misses, the
+#           wild creature's Smack strikes a decisive blow; each line stacked under the ones still
+#           showing, the older two fading;
 #   learn   a wild battle won by a leader one point short of level 12 that knows four moves: the
 #           end screen opens the learn-move window offering its level-12 move; the first forget
 #           button takes it, and once the end screen is closed the saved leader knows it;
@@ -18,9 +19,10 @@ source "$(dirname "$0")/lib/app.bash"
 source "$(dirname "$0")/lib/garden.bash"
 cases=(log learn evolve store choose)
 
-# slot_with OUT XP: the battle-ready slot with its leader's experience set to XP.
+# slot_with OUT XP [MOVES]: the battle-ready slot with its leader's experience set to XP and, when
+# given, its known moves set to MOVES (ids and their uses left, as "id@uses" joined by "#").
 slot_with() {
-    python3 - "$src/tests/e2e" "$src/tests/e2e/fixtures/slot_battle_ready.json" "$1" "$2" <<'PY'
+    python3 - "$src/tests/e2e" "$src/tests/e2e/fixtures/slot_battle_ready.json" "$1" "$2" "${3:-}" <<'PY'
 import json, sys
 sys.path.insert(0, sys.argv[1])
 from packed import pack, unpack
@@ -30,6 +32,8 @@ roster, rest = unpack(slot["creatures"]).split("|", 1)
 team = roster.split(",")
 leader = unpack(team[0]).split("|")
 leader[4] = b36(int(sys.argv[4]))
+if sys.argv[5]:
+    leader[12] = pack(sys.argv[5])
 team[0] = pack("|".join(leader))
 slot["creatures"] = pack(",".join(team) + "|" + rest)
 json.dump(slot, open(sys.argv[3], "w"))
@@ -65,13 +69,16 @@ status=0
 sizes=(960x640 1280x800)
 
 case_log() {
+    # The leader's experience as the slot has it (5518); its third (Meditate) is played last, and the
+    # turn's four lines come within 0.7 s of each other: the shot follows the last of them.
+    slot_with "$work/log.json" 5518 "234@22#19@26#31@22#209@24"
     {
         walk_in
-        for i in 0 1 2; do turn $i; done
-        printf 'tap 345 275\nwait 900\ntap 0 0\nwait 900\ntap 0 0\nwait 3990\nshot screens_log\nquit\n'
+        for i in 0 1 2 3 0 1 2 3 0 1; do turn $i; done
+        printf 'tap 110 275\nwait 900\ntap 0 0\nwait 900\ntap 0 0\nwait 96\nshot screens_log\nquit\n'
     } > "$work/log.txt"
     for size in "${sizes[@]}"; do
-        play_slot log "$src/tests/e2e/fixtures/slot_battle_ready.json"
+        play_slot log "$work/log.json"
         check_shot screens_log
     done
 }

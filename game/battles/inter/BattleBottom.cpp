@@ -18,6 +18,7 @@
 #include "creatureinfo/CreatureData.h"
 #include "creatureinfo/sideview/SideviewCreature.h"
 #include "engine/app/Engine.h"
+#include "engine/tween/Easing.h"
 #include "events/BattleEvent.h"
 #include "inter/dialogs/BattleTutorialDialog.h"
 #include "inter/kit/ForcedDialog.h"
@@ -45,6 +46,8 @@ constexpr double LOG_MARGIN = 20;
 // A log line wider than the screen is set smaller down to this scale, then on two lines this far apart.
 constexpr double LOG_MIN_SCALE = 0.7;
 constexpr double LOG_LINE_HEIGHT = 56;
+// A log line shows fully for the hold, then fades out over the fade while it rises this far.
+constexpr double LOG_HOLD_SECONDS = 0.2, LOG_FADE_SECONDS = 2, LOG_RISE = 50;
 
 double nowMs() {
     auto* e = eng::Engine::current();
@@ -415,22 +418,34 @@ void BattleBottom::logEvent(const std::string& aText) {
         if (room > 0) text->fit(aText, room, 2 * LOG_LINE_HEIGHT, 1, LOG_MIN_SCALE, LOG_LINE_HEIGHT);
         text->x = -text->textWidth() * text->scaleX / 2;
         // A line arriving while the ones before it still show goes below them, not over them; the
-        // stack never runs off the bottom of the screen.
+        // stack never runs off the bottom of the screen. A line above that is already rising slows
+        // down as it fades, while the new one starts its rise at full speed: the new one is set
+        // lower by as much as it would gain on the other before that one has gone.
         double below = text->y;
-        std::erase_if(_logTexts, [](const std::weak_ptr<eng::Node>& w) { return !w.lock() || !w.lock()->parent(); });
-        for (const auto& w : _logTexts)
-            if (auto shown = w.lock()) below = std::max(below, shown->y + shown->localBounds().h * shown->scaleY);
+        std::erase_if(_logTexts, [](const LogLine& l) { return !l.text.lock() || !l.text.lock()->parent(); });
+        for (const auto& l : _logTexts) {
+            auto shown = l.text.lock();
+            if (!shown) continue;
+            double gain = 0;
+            if (auto rise = l.rise.lock(); rise && rise->time() > 0) {
+                const double done = std::min(1.0, rise->time() / LOG_FADE_SECONDS);
+                const double left = LOG_RISE * (1 - eng::applyEase(eng::Ease::QuadOut, done));
+                const double mine = std::clamp((LOG_FADE_SECONDS - rise->time() - LOG_HOLD_SECONDS) / LOG_FADE_SECONDS, 0.0, 1.0);
+                gain = std::max(0.0, LOG_RISE * eng::applyEase(eng::Ease::QuadOut, mine) - left);
+            }
+            below = std::max(below, shown->y + shown->localBounds().h * shown->scaleY + gain);
+        }
         const double height = text->textHeight() * text->scaleY;
         text->y = std::min(below, InitGame::screenBottom() - height);
         _logOffset = std::clamp(static_cast<int>((text->y + 150) * 20), _logOffset, 9000);
         text->cameraGroup = 2;
         root->addChild(text);
-        _logTexts.push_back(text);
-        auto tw = hud::tween(text, 2,
+        auto tw = hud::tween(text, LOG_FADE_SECONDS,
                              {eng::nodeProp(text, eng::NodeProp::Alpha, 0),
-                              eng::nodeProp(text, eng::NodeProp::Y, text->y - 50)},
+                              eng::nodeProp(text, eng::NodeProp::Y, text->y - LOG_RISE)},
                              eng::Ease::QuadOut, [text] { CleaningUtils::removeNodeAndDisposeText(text); });
-        if (tw) tw->delay(0.2);
+        if (tw) tw->delay(LOG_HOLD_SECONDS);
+        _logTexts.push_back({text, tw});
     }
     _logOffset += 1000;
 }

@@ -110,7 +110,12 @@ private:
     int _logOffset = 0;
     double _lastLogTime = 0;
     std::vector<std::string> _lines;
-    std::vector<std::weak_ptr<eng::Node>> _logTexts;  // the log lines still on screen
+    // The log lines still on screen, each with its fade and rise.
+    struct LogLine {
+        std::weak_ptr<eng::Node> text;
+        std::weak_ptr<eng::Tween> rise;
+    };
+    std::vector<LogLine> _logTexts;
     std::shared_ptr<PowerWheel> _tutorialWheel;
     std::shared_ptr<CrystalTutorialWheel> _practiceWheel;
     std::vector<std::shared_ptr<void>> _retired;  // wheels that called back from inside themselves

@@ -471,6 +471,48 @@ TEST_F(BattleScreenTest, LogLinesLieInsideTheScreen) {
     Assets::fontTextureAtlas.reset();
 }
 
+// Lines that come while the ones above them are still rising and fading (a miss, the other side's
+// move and its decisive blow within a second) never run into them, however the rises meet.
+TEST_F(BattleScreenTest, LogLinesComingWhileTheOnesAboveRiseNeverRunIntoThem) {
+    Assets::init();
+    ASSERT_TRUE(Assets::fontTextureAtlas);
+    layout::DeviceSize device;
+    own(1, 10);
+    const std::vector<std::pair<double, const char*>> lines = {
+        {0, "Rook's Dandylion used Meditate"}, {1.0, "Dandylions attack missed!"},
+        {1.0, "Wild Chipmunkey used Smack"}, {1.6, "Smack is not effective vs. Dandylion"}, {1.6, "Decisive Blow"},
+        {2.4, "Rook's Dandylion Accuracy fell"}};
+    for (const auto& [w, h] : layout::kAllDeviceSizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        startWildAt(device, w, h);
+        wait(3);  // the lines of the start have faded out
+        engine->clock().setFixedStep(1000.0 / 60);
+        std::size_t next = 0;
+        int met = 0;
+        // Lines that only touch do not meet.
+        auto inset = [](layout::Box b) {
+            b.t += 0.01, b.b -= 0.01;
+            return b;
+        };
+        for (double t = 0; t < 5; t += 1.0 / 60) {
+            while (next < lines.size() && lines[next].first <= t + 1e-9) bottom()->logEvent(lines[next++].second);
+            std::vector<eng::TextureFontTextPtr> shown;
+            textsUnder(BattleEngineBase::stageRoot(), shown);
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                for (std::size_t j = i + 1; j < shown.size(); ++j)
+                    if (shown[i]->alpha > 0 && shown[j]->alpha > 0 &&
+                        layout::overlap(inset(layout::picture(shown[i])), inset(layout::picture(shown[j]))) && met++ < 3)
+                        ADD_FAILURE() << "at " << t << " s: \"" << shown[i]->text() << "\" " << layout::picture(shown[i])
+                                      << " meets \"" << shown[j]->text() << "\" " << layout::picture(shown[j]);
+            CreatureTweens::advance(1.0 / 60);
+            engine->clock().beginFrame();  // the log's stacking follows the frames' time
+        }
+    }
+    battle->cleanUp();
+    battle.reset();
+    Assets::fontTextureAtlas.reset();
+}
+
 TEST_F(BattleScreenTest, TheUncaughtBannerStaysClearOfTheStatusBars) {
     layout::DeviceSize device;
     own(1, 10);
