@@ -72,14 +72,19 @@ print(" ".join(str(int(unpack(p).split("|")[2], 36)) if p else "-" for p in plac
 PY
 }
 
-# same A B X0 Y0 X1 Y1: whether the box (x0, y0)-(x1, y1) of two shots is the same picture.
+# same A B X0 Y0 X1 Y1: whether the box (x0, y0)-(x1, y1) of two shots is the same picture. The
+# box is in design units from the screen's centre, as taps are, and is cut to the shot.
 same() {
     python3 - "$src/tests/e2e" "$@" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[1])
 from pngdiff import read_png
 (w, h, bpp, a), (_, _, _, b) = read_png(sys.argv[2]), read_png(sys.argv[3])
-x0, y0, x1, y1 = map(int, sys.argv[4:8])
+scale = min(w / 960, h / 640)
+to_x = lambda v: min(w, max(0, round(w / 2 + int(v) * scale)))
+to_y = lambda v: min(h, max(0, round(h / 2 + int(v) * scale)))
+x0, x1 = to_x(sys.argv[4]), to_x(sys.argv[6])
+y0, y1 = to_y(sys.argv[5]), to_y(sys.argv[7])
 diff = sum(any(abs(i - j) > 12 for i, j in zip(a[y][x * bpp:x * bpp + 3], b[y][x * bpp:x * bpp + 3]))
            for y in range(y0, y1) for x in range(x0, x1))
 sys.exit(0 if diff / ((x1 - x0) * (y1 - y0)) < 0.01 else 1)
@@ -203,7 +208,7 @@ check_shot dead_peak_arrival
 } > "$work/panel.txt"
 play_slot panel "$src/tests/e2e/fixtures/slot_battle_ready.json"
 # The map below the panel (its lower half) has not moved: the avatar did not walk.
-same "$work/shots/dead_panel_before.png" "$work/shots/dead_panel_switched.png" 0 330 960 640 ||
+same "$work/shots/dead_panel_before.png" "$work/shots/dead_panel_switched.png" -2000 10 2000 320 ||
     { echo "panel: the map moved after the switch's tap"; status=1; }
 check_shot dead_panel_switched
 
@@ -227,7 +232,12 @@ check_shot dead_lineup_alone
 
 # ---- mayor: up to the talk spot below the Mayor (7, 2), then a tap on him
 slot "$src/tests/e2e/fixtures/slot_battle_ready.json" 'd["lastMap"] = "Mayors Office"' "$work/mayor.json"
-for case in "head 5 -140" "beside -32 -100"; do
+# The Mayor's x on screen, in design units: where the screen is wider than the office (2400x1080
+# in the layout run), the office stands against the screen's right edge and the Mayor further right.
+mayor=5
+[ "${ZV_LAYOUT_SIZE:-}" = 2400x1080 ] && mayor=31
+beside=$((mayor - 37))
+for case in "head $mayor -140" "beside $beside -100"; do
     read -r name x y <<< "$case"
     {
         load_slot
@@ -246,13 +256,13 @@ done
     load_slot
     printf 'tap 0 -190\nwait 3000\ntap 0 -160\nwait 2500\n'
     echo "shot dead_mayor_drag_before"
-    echo "drag -32 -20 -32 -100 300"
+    echo "drag $beside -20 $beside -100 300"
     echo "wait 2500"
     echo "shot dead_mayor_dragged"
     echo "quit"
 } > "$work/mayor_drag.txt"
 play_slot mayor_drag "$work/mayor.json"
-same "$work/shots/dead_mayor_drag_before.png" "$work/shots/dead_mayor_dragged.png" 420 190 560 330 ||
+same "$work/shots/dead_mayor_drag_before.png" "$work/shots/dead_mayor_dragged.png" -60 -130 80 10 ||
     { echo "mayor: the drag onto the Mayor's tile moved the avatar"; status=1; }
 check_shot dead_mayor_dragged
 
