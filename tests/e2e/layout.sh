@@ -25,11 +25,8 @@ scripts=(title_screen new_game load_slot story ranch world worldmap battle dead_
 
 # Scripts whose own checks are made for their sizes and fail at this one although every screen
 # they reach is still checked; their failure is shown, not counted. SCRIPT@SIZE and the reason.
+# (The other scripts choose their taps by the size played, or place them alike at every size.)
 declare -A partial=(
-    [worldmap@800x480]="the taps on Bowden are placed for the world map as drawn at 960 and 1280 wide"
-    [worldmap@2400x1080]="the taps on Bowden are placed for the world map as drawn at 960 and 1280 wide"
-    [world@1280x800]="its first pass compares shots made for 960x640"
-    [dead_ends@800x480]="the panel case's tap on the live-quest switch is placed for 960 and 1280 wide"
     [playthrough@800x480]="its walks and taps are placed for 960 and 1280 wide: it stops on the way"
     [playthrough@2400x1080]="its walks and taps are placed for 960 and 1280 wide: it stops on the way"
 )

@@ -104,7 +104,9 @@ for size in 960x640 1280x800; do
     check_shots "$src" "$size" "$work/$size" $shots || status=1
     # The avatar stood at the screen's centre; after walking two tiles east (and to the middle of its
     # tile) that place of the map is 200 pixels left and 40 up of the centre, and shows no avatar.
-    read -r w h <<< "${size/x/ }"
+    # (The shots are as large as the screen played: in the layout run, layout.sh, another size.)
+    played=${ZV_LAYOUT_SIZE:-$size}
+    read -r w h <<< "${played/x/ }"
     cx=$((w / 2)); cy=$((h / 2)); dx=$((240 * h / 640)); dy=$((40 * h / 640))
     share=$(boxdiff "$work/$size/world_start.png" "$work/$size/world_walked.png" \
         $((cx - 30)) $((cy - 60)) $((cx + 30)) $((cy + 40)) $((cx - 30 - dx)) $((cy - 60 - dy)))
