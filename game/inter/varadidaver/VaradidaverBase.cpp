@@ -33,9 +33,13 @@ VaradidaverBase::VaradidaverBase() {
     root->addChild(_bg);
     const double w = _bg->textureWidth();
     if (w > 0) _bg->scaleX = MapBase::STAGE_WIDTH * InitGame::RESCALE_REVERSE / w;
-    _leftButton = arrow(_bg, -245, 45);
-    _leftButton->scaleX = -1;
-    _rightButton = arrow(_bg, 370, 45);
+    // The arrows hang on the background but keep their size and their places beside the boxes,
+    // which are not stretched with it (as in the store).
+    const double stretch = _bg->scaleX > 0 ? _bg->scaleX : 1;
+    _leftButton = arrow(_bg, LEFT_ARROW_X / stretch, ARROW_Y);
+    _leftButton->scaleX = -1 / stretch;
+    _rightButton = arrow(_bg, RIGHT_ARROW_X / stretch, ARROW_Y);
+    _rightButton->scaleX = 1 / stretch;
     for (int i = 0; i < FILTER_COUNT; ++i) {
         auto b = std::make_unique<PlainButton>(kCaptions[i], 0.6);
         b->align(1);

@@ -11,6 +11,8 @@ class VaradidaverBase {
 public:
     static bool OPEN;
     static constexpr int FILTER_COUNT = 10;
+    // The page arrows' places on the screen, as the store's.
+    static constexpr double LEFT_ARROW_X = -245, RIGHT_ARROW_X = 370, ARROW_Y = 45;
 
     VaradidaverBase();
     virtual ~VaradidaverBase();

@@ -295,6 +295,36 @@ TEST_F(Encyclopedia, EveryBoxKeepsItsNameAndHabitatInside) {
     CreatureLibrary::ref = testSpecies;
 }
 
+// The page arrows keep their size and places beside the boxes at every size, however wide the
+// background is stretched: inside the screen, clear of the filter buttons and of the boxes.
+TEST_F(Encyclopedia, ThePageArrowsStayBesideTheBoxesAndClearOfTheFiltersAtEverySize) {
+    layout::DeviceSize device;
+    for (const auto& [w, h] : layout::kAllDeviceSizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        device.set(w, h);
+        book = std::make_unique<Varadidaver>();
+        step(1);
+        for (const auto& arrow : {book->leftButton(), book->rightButton()}) {
+            const layout::Box a = layout::picture(arrow);
+            EXPECT_NEAR(a.r - a.l, arrow->textureWidth(), 1e-6) << a;
+            EXPECT_TRUE(layout::inside(a, layout::screen())) << a;
+            for (int i = 0; i < VaradidaverBase::FILTER_COUNT; ++i) {
+                const layout::Box f = layout::picture(book->filterButton(i)->node());
+                EXPECT_FALSE(layout::overlap(a, f)) << i << " " << a << " " << f;
+            }
+            for (const auto& b : book->boxes()) {
+                const layout::Box box = layout::picture(b->node());
+                EXPECT_FALSE(layout::overlap(a, box)) << a << " " << box;
+            }
+        }
+        EXPECT_NEAR(book->leftButton()->worldTransform().apply(0, 0).x, VaradidaverBase::LEFT_ARROW_X, 1e-6);
+        EXPECT_NEAR(book->rightButton()->worldTransform().apply(0, 0).x, VaradidaverBase::RIGHT_ARROW_X, 1e-6);
+        book->cleanUp();
+        book.reset();
+        step(1);
+    }
+}
+
 TEST_F(Encyclopedia, Screenshots) {
     record->seenCreature(2);
     record->addCreature(creature(3, 5));
