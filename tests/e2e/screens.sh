@@ -12,12 +12,14 @@
 #   evolve  a wild battle won by a leader one point short of level 16, its evolution level: the
 #           end screen opens the evolve window;
 #   store   the ranch's potions bag, and from it the store (its balances showing);
-#   choose  the bar's bag, seeds tapped: the details and the "CHOOSE A MONSTER" creature icons.
+#   choose  the bar's bag, seeds tapped: the details and the "CHOOSE A MONSTER" creature icons;
+#   book    the bar's quest log (the open quest, its text and rewards), then the bar's encyclopedia
+#           (the filters, the first page's boxes, the page arrows).
 # A case named as the third argument plays alone (ctest runs each as a test of its own); with none,
 # all play in turn. CMake reads the cases from the line below.
 source "$(dirname "$0")/lib/app.bash"
 source "$(dirname "$0")/lib/garden.bash"
-cases=(log learn evolve store choose)
+cases=(log learn evolve store choose book)
 
 # slot_with OUT XP [MOVES]: the battle-ready slot with its leader's experience set to XP and, when
 # given, its known moves set to MOVES (ids and their uses left, as "id@uses" joined by "#").
@@ -154,6 +156,31 @@ SCRIPT
     for size in "${sizes[@]}"; do
         play_slot choose "$src/tests/e2e/fixtures/slot_battle_ready.json"
         check_shot screens_choose
+    done
+}
+
+# The bar's quest log icon (the fifth) opens the log and closes it again; then its encyclopedia
+# icon (the third).
+case_book() {
+    cat > "$work/book.txt" <<'SCRIPT'
+wait 300
+tap -170 90
+wait 300
+tap -20 -120
+wait 2500
+tap 220 -274
+wait 1500
+shot screens_questlog
+tap 220 -274
+wait 1500
+tap 60 -274
+wait 1500
+shot screens_encyclopedia
+quit
+SCRIPT
+    for size in "${sizes[@]}"; do
+        play_slot book "$src/tests/e2e/fixtures/slot_battle_ready.json"
+        check_shot screens_questlog screens_encyclopedia
     done
 }
 

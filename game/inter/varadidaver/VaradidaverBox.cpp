@@ -23,6 +23,14 @@ eng::VectorTextPtr boxText(const eng::SpritePtr& aParent, int aX, int aY, const 
     t->setScale(InitGame::RESCALE_REVERSE / VaradidaverBox::BASE_SCALE);
     return t;
 }
+// A field too low for its letters' tails (small screens make small fonts, whose lines the font
+// sets a little taller than the field allows) grows downward until they show; the letters stay
+// where they are.
+void keepTailsWhole(const eng::VectorTextPtr& aText) {
+    constexpr int kBottom = 8;
+    for (int grown = 0; aText && grown < 8 && (aText->cutEdges() & kBottom); ++grown)
+        aText->setFieldSize(aText->fieldWidth(), aText->fieldHeight() + 1);
+}
 // The box picture's inner width, in the box's own units, a text may take.
 constexpr double kBoxInnerWidth = 76;
 constexpr double kHabitatWidth = 56;  // centred 10 left of the middle: clear of the box's rim
@@ -85,8 +93,10 @@ VaradidaverBox::VaradidaverBox(Record aCreature, double aFadeTime, Callback aOnI
     const std::string name = _creature ? (seen ? _creature->name : "????") : "";
     _name = boxText(_base, 0, -30, name, 20);
     fitLine(_name, 20, kBoxInnerWidth);
+    keepTailsWhole(_name);
     _habitat = boxText(_base, -10, 20, _creature ? _creature->habitat : "", 16);
     fitHabitat(_habitat);
+    keepTailsWhole(_habitat);
     if (picture && owned && ItemsManager::ref) {
         if (auto crystal = ItemsManager::ref->getItem(CRYSTAL_ITEM)) {
             _crystal = crystal->makeSprite();

@@ -282,6 +282,8 @@ TEST_F(Encyclopedia, EveryBoxKeepsItsNameAndHabitatInside) {
                        habitat = layout::ink(box.habitatText());
             EXPECT_EQ(box.nameText()->text(), s->name);
             EXPECT_TRUE(layout::inside(name, card)) << name << " in " << card;
+            EXPECT_EQ(box.nameText()->cutEdges(), 0);  // no letter cut by its own field
+            EXPECT_EQ(box.habitatText()->cutEdges(), 0);
             if (!s->habitat.empty()) {
                 EXPECT_TRUE(layout::inside(habitat, card)) << habitat << " in " << card;
                 EXPECT_LE(box.habitatText()->numLines(), 2);
