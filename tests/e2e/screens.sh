@@ -13,13 +13,15 @@
 #           end screen opens the evolve window;
 #   store   the ranch's potions bag, and from it the store (its balances showing);
 #   choose  the bar's bag, seeds tapped: the details and the "CHOOSE A MONSTER" creature icons;
+#   boost   an XP boost used from the bar's bag: back on the map its icon stands at the left edge,
+#           and a tap on it shows the boost's name and time left beside it;
 #   book    the bar's quest log (the open quest, its text and rewards), then the bar's encyclopedia
 #           (the filters, the first page's boxes, the page arrows).
 # A case named as the third argument plays alone (ctest runs each as a test of its own); with none,
 # all play in turn. CMake reads the cases from the line below.
 source "$(dirname "$0")/lib/app.bash"
 source "$(dirname "$0")/lib/garden.bash"
-cases=(log learn evolve store choose book)
+cases=(log learn evolve store choose boost book)
 
 # slot_with OUT XP [MOVES]: the battle-ready slot with its leader's experience set to XP and, when
 # given, its known moves set to MOVES (ids and their uses left, as "id@uses" joined by "#").
@@ -156,6 +158,29 @@ SCRIPT
     for size in "${sizes[@]}"; do
         play_slot choose "$src/tests/e2e/fixtures/slot_battle_ready.json"
         check_shot screens_choose
+    done
+}
+
+# The battle-ready slot with an XP Boost 10% (item 300) first in the bag: the bag's first place,
+# USE ITEM (the bag closes), then the boost's icon, 50 units in from the screen's left edge at
+# mid height, wherever that edge is.
+case_boost() {
+    python3 - "$src/tests/e2e" "$src/tests/e2e/fixtures/slot_battle_ready.json" "$work/boost.json" <<'PY'
+import json, sys
+sys.path.insert(0, sys.argv[1])
+from packed import pack, unpack
+slot = json.load(open(sys.argv[2]))
+slot["inventory"] = pack("300,1|" + unpack(slot["inventory"]))
+json.dump(slot, open(sys.argv[3], "w"))
+PY
+    for size in "${sizes[@]}"; do
+        local played=${ZV_LAYOUT_SIZE:-$size}
+        local w=${played%x*} h=${played#*x}
+        local icon=$(( w * 2 >= h * 3 ? 50 - 320 * w / h : -430 ))
+        printf 'wait 300\ntap -170 90\nwait 300\ntap -20 -120\nwait 2500\ntap 300 -274\nwait 1000\ntap 55 -115\nwait 800\ntap -300 210\nwait 1500\ntap %s 0\nwait 1200\nshot screens_boost\nquit\n' \
+            "$icon" > "$work/boost.txt"
+        play_slot boost "$work/boost.json"
+        check_shot screens_boost
     done
 }
 
