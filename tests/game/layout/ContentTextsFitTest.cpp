@@ -1,6 +1,7 @@
 // The texts made of content names, for every name the content holds (not only those a run meets),
 // at every screen size the game is checked at: each live-quest line fits the panel's bubble at a
-// readable size, and the evolve and learn-move titles keep every line inside their fields.
+// readable size, the evolve and learn-move titles keep every line inside their fields, every item
+// name its store box and every move name the buttons that show it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "utils/media/Assets.h"
 #include "inventory/Item.h"
 #include "inventory/ItemsManager.h"
+#include "inter/kit/PlainButton.h"
 #include "worldstore/WorldStoreBox.h"
 
 namespace {
@@ -144,6 +146,27 @@ TEST_F(ContentTexts, EveryItemNameFitsItsStoreBox) {
             EXPECT_TRUE(layout::fitsField(box.nameText())) << item->name;
             box.cleanUp(0, true);
             engine.tweens().step(1);
+        }
+    }
+}
+
+// Every move name, in capitals as the battle's move buttons and the learn-move window's forget
+// buttons show it, stays whole on its button's pill.
+TEST_F(ContentTexts, EveryMoveNameFitsItsButton) {
+    ASSERT_FALSE(moves->moves().empty());
+    layout::DeviceSize device;
+    for (const auto& [w, h] : layout::kAllDeviceSizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        device.set(w, h);
+        for (const auto& record : moves->moves()) {
+            const auto move = record ? moves->getMove(record->id) : nullptr;
+            if (!move || move->name.empty()) continue;
+            PlainButton button(hud::upper(move->name));
+            button.parent(engine.root());
+            const layout::Box caption = layout::ink(button.caption()), pill = layout::picture(button.node());
+            EXPECT_TRUE(layout::inside(caption, pill)) << move->name << " " << caption << " on " << pill;
+            EXPECT_TRUE(layout::fitsField(button.caption())) << move->name;
+            button.cleanUp();
         }
     }
 }
