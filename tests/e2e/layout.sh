@@ -19,7 +19,8 @@ size=${3:-960x640}
 # and doorways (world), the world map (worldmap); wild and trainer battles, the bait and crystal
 # bags, the catch wheel, the caught and end screens (battle); the lineup, leaderboard and the
 # dead-end cases (dead_ends); the learn-move and evolve windows, the battle log, the store over the
-# ranch and the bag's creature icons (screens); the story to Greenway with the store, the lineup,
+# ranch, the bag's creature icons, a boost's icon on the map, the quest log and the encyclopedia
+# (screens); the story to Greenway with the store, the lineup,
 # the talents, trainer battles and quest rewards (playthrough, every leg in a folder of its own).
 scripts=(title_screen new_game load_slot story ranch world worldmap battle dead_ends screens playthrough)
 

@@ -5,7 +5,7 @@
 #   log     a wild battle's eleventh turn, shot as the last of four log lines close together
 #           arrives: the leader (taught Hyper, Block, Meditate and Fog for the case) misses, the
 #           wild creature's Smack strikes a decisive blow; each line stacked under the ones still
-#           showing, the older two fading;
+#           showing, the older two fading and the turn's first line all but gone;
 #   learn   a wild battle won by a leader one point short of level 12 that knows four moves: the
 #           end screen opens the learn-move window offering its level-12 move; the first forget
 #           button takes it, and once the end screen is closed the saved leader knows it;
