@@ -44,7 +44,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
@@ -311,6 +311,37 @@ leg() {  # size leg
         expect "the bag after Titus" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|2,20|"
         expect_shots play_titus_challenge play_titus_won play_titus_beaten play_titus_done
         expect_reload titus
+        ;;
+    snozo)
+        # Three crystals bought; a wild Snozo caught in Bowden's east field with the seeds and one
+        # crystal, and dragged into the lineup in Flofox's place; Five in the Ring still open.
+        run snozo 331200 "$scripts/19-snozo.txt" || return 1
+        grep -q "Wild battle: species 42 " "$work/$size-snozo.log" || { echo "$size: the east field sent no Snozo"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the Snozo" \
+            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
+            "23,42,18,10,27,4" "275|0"
+        expect "the map after the Snozo" "$(line "$after" map)" "Bowden Colosseum"
+        expect "the levels after the Snozo" "$(line "$after" levels)" "17,13,9,6,9,7"
+        expect "the bag after the Snozo" "$(line "$after" bag)" "54,1|52,1|1,1|49,1|2,20|34,2|"
+        expect_shots snozo_store play_snozo play_snozo_caught play_snozo_lineup play_snozo_back
+        expect_reload snozo
+        ;;
+    rufus)
+        # Gladiator Rufus beaten in the Colosseum, his coins paid, fifteen Super Potions drunk; the
+        # Dragonfry at level 18; Five in the Ring still open.
+        run rufus 334800 "$scripts/20-rufus.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Rufus" \
+            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
+            "23,42,18,10,27,4" "395|0"
+        expect "the map after Rufus" "$(line "$after" map)" "Bowden Colosseum"
+        expect "the levels after Rufus" "$(line "$after" levels)" "18,13,9,6,9,7"
+        expect "the defeats after Rufus" "$(line "$after" defeats)" \
+            "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|"
+        expect "the bag after Rufus" "$(line "$after" bag)" "54,1|52,1|1,1|49,1|2,5|34,2|"
+        expect_shots play_rufus_challenge play_rufus_won play_rufus_beaten play_rufus_done
+        expect_reload rufus
         ;;
     *)
         echo "no playthrough leg '$name'"
