@@ -14,7 +14,8 @@ A plan line is one of
     talk NPC                tap the NPC (its id on this map): the avatar walks to the tile below it
     accept PAGES            the dialog's pages turned, then its offer accepted
     close PAGES             the dialog's pages turned, then closed
-    fight MOVE N            N turns of the move button MOVE (1 to 4): the move, then the power wheel twice
+    fight MOVE N [A B]      N turns of the move button MOVE (1 to 4): the move, then the power wheel tapped
+                            twice, A ms after the move (1300 unless given) and B ms after that (1750)
     potion [COL ROW]        in a battle, the bag opened and the Super Potion in its box COL, ROW (from 1,
                             the store's own box first; 3 2 unless given) used
     swap                    in a battle, the swap button and the chooser's first creature sent out
@@ -260,11 +261,12 @@ class Author:
                 self.emit("tap 262 140")
                 self.emit("wait 2500")
             elif verb == "fight":
+                first, second = (w[3], w[4]) if len(w) > 4 else ("1300", "1750")
                 for _ in range(int(w[2])):
                     self.emit(f"tap {MOVE_X[int(w[1])]} 275")
-                    self.emit("wait 1300")
+                    self.emit(f"wait {first}")
                     self.emit("tap 0 0")
-                    self.emit("wait 1750")
+                    self.emit(f"wait {second}")
                     self.emit("tap 0 0")
                     self.emit("wait 6500")
             elif verb == "rest":
