@@ -44,7 +44,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
@@ -357,6 +357,22 @@ leg() {  # size leg
         expect "the bag after Magnus" "$(line "$after" bag)" "54,1|52,1|1,1|49,1|34,2|"
         expect_shots magnus_store play_magnus_challenge play_magnus_won play_magnus_beaten play_magnus_done
         expect_reload magnus
+        ;;
+    lab)
+        # Five in the Ring handed in to Gaius (200 coins and an Advanced Crystal, item 35), A Clever
+        # Friend taken and handed in to Professor Quill in the Science Lab (120 coins); Field Research
+        # taken.
+        run lab 342000 "$scripts/22-lab.txt" || return 1
+        grep -q "MapLoaded / Science Lab" "$work/$size-lab.log" || { echo "$size: the Science Lab's doorway led nowhere"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "in the Science Lab" \
+            "1011,33|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,999,1000,1013,1014,1014,1015,1015,1019,29,31|" \
+            "23,42,18,10,27,4" "535|0"
+        expect "the map after the lab" "$(line "$after" map)" "Science Lab"
+        expect "the defeats after the lab" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|"
+        expect "the bag after the lab" "$(line "$after" bag)" "54,1|52,1|1,1|49,1|34,2|35,1|"
+        expect_shots play_five_done play_clever_taken play_lab play_quill_done play_research_taken
+        expect_reload lab
         ;;
     *)
         echo "no playthrough leg '$name'"
