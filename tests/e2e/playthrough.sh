@@ -44,7 +44,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
@@ -406,6 +406,20 @@ leg() {  # size leg
         expect_shots camper_store play_alistinker_lineup play_camper_challenge play_camper_won play_camper_beaten \
             play_camper_done
         expect_reload camper
+        ;;
+    scout)
+        # Five Potions bought; the Hooded Scout beaten in Dart Forest by the Alistinker, his coins paid;
+        # The Forest Watch still open.
+        run scout 352800 "$scripts/25-scout.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the Scout" \
+            "1011,34|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,999,1000,1013,1014,1014,1015,1015,1019,33|" \
+            "23,42,37,10,27,4,30,18" "165|0"
+        expect "the map after the Scout" "$(line "$after" map)" "Dart Forest"
+        expect "the defeats after the Scout" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|"
+        expect "the bag after the Scout" "$(line "$after" bag)" "54,1|52,1|1,6|49,1|35,1|"
+        expect_shots scout_store play_scout_challenge play_scout_won play_scout_beaten play_scout_done
+        expect_reload scout
         ;;
     *)
         echo "no playthrough leg '$name'"
