@@ -44,7 +44,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
@@ -420,6 +420,22 @@ leg() {  # size leg
         expect "the bag after the Scout" "$(line "$after" bag)" "54,1|52,1|1,6|49,1|35,1|"
         expect_shots scout_store play_scout_challenge play_scout_won play_scout_beaten play_scout_done
         expect_reload scout
+        ;;
+    cook)
+        # Three Potions bought; the Hooded Cook beaten in Dart Forest, his coins paid; through Bowden to
+        # Salcombe, where The Forest Watch goes to Captain Pearl (140 coins); The Witch's Shells taken.
+        run cook 356400 "$scripts/26-cook.txt" || return 1
+        grep -q "MapLoaded / Salcombe" "$work/$size-cook.log" || { echo "$size: Bowden's west doorway led nowhere"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "in Salcombe" \
+            "1011,35|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,999,1000,1013,1014,1014,1015,1015,1019,34|" \
+            "23,42,37,10,27,4,30,18" "315|0"
+        expect "the map after the Cook" "$(line "$after" map)" "Salcombe"
+        expect "the defeats after the Cook" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|"
+        expect "the bag after the Cook" "$(line "$after" bag)" "54,1|52,1|1,9|49,1|35,1|"
+        expect_shots cook_store play_cook_challenge play_cook_won play_cook_beaten play_cook_done play_salcombe \
+            play_pearl_done play_shells_taken
+        expect_reload cook
         ;;
     *)
         echo "no playthrough leg '$name'"
