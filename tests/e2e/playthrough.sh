@@ -44,7 +44,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
@@ -436,6 +436,22 @@ leg() {  # size leg
         expect_shots cook_store play_cook_challenge play_cook_won play_cook_beaten play_cook_done play_salcombe \
             play_pearl_done play_shells_taken
         expect_reload cook
+        ;;
+    shells)
+        # Seaweeds and crystals bought; a wild Coralpie and a wild Tortipous caught on Salcombe's beach;
+        # The Witch's Shells handed in to the Salcombe Witch (150 coins); Horns of the Tide taken.
+        run shells 360000 "$scripts/27-shells.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the shells" \
+            "1011,36|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,999,1000,1013,1014,1014,1015,1015,1019,35|" \
+            "23,42,37,10,27,4,30,18,63,67" "175|0"
+        expect "the map after the shells" "$(line "$after" map)" "Salcombe"
+        expect "the levels after the shells" "$(line "$after" levels)" "18,13,19,6,9,7,16,9,20,22"
+        expect "the defeats after the shells" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|"
+        expect "the bag after the shells" "$(line "$after" bag)" "54,1|52,1|1,9|34,1|"
+        expect_shots shells_store play_coralpie play_coralpie_caught play_tortipous play_tortipous_caught \
+            play_witch_done play_horns_taken
+        expect_reload shells
         ;;
     *)
         echo "no playthrough leg '$name'"
