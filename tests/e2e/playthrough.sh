@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The main story played by taps on the real app, headless, from the new game to the Bowden Colosseum
-# (Gladiators Vera, Nova and Titus beaten):
+# The main story played by taps on the real app, headless, from the new game to Salcombe (quest 35
+# handed in to the Salcombe Witch, 36 taken):
 # the opening (a typed name, Ricky, Jaclyn, the starter, Jaclyn's battle), then in Dittisham the quests
 # Crystal Clear, the catching lesson (a Mothball caught with bait and a crystal), Packed and Ready, the
 # Captain's test (a trainer battle with Logan) and the Moxtail quest taken; the ranch visited from the
@@ -30,11 +30,22 @@
 # one game each, and the Dragonfry grows from level 13 to 17; in the next, Gladiator Vera is beaten in
 # the Colosseum with Super Potions drunk between the blows, the first of Five in the Ring's five; in the
 # next, Gladiator Nova is beaten there, her Strutwing outlasted with Ignite and Super Potions, the
-# second of the five; in the last, Gladiator Titus, the third, with Ignite struck only when whole. Each of these legs ends with a quit and CONTINUE that leaves the slot as it was. Each run exits with 0; the final save holds the map, the
-# quests, the defeats, the five creatures, the bag, the balances and the story flag. Shots are
+# second of the five; in the next, Gladiator Titus, the third, with Ignite struck only when whole. In
+# the next, three crystals are bought and a wild Snozo is caught in Bowden's east field and put in the
+# lineup; in the next, Gladiator Rufus, the fourth, is burnt down by the Dragonfry between Super
+# Potions; in the next, the Snozo beats Gladiator Magnus, the fifth; in the next, Five in the Ring
+# goes to Gaius and A Clever Friend to Professor Quill in the Science Lab, and Field Research is
+# taken; in the next, in Dart Forest, a wild Equinair and a wild Alistinker are caught with baits and
+# crystals and Field Research goes to Ranger Hazel; in the next three the Hooded Camper, Scout and
+# Cook are beaten, and The Forest Watch goes to Captain Pearl in Salcombe, reached through Bowden's
+# west doorway; in the last, a wild Coralpie and a wild Tortipous are caught on Salcombe's beach,
+# The Witch's Shells goes to the Salcombe Witch and Horns of the Tide is taken. Each of the legs from
+# the harbour on ends with a quit and CONTINUE that leaves the slot as it was. Each run exits with 0;
+# the final save holds the map, the quests, the defeats, the ten creatures, the bag, the balances and
+# the story flag. Shots are
 # compared with tests/e2e/ref/<size>/ (ZV_UPDATE_REFS=1 writes them instead). The taps are in
 # tests/e2e/playthrough/*.txt; the later legs' are written by playthrough/author.py from the *.plan
-# beside them.
+# beside them, the battles' turns found by playthrough/find_turns.py.
 #
 # Each run is a leg. Given a size and a leg (the third and fourth argument), one leg plays on the
 # slot and shots the leg before left in the build's e2e-playthrough/<size>/ folder; ctest runs each
