@@ -345,6 +345,7 @@ void BattleEngineWithEntities::onCreatureCaught(const eng::Event& aEvent) {
 
 void BattleEngineWithEntities::onMoveQueueCompleted(const eng::Event&) {
     if (_battleComplete) return;
+    traceTurnEnd();
     auto party = playerParty();
     if (party) party->setMovesInProgress(false);
     _team1->readyNextTurn();
@@ -356,6 +357,21 @@ void BattleEngineWithEntities::onMoveQueueCompleted(const eng::Event&) {
     _team2->readyNextTurn();
     if (checkBattleEnd()) return;
     setCreaturesReadyForNextTurn();
+}
+
+void BattleEngineWithEntities::traceTurnEnd() const {
+    // One line a turn: each side's creatures in the field, health and energy.
+    std::string line = "Turn over:";
+    for (const auto* side : {&_team1ActiveCreatures, &_team2ActiveCreatures}) {
+        line += side == &_team1ActiveCreatures ? "" : " |";
+        for (auto& v : *side)
+            if (v && v->creatureData()) {
+                auto c = v->creatureData();
+                line += " " + c->name() + " " + std::to_string(c->hp()) + "/" + std::to_string(c->maxHP()) + " e" +
+                        std::to_string(c->energy());
+            }
+    }
+    eng::trace(line);
 }
 
 bool BattleEngineWithEntities::checkBattleEnd() {

@@ -41,6 +41,7 @@ protected:
     void onMoveQueueCompleted(const eng::Event& aEvent) override;
     // The end check; true when it ended the battle.
     bool checkBattleEnd();
+    void traceTurnEnd() const;
 
     std::shared_ptr<BattleCreationData> _setup;
 

@@ -559,6 +559,11 @@ void WorldExplorer::onPlayerEnterBattle(const std::shared_ptr<SpawnAreaCreature>
     std::shared_ptr<BattleCreationData> setup = aEntry->battleCreationData();
     PlayerData::ref->cleanActiveQuestSprite();
     keepAvatarTile();
+    if (_map && _map->playerUnit()) {
+        auto avatar = _map->playerUnit();
+        eng::trace("Wild battle: species " + std::to_string(aEntry->creatureID) + " at tile " +
+                   std::to_string(avatar->x() / MapBase::TILE_SIZE) + "," + std::to_string(avatar->y() / MapBase::TILE_SIZE));
+    }
     _battleLoading = true;
     later(1, [setup](WorldExplorer& me) { me.doBattleBegin(setup); });
     if (_map) _map->prepareForBattle();

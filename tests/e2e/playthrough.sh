@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The main story played by taps on the real app, headless, from the new game to the Bowden Colosseum
-# (Gladiators Vera, Nova and Titus beaten):
+# The main story played by taps on the real app, headless, from the new game to Salcombe (quest 35
+# handed in to the Salcombe Witch, 36 taken):
 # the opening (a typed name, Ricky, Jaclyn, the starter, Jaclyn's battle), then in Dittisham the quests
 # Crystal Clear, the catching lesson (a Mothball caught with bait and a crystal), Packed and Ready, the
 # Captain's test (a trainer battle with Logan) and the Moxtail quest taken; the ranch visited from the
@@ -30,11 +30,22 @@
 # one game each, and the Dragonfry grows from level 13 to 17; in the next, Gladiator Vera is beaten in
 # the Colosseum with Super Potions drunk between the blows, the first of Five in the Ring's five; in the
 # next, Gladiator Nova is beaten there, her Strutwing outlasted with Ignite and Super Potions, the
-# second of the five; in the last, Gladiator Titus, the third, with Ignite struck only when whole. Each of these legs ends with a quit and CONTINUE that leaves the slot as it was. Each run exits with 0; the final save holds the map, the
-# quests, the defeats, the five creatures, the bag, the balances and the story flag. Shots are
+# second of the five; in the next, Gladiator Titus, the third, with Ignite struck only when whole. In
+# the next, three crystals are bought and a wild Snozo is caught in Bowden's east field and put in the
+# lineup; in the next, Gladiator Rufus, the fourth, is burnt down by the Dragonfry between Super
+# Potions; in the next, the Snozo beats Gladiator Magnus, the fifth; in the next, Five in the Ring
+# goes to Gaius and A Clever Friend to Professor Quill in the Science Lab, and Field Research is
+# taken; in the next, in Dart Forest, a wild Equinair and a wild Alistinker are caught with baits and
+# crystals and Field Research goes to Ranger Hazel; in the next three the Hooded Camper, Scout and
+# Cook are beaten, and The Forest Watch goes to Captain Pearl in Salcombe, reached through Bowden's
+# west doorway; in the last, a wild Coralpie and a wild Tortipous are caught on Salcombe's beach,
+# The Witch's Shells goes to the Salcombe Witch and Horns of the Tide is taken. Each of the legs from
+# the harbour on ends with a quit and CONTINUE that leaves the slot as it was. Each run exits with 0;
+# the final save holds the map, the quests, the defeats, the ten creatures, the bag, the balances and
+# the story flag. Shots are
 # compared with tests/e2e/ref/<size>/ (ZV_UPDATE_REFS=1 writes them instead). The taps are in
 # tests/e2e/playthrough/*.txt; the later legs' are written by playthrough/author.py from the *.plan
-# beside them.
+# beside them, the battles' turns found by playthrough/find_turns.py.
 #
 # Each run is a leg. Given a size and a leg (the third and fourth argument), one leg plays on the
 # slot and shots the leg before left in the build's e2e-playthrough/<size>/ folder; ctest runs each
@@ -44,7 +55,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
@@ -311,6 +322,147 @@ leg() {  # size leg
         expect "the bag after Titus" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|2,20|"
         expect_shots play_titus_challenge play_titus_won play_titus_beaten play_titus_done
         expect_reload titus
+        ;;
+    snozo)
+        # Three crystals bought; a wild Snozo caught in Bowden's east field with the seeds and one
+        # crystal, and dragged into the lineup in Flofox's place; Five in the Ring still open.
+        run snozo 331200 "$scripts/19-snozo.txt" || return 1
+        grep -q "Wild battle: species 42 " "$work/$size-snozo.log" || { echo "$size: the east field sent no Snozo"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the Snozo" \
+            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
+            "23,42,18,10,27,4" "275|0"
+        expect "the map after the Snozo" "$(line "$after" map)" "Bowden Colosseum"
+        expect "the levels after the Snozo" "$(line "$after" levels)" "17,13,9,6,9,7"
+        expect "the bag after the Snozo" "$(line "$after" bag)" "54,1|52,1|1,1|49,1|2,20|34,2|"
+        expect_shots snozo_store play_snozo play_snozo_caught play_snozo_lineup play_snozo_back
+        expect_reload snozo
+        ;;
+    rufus)
+        # Gladiator Rufus beaten in the Colosseum, his coins paid, fifteen Super Potions drunk; the
+        # Dragonfry at level 18; Five in the Ring still open.
+        run rufus 334800 "$scripts/20-rufus.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Rufus" \
+            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
+            "23,42,18,10,27,4" "395|0"
+        expect "the map after Rufus" "$(line "$after" map)" "Bowden Colosseum"
+        expect "the levels after Rufus" "$(line "$after" levels)" "18,13,9,6,9,7"
+        expect "the defeats after Rufus" "$(line "$after" defeats)" \
+            "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|"
+        expect "the bag after Rufus" "$(line "$after" bag)" "54,1|52,1|1,1|49,1|2,5|34,2|"
+        expect_shots play_rufus_challenge play_rufus_won play_rufus_beaten play_rufus_done
+        expect_reload rufus
+        ;;
+    magnus)
+        # Two Super Potions bought; Gladiator Magnus beaten in the Colosseum by the Snozo, his coins
+        # paid, every Super Potion drunk; all five gladiators beaten, Five in the Ring not yet handed in.
+        run magnus 338400 "$scripts/21-magnus.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Magnus" \
+            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
+            "23,42,18,10,27,4" "215|0"
+        expect "the map after Magnus" "$(line "$after" map)" "Bowden Colosseum"
+        expect "the defeats after Magnus" "$(line "$after" defeats)" \
+            "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|"
+        expect "the bag after Magnus" "$(line "$after" bag)" "54,1|52,1|1,1|49,1|34,2|"
+        expect_shots magnus_store play_magnus_challenge play_magnus_won play_magnus_beaten play_magnus_done
+        expect_reload magnus
+        ;;
+    lab)
+        # Five in the Ring handed in to Gaius (200 coins and an Advanced Crystal, item 35), A Clever
+        # Friend taken and handed in to Professor Quill in the Science Lab (120 coins); Field Research
+        # taken.
+        run lab 342000 "$scripts/22-lab.txt" || return 1
+        grep -q "MapLoaded / Science Lab" "$work/$size-lab.log" || { echo "$size: the Science Lab's doorway led nowhere"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "in the Science Lab" \
+            "1011,33|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,999,1000,1013,1014,1014,1015,1015,1019,29,31|" \
+            "23,42,18,10,27,4" "535|0"
+        expect "the map after the lab" "$(line "$after" map)" "Science Lab"
+        expect "the defeats after the lab" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|"
+        expect "the bag after the lab" "$(line "$after" bag)" "54,1|52,1|1,1|49,1|34,2|35,1|"
+        expect_shots play_five_done play_clever_taken play_lab play_quill_done play_research_taken
+        expect_reload lab
+        ;;
+    forest)
+        # Seeds and Candyflosses bought; in Dart Forest a wild Equinair and a wild Alistinker caught
+        # (baits thrown, both crystals used), the other wild creatures fled; Field Research handed in
+        # to Ranger Hazel (150 coins); The Forest Watch taken.
+        run forest 345600 "$scripts/23-forest.txt" || return 1
+        grep -q "MapLoaded / Dart Forest" "$work/$size-forest.log" || { echo "$size: the doorway to Dart Forest led nowhere"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "in Dart Forest" \
+            "1011,34|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,999,1000,1013,1014,1014,1015,1015,1019,33|" \
+            "23,42,18,10,27,4,30,37" "565|0"
+        expect "the map after the forest" "$(line "$after" map)" "Dart Forest"
+        expect "the levels after the forest" "$(line "$after" levels)" "18,13,9,6,9,7,16,19"
+        expect "the defeats after the forest" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|"
+        expect "the bag after the forest" "$(line "$after" bag)" "54,1|52,1|1,1|49,1|35,1|"
+        expect_shots forest_store play_dart_forest play_equinair play_equinair_caught play_alistinker \
+            play_alistinker_caught play_hazel_done play_watch_taken
+        expect_reload forest
+        ;;
+    camper)
+        # Three Super Potions bought and drunk; the Alistinker in the lineup in Moxtail's place; the
+        # Hooded Camper beaten in Dart Forest, his coins paid; The Forest Watch still open.
+        run camper 349200 "$scripts/24-camper.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the Camper" \
+            "1011,34|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,999,1000,1013,1014,1014,1015,1015,1019,33|" \
+            "23,42,37,10,27,4,30,18" "265|0"
+        expect "the map after the Camper" "$(line "$after" map)" "Dart Forest"
+        expect "the defeats after the Camper" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|"
+        expect "the bag after the Camper" "$(line "$after" bag)" "54,1|52,1|1,1|49,1|35,1|"
+        expect_shots camper_store play_alistinker_lineup play_camper_challenge play_camper_won play_camper_beaten \
+            play_camper_done
+        expect_reload camper
+        ;;
+    scout)
+        # Five Potions bought; the Hooded Scout beaten in Dart Forest by the Alistinker, his coins paid;
+        # The Forest Watch still open.
+        run scout 352800 "$scripts/25-scout.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the Scout" \
+            "1011,34|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,999,1000,1013,1014,1014,1015,1015,1019,33|" \
+            "23,42,37,10,27,4,30,18" "165|0"
+        expect "the map after the Scout" "$(line "$after" map)" "Dart Forest"
+        expect "the defeats after the Scout" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|"
+        expect "the bag after the Scout" "$(line "$after" bag)" "54,1|52,1|1,6|49,1|35,1|"
+        expect_shots scout_store play_scout_challenge play_scout_won play_scout_beaten play_scout_done
+        expect_reload scout
+        ;;
+    cook)
+        # Three Potions bought; the Hooded Cook beaten in Dart Forest, his coins paid; through Bowden to
+        # Salcombe, where The Forest Watch goes to Captain Pearl (140 coins); The Witch's Shells taken.
+        run cook 356400 "$scripts/26-cook.txt" || return 1
+        grep -q "MapLoaded / Salcombe" "$work/$size-cook.log" || { echo "$size: Bowden's west doorway led nowhere"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "in Salcombe" \
+            "1011,35|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,999,1000,1013,1014,1014,1015,1015,1019,34|" \
+            "23,42,37,10,27,4,30,18" "315|0"
+        expect "the map after the Cook" "$(line "$after" map)" "Salcombe"
+        expect "the defeats after the Cook" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|"
+        expect "the bag after the Cook" "$(line "$after" bag)" "54,1|52,1|1,9|49,1|35,1|"
+        expect_shots cook_store play_cook_challenge play_cook_won play_cook_beaten play_cook_done play_salcombe \
+            play_pearl_done play_shells_taken
+        expect_reload cook
+        ;;
+    shells)
+        # Seaweeds and crystals bought; a wild Coralpie and a wild Tortipous caught on Salcombe's beach;
+        # The Witch's Shells handed in to the Salcombe Witch (150 coins); Horns of the Tide taken.
+        run shells 360000 "$scripts/27-shells.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the shells" \
+            "1011,36|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,999,1000,1013,1014,1014,1015,1015,1019,35|" \
+            "23,42,37,10,27,4,30,18,63,67" "175|0"
+        expect "the map after the shells" "$(line "$after" map)" "Salcombe"
+        expect "the levels after the shells" "$(line "$after" levels)" "18,13,19,6,9,7,16,9,20,22"
+        expect "the defeats after the shells" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|"
+        expect "the bag after the shells" "$(line "$after" bag)" "54,1|52,1|1,9|34,1|"
+        expect_shots shells_store play_coralpie play_coralpie_caught play_tortipous play_tortipous_caught \
+            play_witch_done play_horns_taken
+        expect_reload shells
         ;;
     *)
         echo "no playthrough leg '$name'"

@@ -14,7 +14,11 @@ A plan line is one of
     talk NPC                tap the NPC (its id on this map): the avatar walks to the tile below it
     accept PAGES            the dialog's pages turned, then its offer accepted
     close PAGES             the dialog's pages turned, then closed
-    fight MOVE N            N turns of the move button MOVE (1 to 4): the move, then the power wheel twice
+    fight MOVE N [A B]      N turns of the move button MOVE (1 to 4): the move, then the power wheel tapped
+                            twice, A ms after the move (1300 unless given) and B ms after that (1750)
+    potion [COL ROW]        in a battle, the bag opened and the Super Potion in its box COL, ROW (from 1,
+                            the store's own box first; 3 2 unless given) used
+    swap                    in a battle, the swap button and the chooser's first creature sent out
     end                     the battle's end screen closed
     rest MS                 the ranch opened from the map, each of the five lineup creatures rested MS
                             and woken in turn, the ranch closed
@@ -257,11 +261,12 @@ class Author:
                 self.emit("tap 262 140")
                 self.emit("wait 2500")
             elif verb == "fight":
+                first, second = (w[3], w[4]) if len(w) > 4 else ("1300", "1750")
                 for _ in range(int(w[2])):
                     self.emit(f"tap {MOVE_X[int(w[1])]} 275")
-                    self.emit("wait 1300")
+                    self.emit(f"wait {first}")
                     self.emit("tap 0 0")
-                    self.emit("wait 1750")
+                    self.emit(f"wait {second}")
                     self.emit("tap 0 0")
                     self.emit("wait 6500")
             elif verb == "rest":
@@ -278,6 +283,21 @@ class Author:
                 self.emit("# the ranch closed")
                 self.emit("tap -100 -275")
                 self.emit("wait 3000")
+            elif verb == "potion":
+                col, row = (int(w[1]), int(w[2])) if len(w) > 2 else (3, 2)
+                self.emit("# the bag, the Super Potion, USE ITEM")
+                self.emit("tap -50 -250")
+                self.emit("wait 2000")
+                self.emit(f"tap {-55 + 110 * col} {-205 + 90 * row}")
+                self.emit("wait 1500")
+                self.emit("tap -300 210")
+                self.emit("wait 8000")
+            elif verb == "swap":
+                self.emit("# the swap button, the chooser's first creature sent out")
+                self.emit("tap -222 -222")
+                self.emit("wait 2000")
+                self.emit("tap -260 -134")
+                self.emit("wait 8000")
             elif verb == "end":
                 self.emit("wait 4000")
                 self.emit("tap 0 -290")

@@ -185,3 +185,34 @@ TEST_F(BattleEngineTest, QueueCompletedIsHeardWhileTheQueueIsStillActive) {
 
 }  // namespace
 }  // namespace battletest
+
+namespace battletest {
+namespace {
+
+// A foe whose burn takes its last health at the close of a turn in which the player's creature
+// drank a potion falls in that turn: the battle ends with no move chosen after it.
+TEST_F(BattleEngineTest, AFoeBurntToNothingFallsAsThePotionTurnCloses) {
+    auto hero = own(3, 90);
+    hero->setHp(hero->maxHP() / 2.0);
+    player->myInventory()->addItem(playertest::POTION, 1);
+    WorldExplorerWithBattles::BATTLINGNPC = 5;
+    WorldExplorerWithBattles::BATTLINGNPCNAME = "Nova";
+    WorldExplorer::MAP_NAME = "Bowden Colosseum";
+    draws["wilddrop"] = {0.05};
+    start(npcSetup("Nova", {{1, 20}}));
+    auto foe = theirs()->creatureData();
+    ASSERT_TRUE(runUntil([&] { return foe->flags() == 0 && hero->flags() == 0; }, 5));
+    foe->setHp(3);
+    foe->setStatusEffects(CreatureData::STATUS_BURNED);
+    auto item = ItemsManager::ref->getItem(playertest::POTION);
+    ASSERT_TRUE(mine()->consumeItem(item, player->myInventory().get()));
+    player->myInventory()->consumeItem(playertest::POTION);
+    ASSERT_EQ(hero->futureMove(), -2);
+    ASSERT_TRUE(runUntil([&] { return log.count(BattleEvent::MOVE_QUEUE_COMPLETED) > 0 || battle->ended(); }));
+    EXPECT_EQ(foe->hp(), 0);
+    EXPECT_TRUE(runUntil([&] { return battle->ended(); }, 10));
+    EXPECT_TRUE(battle->battleWon());
+}
+
+}  // namespace
+}  // namespace battletest
