@@ -99,7 +99,7 @@ void MainMenu::reInitMainMenu() {
     // picture crops its top and bottom a little rather than stretching it.
     const double pictureWidth = _background->textureWidth(), pictureHeight = _background->textureHeight();
     if (pictureWidth > 0 && pictureHeight > 0) {
-        const double visibleWidth = MapBase::STAGE_WIDTH * InitGame::RESCALE_REVERSE;
+        const double visibleWidth = InitGame::STAGE_WIDTH * InitGame::RESCALE_REVERSE;
         const double visibleHeight = MapBase::STAGE_HEIGHT * InitGame::RESCALE_REVERSE;
         _background->setScale(std::max({visibleWidth / pictureWidth, visibleHeight / pictureHeight, 0.0}));
     }

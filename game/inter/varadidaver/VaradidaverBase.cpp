@@ -3,7 +3,6 @@
 #include "engine/app/Engine.h"
 #include "inter/GeneralInterface.h"
 #include "inter/kit/KitNodes.h"
-#include "maps/MapBase.h"
 #include "utils/media/CleaningUtils.h"
 #include "utils/base/InitGame.h"
 #include "utils/media/TextureManager.h"
@@ -32,7 +31,7 @@ VaradidaverBase::VaradidaverBase() {
     _bg->cameraGroup = 2;
     root->addChild(_bg);
     const double w = _bg->textureWidth();
-    if (w > 0) _bg->scaleX = MapBase::STAGE_WIDTH * InitGame::RESCALE_REVERSE / w;
+    if (w > 0) _bg->scaleX = InitGame::STAGE_WIDTH * InitGame::RESCALE_REVERSE / w;
     _leftButton = arrow(_bg, -245, 45);
     _leftButton->scaleX = -1;
     _rightButton = arrow(_bg, 370, 45);

@@ -9,6 +9,7 @@
 #include "inter/kit/PlainButton.h"
 #include "inter/SettingsScreen.h"
 #include "tests/game/inter/KitFixture.h"
+#include "utils/base/InitGame.h"
 #include "utils/services/GoogleAnalytics.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST_F(MainMenuTest, MakesTheInterfaceCameraOnceAndOneAnalyticsLink) {
 TEST_F(MainMenuTest, BackgroundCoversTheScreenUnstretched) {
     for (const auto& [w, h] : {std::pair{960, 640}, std::pair{1280, 800}, std::pair{2400, 1080}, std::pair{800, 480}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        MapBase::STAGE_WIDTH = w;
+        InitGame::STAGE_WIDTH = w;
         MapBase::STAGE_HEIGHT = h;
         InitGame::RESCALE = InitGame::rescaleFor(w, h);
         InitGame::RESCALE_REVERSE = 1 / InitGame::RESCALE;

@@ -17,6 +17,7 @@
 #include "inter/CreditsPage.h"
 #include "inter/questlog/QuestLog.h"
 #include "utils/base/InitGame.h"
+#include "utils/base/MapGate.h"
 #include "utils/media/MusicManager.h"
 
 namespace screenstest {
@@ -31,9 +32,9 @@ protected:
         KitServices::resetForTests();
         MainMenu::resetForTests();
         InitGame::resetForTests();
-        MapBase::STAGE_WIDTH = 960;
+        InitGame::STAGE_WIDTH = 960;
         MapBase::STAGE_HEIGHT = 640;
-        MapBase::ALLOW_INPUT = true;
+        MapGate::ALLOW_INPUT = true;
         SettingsScreen::OPEN = CreditsPage::OPEN = QuestLog::QUESTLOGOPEN = false;
         // The settings as the start-up wiring links them, and what applying them reaches.
         auto& kit = KitServices::hooks();
@@ -63,8 +64,8 @@ protected:
         eng::Fonts::closeAll();
         KitServices::resetForTests();
         InitGame::resetForTests();
-        MapBase::STAGE_WIDTH = MapBase::STAGE_HEIGHT = 0;
-        MapBase::ALLOW_INPUT = true;
+        InitGame::STAGE_WIDTH = MapBase::STAGE_HEIGHT = 0;
+        MapGate::ALLOW_INPUT = true;
         MapBase::MAP_ACTIVE = false;
         PlayerDataWithQuests::questLogOpen = nullptr;
     }
