@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/KeyValueStore.h"
 #include "inter/CreditsPage.h"
 #include "inter/LoadGameWindow.h"
 #include "inter/kit/LongButton.h"
 #include "inter/kit/PlainButton.h"
 #include "inter/SettingsScreen.h"
 #include "tests/game/inter/KitFixture.h"
+#include "tests/support/TempDataDir.h"
 #include "utils/base/InitGame.h"
 #include "utils/services/GoogleAnalytics.h"
 
@@ -26,6 +28,8 @@ protected:
         };
     }
     void tapAt(double x, double y) { tap(x, y); }
+    // The settings and the last-slot pointer the title reads.
+    support::TempDataDir dataDir;
     std::vector<int> loads;
 };
 
@@ -77,7 +81,7 @@ TEST_F(MainMenuTest, OnAFirstLaunchContinueIsHalfVisibleAndDoesNothing) {
 }
 
 TEST_F(MainMenuTest, ContinueLoadsTheLastSlotAndLeavesOnceAPlayerExists) {
-    KitServices::hooks().lastGame = [] { return 2; };
+    eng::KeyValueStore::open("lastsave")->set("lastGame", eng::Value(2));
     bool player = false;
     KitServices::hooks().playerExists = [&] { return player; };
     MainMenu menu;

@@ -36,14 +36,7 @@ protected:
         MapBase::STAGE_HEIGHT = 640;
         MapGate::ALLOW_INPUT = true;
         SettingsScreen::OPEN = CreditsPage::OPEN = QuestLog::QUESTLOGOPEN = false;
-        // The settings as the start-up wiring links them, and what applying them reaches.
-        auto& kit = KitServices::hooks();
-        kit.music = [] { return GameStateUtility::music(); };
-        kit.sounds = [] { return GameStateUtility::sounds(); };
-        kit.powerwheel = [] { return GameStateUtility::powerwheel(); };
-        kit.setMusic = [](bool on) { GameStateUtility::music(on); };
-        kit.setSounds = [](bool on) { GameStateUtility::sounds(on); };
-        kit.setPowerwheel = [](bool on) { GameStateUtility::powerwheel(on); };
+        // What applying the settings reaches.
         GameStateHooks::toggleMusic = [this] { ++musicToggles; };
         GameStateHooks::setSoundsAllowed = [this](std::int32_t v) { soundsAllowed = v; };
         GameStateHooks::enterWorld = [this] { ++worldsEntered; };
