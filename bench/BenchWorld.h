@@ -16,6 +16,7 @@
 #include "engine/app/Engine.h"
 #include "maps/MapBase.h"
 #include "maps/MapWithDecorations.h"
+#include "utils/base/InitGame.h"
 #include "utils/media/Assets.h"
 #include "utils/base/Compressor.h"
 #include "maps/MapManager.h"
@@ -58,7 +59,7 @@ inline std::unique_ptr<eng::Engine> startHeadlessEngine() {
     auto engine = std::make_unique<eng::Engine>(o);
     engine->setDrawPolicy(eng::DrawPolicy::Always);  // frames are drawn, as in a window
     if (!engine->init()) return nullptr;
-    MapBase::STAGE_WIDTH = 960;
+    InitGame::STAGE_WIDTH = 960;
     MapBase::STAGE_HEIGHT = 640;
     return engine;
 }

@@ -49,7 +49,7 @@ struct World {
             return;
         }
         engine->clock().setFixedStep(16);
-        MapBase::STAGE_WIDTH = 960;
+        InitGame::STAGE_WIDTH = 960;
         MapBase::STAGE_HEIGHT = 640;
         InitGame::RESCALE = 1;
         InitGame::RESCALE_REVERSE = 1;

@@ -38,8 +38,7 @@ public:
     static const std::array<eng::Point, 3> TEAM1SPAWNS;
     static const std::array<eng::Point, 3> TEAM2SPAWNS;
 
-    // The battle random source (kept in BattleState).
-    static double getRandom(const std::string& aLabel) { return BattleState::getRandom(aLabel); }
+    // The source behind BattleState::getRandom, every battle roll (kept in BattleState).
     static inline std::function<double(const std::string&)>& randomSource = BattleState::randomSource;
     // The node the battle hangs under: the running engine's root unless replaced (tests).
     static std::function<eng::NodePtr()> sceneRoot;

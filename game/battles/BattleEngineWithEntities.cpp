@@ -23,6 +23,7 @@
 #include "moves/MoveData.h"
 #include "player/PlayerData.h"
 #include "quests/QuestDB.h"
+#include "utils/base/BattleState.h"
 #include "utils/media/AssetCreator.h"
 #include "utils/base/Constants.h"
 #include "utils/base/InitGame.h"
@@ -285,10 +286,10 @@ void BattleEngineWithEntities::onDoMove(const View& aAttacker, const eng::Event&
                          {{"text", move->name() + (res > 1 ? " is effective vs. " : " is not effective vs. ") + target->name()}});
         dispatchEvent(line);
     }
-    const int spread = 90 + toInt32(getRandom("calcdamage") * 10);
+    const int spread = 90 + toInt32(BattleState::getRandom("calcdamage") * 10);
     int damage = damageFor(attacker->level(), atk, pow, def, stab, res, spread, attacker->futureMovePower());
     if (minimizeDamage && attacker->ownerID() != 1) damage = 1;
-    if (damage > 0 && attacker->talentKnockoutChance > 1 && getRandom("knockout") > 2 - attacker->talentKnockoutChance) {
+    if (damage > 0 && attacker->talentKnockoutChance > 1 && BattleState::getRandom("knockout") > 2 - attacker->talentKnockoutChance) {
         CreatureData::call(attacker->onKnockout);
         damage = target->hp();
     }

@@ -16,6 +16,7 @@
 #include "events/CreatureEvent.h"
 #include "library/MoveLibraryData.h"
 #include "moves/MoveData.h"
+#include "utils/base/BattleState.h"
 
 using eng::num::toInt32;
 
@@ -58,7 +59,7 @@ bool BattleEngineWithMoveQueue::sortsBefore(const View& aA, const View& aB) {
         if (a->_talentSpeedEffect > 1) CreatureData::call(a->onSpeedBoosted);
         return false;
     }
-    return getRandom("speedtie") > 0.5;
+    return BattleState::getRandom("speedtie") > 0.5;
 }
 
 std::vector<BattleEngineWithMoveQueue::View> BattleEngineWithMoveQueue::speedOrder(std::vector<View> aCreatures) {
@@ -148,7 +149,7 @@ bool BattleEngineWithMoveQueue::attackShouldHit(CreatureData* aAttacker, Creatur
     const double d = toInt32(aDefender->agility() * aDefender->_talentAgilityEffect);
     const double m = aMove->getAccuracy() * chosen;
     if (m * (a / d) >= 1) return true;
-    if (m * aAttacker->accuracyEffect() > getRandom("shouldMove")) return true;
+    if (m * aAttacker->accuracyEffect() > BattleState::getRandom("shouldMove")) return true;
     if (aDefender->_talentAgilityEffect > 1) CreatureData::call(aDefender->onAgilityBoost);
     return false;
 }
@@ -196,7 +197,7 @@ void BattleEngineWithMoveQueue::takeStep() {
         }
         // Phase 4: the counter roll.
         if (_interface && _interface->bottom()) _interface->bottom()->resetMessagesDone();
-        const double r = 1 + getRandom("counter");
+        const double r = 1 + BattleState::getRandom("counter");
         if (cm.defender && cm.defender->counterAttackChance > 1 && cm.defender->counterAttackChance > r && !cm.isCounter) {
             const int defenderTeam = getTeamFromCreatureData(cm.defender.get());
             const int attackerTeam = getTeamFromCreatureData(cm.aggressor.get());
@@ -262,8 +263,8 @@ bool BattleEngineWithMoveQueue::startNextMover() {
     auto libraryMove = cm->move ? cm->move->ref() : nullptr;
     if (libraryMove && libraryMove->maxHitsPerTurn > 1)
         hits = toInt32(libraryMove->minHitsPerTurn +
-                       getRandom("timestohit") * (libraryMove->maxHitsPerTurn - libraryMove->minHitsPerTurn));
-    if (hits == 1 && record->_talentDoubleHitChance > 1 && getRandom("doublehit") > 2 - record->_talentDoubleHitChance)
+                       BattleState::getRandom("timestohit") * (libraryMove->maxHitsPerTurn - libraryMove->minHitsPerTurn));
+    if (hits == 1 && record->_talentDoubleHitChance > 1 && BattleState::getRandom("doublehit") > 2 - record->_talentDoubleHitChance)
         hits = 2;
     cm->timesToHit = hits;
     _lastMoveMissed = true;

@@ -41,7 +41,7 @@ SplashScreen::SplashScreen() {
     _background = eng::Sprite::create(picture("battlebg", "battleBG2"));
     _background->cameraGroup = Constants::CAMERA_INTERFACE;
     if (_background->textureWidth() > 0)
-        _background->scaleX = InitGame::RESCALE_REVERSE * MapBase::STAGE_WIDTH / _background->textureWidth();
+        _background->scaleX = InitGame::RESCALE_REVERSE * InitGame::STAGE_WIDTH / _background->textureWidth();
     engine->root()->addChild(_background);
     _logo = eng::Sprite::create(picture("interface_logo", "interface_logomain"));
     _logo->cameraGroup = Constants::CAMERA_INTERFACE;

@@ -30,6 +30,7 @@
 #include "player/PlayerData.h"
 #include "quests/QuestDB.h"
 #include "ranchview/Ranchview.h"
+#include "utils/base/MapGate.h"
 #include "utils/save/GameStateUtility.h"
 #include "utils/services/GoogleAnalytics.h"
 #include "utils/base/InitGame.h"
@@ -289,7 +290,7 @@ void WorldExplorer::onLoadedMapComplete(const std::shared_ptr<MapWithUnits>& aMa
             me._splash = nullptr;
             splash->cleanUp();
         }
-        MapBase::ALLOW_INPUT = true;
+        MapGate::ALLOW_INPUT = true;
         me.onLoadComplete();
         if (me._sailorPending) {
             me._sailorPending = false;

@@ -39,7 +39,7 @@ EnterName::EnterName(Callback aOnNameSelected) : _onNameSelected(std::move(aOnNa
     _field->borderThickness(0);
     _field->width(460 * R());
     _field->textAlign("center");
-    const double stageW = MapBase::STAGE_WIDTH > 0 ? MapBase::STAGE_WIDTH : 960 * R();
+    const double stageW = InitGame::STAGE_WIDTH > 0 ? InitGame::STAGE_WIDTH : 960 * R();
     const double stageH = MapBase::STAGE_HEIGHT > 0 ? MapBase::STAGE_HEIGHT : 640 * R();
     _field->x((stageW - 460 * R()) / 2);
     _field->y(stageH / 2 + 140 * R());

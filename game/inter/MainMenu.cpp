@@ -19,6 +19,7 @@
 #include "utils/media/MusicManager.h"
 #include "utils/services/RatingPrompt.h"
 #include "utils/media/TextureManager.h"
+#include "utils/save/GameStateUtility.h"
 
 eng::CameraPtr MainMenu::_interfaceCamera;
 
@@ -61,7 +62,7 @@ MainMenu::~MainMenu() { cleanUp(); }
 void MainMenu::reInitMainMenu() {
     if (_cleaned) return;
     try {
-        MusicManager::ALLOW_MUSIC = KitServices::setting("music");
+        MusicManager::ALLOW_MUSIC = GameStateUtility::music();
         MusicManager::mapChanged("Menu");
     } catch (const std::exception& e) {
         eng::trace(std::string("MainMenu music: ") + e.what());
@@ -85,7 +86,7 @@ void MainMenu::reInitMainMenu() {
     _play->mouseClick([this](const eng::TouchEvent&) { onPlay(); });
     _settings->mouseClick([this](const eng::TouchEvent&) { onSettings(); });
 
-    if (KitServices::lastGame() > -1) {
+    if (GameStateUtility::lastGame() > -1) {
         _continue->alpha(1);
         if (!_continueHooked) {
             _continue->mouseClick([this](const eng::TouchEvent&) { onContinue(); });
@@ -99,7 +100,7 @@ void MainMenu::reInitMainMenu() {
     // picture crops its top and bottom a little rather than stretching it.
     const double pictureWidth = _background->textureWidth(), pictureHeight = _background->textureHeight();
     if (pictureWidth > 0 && pictureHeight > 0) {
-        const double visibleWidth = MapBase::STAGE_WIDTH * InitGame::RESCALE_REVERSE;
+        const double visibleWidth = InitGame::STAGE_WIDTH * InitGame::RESCALE_REVERSE;
         const double visibleHeight = MapBase::STAGE_HEIGHT * InitGame::RESCALE_REVERSE;
         _background->setScale(std::max({visibleWidth / pictureWidth, visibleHeight / pictureHeight, 0.0}));
     }
@@ -198,7 +199,7 @@ void MainMenu::onCredits() {
 
 void MainMenu::onContinue() {
     LastMouseAction::update();
-    int slot = KitServices::lastGame();
+    int slot = GameStateUtility::lastGame();
     if (auto& load = KitServices::hooks().loadGameState)
         load(slot, [](const eng::Value&) { eng::trace("MainMenu: continue answer received"); });
     if (KitServices::playerExists()) cleanUp();

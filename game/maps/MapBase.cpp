@@ -293,7 +293,7 @@ void MapBase::centerOnUnit(const AStarUnit* aUnit, bool aForce) {
 }
 
 void MapBase::centerOn(double aX, double aY, bool aForce) {
-    const double halfWidth = STAGE_WIDTH * InitGame::RESCALE_REVERSE / 2;
+    const double halfWidth = InitGame::STAGE_WIDTH * InitGame::RESCALE_REVERSE / 2;
     const double halfHeight = STAGE_HEIGHT * InitGame::RESCALE_REVERSE / 2;
     double x = std::max(aX, halfWidth);
     x = std::min(x, width() - halfWidth);

@@ -43,11 +43,9 @@ public:
     static constexpr int MAX_TILE_NUMBER = 999;
     static constexpr const char* TILESET_ATLAS = "tileset";
 
-    // The device's full-screen size in pixels (kept in InitGame).
-    static inline double& STAGE_WIDTH = InitGame::STAGE_WIDTH;
+    // The device's full-screen height in pixels (kept in InitGame; the width is InitGame::STAGE_WIDTH).
     static inline double& STAGE_HEIGHT = InitGame::STAGE_HEIGHT;
-    // Whether the map takes taps, and whether a map is up (kept in MapGate).
-    static inline bool& ALLOW_INPUT = MapGate::ALLOW_INPUT;
+    // Whether a map is up (kept in MapGate; whether it takes taps is MapGate::ALLOW_INPUT).
     static inline bool& MAP_ACTIVE = MapGate::MAP_ACTIVE;
 
     // The packed picture of a tileset id: 0 "temperateTileSet5", 1 "tileSetTime3".

@@ -21,6 +21,7 @@
 #include "player/PlayerData.h"
 #include "utils/base/Constants.h"
 #include "utils/base/InitGame.h"
+#include "utils/base/MapGate.h"
 
 MapWithUnits* MapWithUnits::REF = nullptr;
 bool MapWithUnits::FREEZE_MOUSE = false;
@@ -115,7 +116,7 @@ void MapWithUnits::updateSprites() {
     _lastTime = now;
     if (_accumulator > MAX_FRAME_MS) _accumulator = MAX_FRAME_MS;
 
-    if (_fingerHeld && !_forcedMovement && !DialogBase::DIALOG_OPEN && ALLOW_INPUT)
+    if (_fingerHeld && !_forcedMovement && !DialogBase::DIALOG_OPEN && MapGate::ALLOW_INPUT)
         routeFromMousePoint(_fingerX, _fingerY);
 
     bool counted = false;
@@ -155,7 +156,7 @@ void MapWithUnits::updateSprites() {
 void MapWithUnits::onStageTouch(const eng::TouchEvent& aTouch) {
     switch (aTouch.phase) {
         case eng::TouchPhase::Began:
-            if (!ALLOW_INPUT || DialogBase::DIALOG_OPEN) return;
+            if (!MapGate::ALLOW_INPUT || DialogBase::DIALOG_OPEN) return;
             // A touch that the interface took (a HUD button, a panel, a window) is not a walk.
             if (aTouch.target && aTouch.camera && !aTouch.camera->sees(Constants::CAMERA_MAP)) return;
             _fingerX = aTouch.deviceX;
@@ -185,7 +186,7 @@ void MapWithUnits::onStageTouch(const eng::TouchEvent& aTouch) {
 std::optional<TilePoint> MapWithUnits::tileUnderPoint(double aDeviceX, double aDeviceY) const {
     const int x = static_cast<int>(aDeviceX * InitGame::RESCALE_REVERSE);
     const int y = static_cast<int>(aDeviceY * InitGame::RESCALE_REVERSE);
-    const int screenW = static_cast<int>(STAGE_WIDTH * InitGame::RESCALE_REVERSE);
+    const int screenW = static_cast<int>(InitGame::STAGE_WIDTH * InitGame::RESCALE_REVERSE);
     const int screenH = static_cast<int>(STAGE_HEIGHT * InitGame::RESCALE_REVERSE);
     if (y < TOUCH_BAND) return std::nullopt;
     const eng::Point view = viewCoOrds();
@@ -195,7 +196,7 @@ std::optional<TilePoint> MapWithUnits::tileUnderPoint(double aDeviceX, double aD
 }
 
 void MapWithUnits::routeFromMousePoint(double aDeviceX, double aDeviceY) {
-    if (_forcedMovement || !ALLOW_INPUT || FREEZE_MOUSE || !_usersAvatar) return;
+    if (_forcedMovement || !MapGate::ALLOW_INPUT || FREEZE_MOUSE || !_usersAvatar) return;
     std::optional<TilePoint> tile = tileUnderPoint(aDeviceX, aDeviceY);
     if (!tile) return;
     // No walk of the finger ends on a tile an NPC stands on: over one, a held finger keeps the
@@ -247,7 +248,7 @@ void MapWithUnits::onTileChange(const eng::Event& aEvent) {
     avatar->FindRouteTo(spot.x, spot.y);
     avatar->followRoute();
     _forcedMovement = true;
-    ALLOW_INPUT = false;
+    MapGate::ALLOW_INPUT = false;
 }
 
 void MapWithUnits::onNPCTapped(const std::shared_ptr<NPC>& aNPC) {
@@ -377,10 +378,10 @@ void MapWithUnits::cleanSomething() {
         auto& rng = eng::Random::global();
         const int widthTiles = widthInTiles();
         const std::size_t cells = static_cast<std::size_t>(widthTiles) * static_cast<std::size_t>(heightInTiles());
-        const int firstColumn = static_cast<int>(viewCoOrds().x / TILE_SIZE - STAGE_WIDTH / 160);
+        const int firstColumn = static_cast<int>(viewCoOrds().x / TILE_SIZE - InitGame::STAGE_WIDTH / 160);
         for (int i = 0; i < 200; ++i) {
             const int row = static_cast<int>(rng.next() * 80);
-            const int column = firstColumn + static_cast<int>(rng.next() * (STAGE_WIDTH / 80 + 1));
+            const int column = firstColumn + static_cast<int>(rng.next() * (InitGame::STAGE_WIDTH / 80 + 1));
             const long index = static_cast<long>(row) * widthTiles + column;
             // "niltile_" ids name no texture: the tile shows nothing.
             if (index >= 0 && static_cast<std::size_t>(index) < cells) tileMap()->setTile(static_cast<std::size_t>(index), nullptr);

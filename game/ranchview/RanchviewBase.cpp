@@ -10,7 +10,6 @@
 #include "inter/kit/PlainButton.h"
 #include "inventory/Item.h"
 #include "inventory/ItemsManager.h"
-#include "maps/MapBase.h"
 #include "ranchview/ChangeLineup.h"
 #include "ranchview/CreatureStats.h"
 #include "utils/media/AssetCreator.h"
@@ -69,7 +68,7 @@ std::string RanchviewBase::countdownFor(int aSeconds) {
 void RanchviewBase::openBase() {
     _background = picture("battlebg");
     const double pictureWidth = _background->textureWidth() > 0 ? _background->textureWidth() : 960;
-    const double stageWidth = MapBase::STAGE_WIDTH > 0 ? MapBase::STAGE_WIDTH * InitGame::RESCALE_REVERSE : 960;
+    const double stageWidth = InitGame::STAGE_WIDTH > 0 ? InitGame::STAGE_WIDTH * InitGame::RESCALE_REVERSE : 960;
     const double stretch = stageWidth / pictureWidth;
     _background->scaleX = stretch;
     _background->scaleY = 640.0 / (_background->textureHeight() > 0 ? _background->textureHeight() : 640);

@@ -42,7 +42,7 @@ std::shared_ptr<WorldStore> WorldStore::create(bool aShowCurrency, bool aShowDef
 // The flag goes up before the frame is built (the base is built first, so it is set from the
 // constructor's first statement the derived class runs; nothing reads it in between).
 WorldStore::WorldStore(bool aShowCurrency, bool aShowDefault) {
-    WORLD_STORE_OPEN = true;
+    StoreScreenServices::STORE_OPEN = true;
     if (PlayerData::ref) PlayerData::ref->cleanAllBoosts();
     // The store hangs the bar's close mark only when no other window's mark hangs there (the
     // ranch's, when the store is opened from its bag), and takes off only a mark it hung.
@@ -225,7 +225,7 @@ void WorldStore::cleanUp(bool aCleanUpBG) {
     const bool engine = eng::Engine::current() != nullptr;
     if (BattleEngineBase::BATTLE_ACTIVE && GeneralInterface::REF) GeneralInterface::REF->cleanBattleInterfaceDisplay();
     if (_itemDisplay || _doingReviveOnly) onCloseBigItem(true);
-    WORLD_STORE_OPEN = false;
+    StoreScreenServices::STORE_OPEN = false;
     if (GeneralInterface::REF && _hungCloseMark && GeneralInterface::REF->closeButtonIndex() == GeneralInterface::STORE)
         GeneralInterface::REF->hideCloseBtn();
     if (engine) cleanBoxes();

@@ -7,8 +7,8 @@
 //     the bag cleans the store up when its CLOSE calls onClose;
 //   - from the post-battle screen: WorldStore::create(false, false), then showReviveOnly(); the
 //     store keeps itself alive and BACK closes it, so the caller may drop its reference at once.
-// WORLD_STORE_OPEN is set from the constructor until cleanUp: a bag change while it is set takes
-// no battle turn.
+// StoreScreenServices::STORE_OPEN is set from the constructor until cleanUp: a bag change while it
+// is set takes no battle turn.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,9 +25,6 @@ class Item;
 
 class WorldStore : public WorldStoreBase, public std::enable_shared_from_this<WorldStore> {
 public:
-    // Whether a store is open (kept in StoreScreenServices).
-    static inline bool& WORLD_STORE_OPEN = StoreScreenServices::STORE_OPEN;
-
     static constexpr int PAGE_SIZE = 6;
     static constexpr int REVIVE_ITEM = 12;
     static constexpr double POTIONS_DELAY = 0.2;

@@ -5,7 +5,6 @@
 
 #include "inter/GeneralInterface.h"
 #include "inter/kit/KitNodes.h"
-#include "maps/MapBase.h"
 #include "utils/media/CleaningUtils.h"
 #include "utils/base/InitGame.h"
 #include "utils/media/TextureManager.h"
@@ -31,7 +30,7 @@ WorldStoreBase::WorldStoreBase() {
     _bg->cameraGroup = 2;
     root->addChild(_bg);
     const double w = _bg->textureWidth();
-    if (w > 0) _bg->scaleX = MapBase::STAGE_WIDTH * InitGame::RESCALE_REVERSE / w;
+    if (w > 0) _bg->scaleX = InitGame::STAGE_WIDTH * InitGame::RESCALE_REVERSE / w;
     // The arrows hang on the background but keep their size and their places beside the item
     // boxes, which are not stretched with it.
     const double stretch = _bg->scaleX > 0 ? _bg->scaleX : 1;

@@ -15,15 +15,15 @@ namespace layout {
 
 // The device size the screens lay themselves out for; the one before comes back at the end of the scope.
 struct DeviceSize {
-    double width = MapBase::STAGE_WIDTH, height = MapBase::STAGE_HEIGHT, rescale = InitGame::RESCALE;
+    double width = InitGame::STAGE_WIDTH, height = MapBase::STAGE_HEIGHT, rescale = InitGame::RESCALE;
     void set(int aWidth, int aHeight) const {
-        MapBase::STAGE_WIDTH = aWidth;
+        InitGame::STAGE_WIDTH = aWidth;
         MapBase::STAGE_HEIGHT = aHeight;
         InitGame::RESCALE = InitGame::rescaleFor(aWidth, aHeight);
         InitGame::RESCALE_REVERSE = 1 / InitGame::RESCALE;
     }
     ~DeviceSize() {
-        MapBase::STAGE_WIDTH = width, MapBase::STAGE_HEIGHT = height;
+        InitGame::STAGE_WIDTH = width, MapBase::STAGE_HEIGHT = height;
         InitGame::RESCALE = rescale, InitGame::RESCALE_REVERSE = 1 / rescale;
     }
 };

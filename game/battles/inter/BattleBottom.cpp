@@ -29,6 +29,7 @@
 #include "moves/MoveData.h"
 #include "player/PlayerData.h"
 #include "quests/QuestDB.h"
+#include "utils/base/BattleState.h"
 #include "utils/base/InitGame.h"
 #include "utils/base/TickTimer.h"
 #include "utils/base/TutorialManager.h"
@@ -386,7 +387,7 @@ void BattleBottom::onEscapeClick() {
             theirLevel = party->activeCreature()->creatureData()->level();
             break;
         }
-    const bool escaped = record->level() >= theirLevel || BattleEngineBase::getRandom("escape") > 0.5;
+    const bool escaped = record->level() >= theirLevel || BattleState::getRandom("escape") > 0.5;
     if (!escaped) {
         logEvent("Couldn't Escape!");
         record->setMove(-2);

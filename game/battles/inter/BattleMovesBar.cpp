@@ -1,6 +1,5 @@
 #include "battles/inter/BattleMovesBar.h"
 
-#include "battles/BattleEngineBase.h"
 #include "battles/inter/BattleBottom.h"
 #include "battles/inter/HudTweens.h"
 #include "battles/inter/PowerWheel.h"
@@ -10,6 +9,7 @@
 #include "inter/kit/PlainButton.h"
 #include "library/MoveLibraryData.h"
 #include "moves/MoveData.h"
+#include "utils/base/BattleState.h"
 #include "utils/save/GameStateUtility.h"
 #include "utils/base/TutorialManager.h"
 
@@ -155,7 +155,7 @@ void BattleMovesBar::onSetMove(int aIndex) {
             });
         return;
     }
-    creature->setMove(aIndex, false, 0.8, 0.75 + BattleEngineBase::getRandom("nowheel") / 4);
+    creature->setMove(aIndex, false, 0.8, 0.75 + BattleState::getRandom("nowheel") / 4);
 }
 
 void BattleMovesBar::cleanUp() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "battles/BattleEngineBase.h"
 #include "battles/teams/NPCBattleEntity.h"
 #include "battles/teams/PlayerBattleEntity.h"
 #include "creatureinfo/CreatureData.h"
@@ -12,6 +11,7 @@
 #include "events/BattleEvent.h"
 #include "inventory/ItemsManager.h"
 #include "maps/assets/BattleCreationData.h"
+#include "utils/base/BattleState.h"
 
 namespace {
 const char* const TAG = "team";
@@ -91,16 +91,16 @@ void BattleTeam::unpackFromObject(const std::shared_ptr<BattleCreationData>& aSe
 }
 
 void BattleTeam::rollWildDrop(const std::shared_ptr<BattleEntity>& aParty) {
-    const double r = BattleEngineBase::getRandom("wilddrop");
+    const double r = BattleState::getRandom("wilddrop");
     if (r > 0.1 && r < 0.45) {
         if (aParty->creatures().empty() || !aParty->creatures().front()->creatureData()) return;
         auto species = aParty->creatures().front()->creatureData()->creatureLibraryData();
         const int element = species ? species->creatureType : -1;
         if (element < 0 || element > 6) return;
-        const int pick = std::clamp(eng::num::toInt32(BattleEngineBase::getRandom("wilddropitem") * 3), 0, 2);
+        const int pick = std::clamp(eng::num::toInt32(BattleState::getRandom("wilddropitem") * 3), 0, 2);
         dropsItem = ELEMENT_DROPS()[element][pick];
     } else if (r < 0.1) {
-        const int pick = std::clamp(eng::num::toInt32(BattleEngineBase::getRandom("raredrop") * 26), 0, 25);
+        const int pick = std::clamp(eng::num::toInt32(BattleState::getRandom("raredrop") * 26), 0, 25);
         dropsItem = RARE_DROPS()[pick];
     }
 }

@@ -9,7 +9,7 @@
 // Any other box's close mark hands the battle data given at construction (or null).
 //
 // "<PlayerName>" and "<PlayersName>" in the text become the player's name. While the box is open
-// map taps are off (ALLOW_INPUT of MapBase false, FREEZE_MOUSE of MapWithUnits true).
+// map taps are off (ALLOW_INPUT of MapGate false, FREEZE_MOUSE of MapWithUnits true).
 //
 // The callback may clean the dialog up (and usually does); a second cleanUp does no harm.
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
-// What the interface kit needs of classes that live elsewhere in the game: the stored settings
-// and save slots, the player record, the world's map gates, the screen smoke and the analytics
-// link. Each entry is filled by the start-up wiring (utils/StartupWiring) with the real call; an
+// What the interface kit needs of classes that live elsewhere in the game: the save slots, the
+// player record, the world's map gates and the screen smoke. The stored settings sit below the
+// kit (GameStateUtility), so setting and setSetting call them directly. Each entry is filled by the start-up wiring (utils/StartupWiring) with the real call; an
 // entry left empty falls back to the quiet default written next to it.
 #include <functional>
 #include <memory>
@@ -13,15 +13,8 @@
 class KitServices {
 public:
     struct Hooks {
-        // Stored settings (GameStateUtility): read and write, the setter storing and applying at
-        // once. Empty getters read "on"; empty setters keep the value for this run only.
-        std::function<bool()> music, sounds, powerwheel;
-        std::function<void(bool)> setMusic, setSounds, setPowerwheel;
         // GameStateUtility::crystalAdviceGiven = 1 in the current slot.
         std::function<void()> setCrystalAdviceGiven;
-        // GameStateUtility::lastGame(): the last slot played (also made the current slot), -1
-        // for none. Empty: -1.
-        std::function<int()> lastGame;
         // GameStateUtility::loadGameState(slot, result callback).
         std::function<void(int aSlot, std::function<void(const eng::Value&)> aResult)> loadGameState;
 
@@ -46,15 +39,16 @@ public:
     };
     static Hooks& hooks();
 
-    // The calls with their defaults.
+    // A stored setting by name ("music", "sounds", anything else the power wheel), read or
+    // stored and applied at once (GameStateUtility).
     static bool setting(const std::string& aName);
     static void setSetting(const std::string& aName, bool aOn);
-    static int lastGame();
+    // The calls with their defaults.
     static bool playerExists();
     static std::string playerName();
     static int hardCurrency();
     static int softCurrency();
 
-    // Back to empty hooks and default settings (tests).
+    // Back to empty hooks (tests).
     static void resetForTests();
 };

@@ -12,7 +12,6 @@
 #include "inter/kit/KitNodes.h"
 #include "inter/kit/PlainButton.h"
 #include "inter/startgame/ConfirmCreature.h"
-#include "maps/MapBase.h"
 #include "utils/media/AssetCreator.h"
 #include "utils/media/CleaningUtils.h"
 #include "utils/base/InitGame.h"
@@ -58,7 +57,7 @@ CreatureSelectScreen::CreatureSelectScreen(std::function<void()> aOnClose) : _on
     _background = StoreScreenServices::pictureSprite("battlebg");
     _background->cameraGroup = kInterface;
     if (auto t = _background->texture(); t && t->width() > 0) {
-        const double stageWidth = MapBase::STAGE_WIDTH > 0 ? MapBase::STAGE_WIDTH : 960 * InitGame::RESCALE;
+        const double stageWidth = InitGame::STAGE_WIDTH > 0 ? InitGame::STAGE_WIDTH : 960 * InitGame::RESCALE;
         _background->scaleX = stageWidth * InitGame::RESCALE_REVERSE / t->width();
     }
     root->addChild(_background);

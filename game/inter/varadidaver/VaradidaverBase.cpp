@@ -3,7 +3,6 @@
 #include "engine/app/Engine.h"
 #include "inter/GeneralInterface.h"
 #include "inter/kit/KitNodes.h"
-#include "maps/MapBase.h"
 #include "utils/media/CleaningUtils.h"
 #include "utils/base/InitGame.h"
 #include "utils/media/TextureManager.h"
@@ -32,7 +31,7 @@ VaradidaverBase::VaradidaverBase() {
     _bg->cameraGroup = 2;
     root->addChild(_bg);
     const double w = _bg->textureWidth();
-    if (w > 0) _bg->scaleX = MapBase::STAGE_WIDTH * InitGame::RESCALE_REVERSE / w;
+    if (w > 0) _bg->scaleX = InitGame::STAGE_WIDTH * InitGame::RESCALE_REVERSE / w;
     // The arrows hang on the background but keep their size and their places beside the boxes,
     // which are not stretched with it (as in the store).
     const double stretch = _bg->scaleX > 0 ? _bg->scaleX : 1;

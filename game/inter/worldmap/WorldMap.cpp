@@ -2,7 +2,6 @@
 
 #include "engine/app/Engine.h"
 #include "inter/kit/KitNodes.h"
-#include "maps/MapBase.h"
 #include "player/PlayerData.h"
 #include "utils/media/CleaningUtils.h"
 #include "utils/base/InitGame.h"
@@ -25,7 +24,7 @@ WorldMap::WorldMap() {
     _background->cameraGroup = 2;
     _background->setPosition(0, 0);
     const double w = _background->textureWidth();
-    if (w > 0) _background->scaleX = MapBase::STAGE_WIDTH * InitGame::RESCALE_REVERSE / w;
+    if (w > 0) _background->scaleX = InitGame::STAGE_WIDTH * InitGame::RESCALE_REVERSE / w;
     root->addChildAt(_background, 0);
     buildIcons();
     if (_playerX != 0) {

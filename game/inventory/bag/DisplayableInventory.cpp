@@ -83,7 +83,7 @@ DisplayableInventory::DisplayableInventory(std::optional<std::vector<std::int32_
 
     auto root = KitNodes::root();
     // The fade shares its texture with the forced dialog's fade: whoever closes last frees it.
-    int fw = static_cast<int>(std::trunc(MapBase::STAGE_WIDTH * InitGame::RESCALE_REVERSE));
+    int fw = static_cast<int>(std::trunc(InitGame::STAGE_WIDTH * InitGame::RESCALE_REVERSE));
     int fh = static_cast<int>(std::trunc(MapBase::STAGE_HEIGHT * InitGame::RESCALE_REVERSE));
     _fade = eng::Sprite::create(KitNodes::solidTexture("fade_black", fw, fh, 0xFF000000u));
     _fade->alpha = FADE_ALPHA;

@@ -12,7 +12,7 @@
 // change in the middle of a use; the rest of that use then runs on the cleaned-up screen and
 // shows nothing.
 //
-// While the screen is open map input is off: ALLOW_INPUT of MapBase false, FREEZE_MOUSE of
+// While the screen is open map input is off: ALLOW_INPUT of MapGate false, FREEZE_MOUSE of
 // MapWithUnits true; its clean-up switches both back on.
 #include <cstdint>
 #include <memory>

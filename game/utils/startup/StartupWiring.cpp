@@ -153,16 +153,9 @@ void StartupWiring::install(eng::Engine& aEngine) {
     MusicManager::readMusicSetting = [] { return GameStateUtility::music(); };
     SoundManager::readSoundSetting = [] { return GameStateUtility::sounds(); };
 
-    // What the interface kit reaches of the settings and the save slots.
+    // What the interface kit reaches of the save slots.
     auto& kit = KitServices::hooks();
-    kit.music = [] { return GameStateUtility::music(); };
-    kit.sounds = [] { return GameStateUtility::sounds(); };
-    kit.powerwheel = [] { return GameStateUtility::powerwheel(); };
-    kit.setMusic = [](bool aOn) { GameStateUtility::music(aOn); };
-    kit.setSounds = [](bool aOn) { GameStateUtility::sounds(aOn); };
-    kit.setPowerwheel = [](bool aOn) { GameStateUtility::powerwheel(aOn); };
     kit.setCrystalAdviceGiven = [] { GameStateUtility::crystalAdviceGiven(true); };
-    kit.lastGame = [] { return static_cast<int>(GameStateUtility::lastGame()); };
     kit.loadGameState = [](int aSlot, std::function<void(const eng::Value&)> aResult) {
         GameStateUtility::loadGameState(aSlot, [aResult](const eng::SqlResult&) {
             if (aResult) aResult(eng::Value());

@@ -3,6 +3,7 @@
 #include "battles/inter/AvailableCreaturesDisplay.h"
 #include "battles/inter/BattleStatusBar.h"
 #include "battles/inter/PetDisplay.h"
+#include "inter/kit/StoreScreenServices.h"
 #include "utils/media/Assets.h"
 #include "game/battles/BattleTestWorld.h"
 #include "game/ScreenLayout.h"
@@ -279,10 +280,10 @@ TEST_F(BattleSidesTest, UsingAnItemCostsTheTurnUnlessTheStoreIsOpen) {
     auto hero = own(3, 40);
     start(wildSetup(3, 40));
     creaturetest::runTweens(1);
-    WorldStore::WORLD_STORE_OPEN = true;
+    StoreScreenServices::STORE_OPEN = true;
     player->myInventory()->addItem(1, 1);
     EXPECT_EQ(hero->futureMove(), -1);
-    WorldStore::WORLD_STORE_OPEN = false;
+    StoreScreenServices::STORE_OPEN = false;
     player->myInventory()->addItem(1, 1);
     EXPECT_EQ(log.count(BattleEvent::BATTLE_QUEUE_START), 1);  // the pass started the turn
 }

@@ -27,8 +27,10 @@
 #include "controllers/WorldExplorerWithBattles.h"
 #include "creatureinfo/sideview/SideviewCreature.h"
 #include "game/player/PlayerTestWorld.h"
+#include "inter/kit/StoreScreenServices.h"
 #include "maps/assets/BattleCreationData.h"
 #include "moves/MoveData.h"
+#include "utils/base/InitGame.h"
 #include "worldstore/WorldStore.h"
 #include "engine/app/Engine.h"
 #include "engine/scene/Camera.h"
@@ -124,7 +126,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("SDL_RENDER_DRIVER", "software", 0);
-        MapBase::STAGE_WIDTH = 960;
+        InitGame::STAGE_WIDTH = 960;
         MapBase::STAGE_HEIGHT = 640;
         eng::AppOptions o;
         o.headless = true;
@@ -179,7 +181,7 @@ protected:
         WorldExplorerWithBattles::BATTLINGNPC = 0;
         WorldExplorerWithBattles::BATTLINGNPCNAME.clear();
         WorldExplorer::MAP_NAME.clear();
-        WorldStore::WORLD_STORE_OPEN = false;
+        StoreScreenServices::STORE_OPEN = false;
         player.reset();
         playertest::PlayerTest::TearDown();
         battleLibraries.reset();
@@ -188,7 +190,7 @@ protected:
         engine->root()->removeAllChildren();
         engine.reset();
         eng::Fonts::closeAll();
-        MapBase::STAGE_WIDTH = 0;
+        InitGame::STAGE_WIDTH = 0;
         MapBase::STAGE_HEIGHT = 0;
     }
     // A tap (down, then up) at a point of the design screen, through the engine's touch input.

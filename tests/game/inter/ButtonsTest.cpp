@@ -7,7 +7,9 @@
 #include "inter/kit/LongButton.h"
 #include "inter/kit/PlainButton.h"
 #include "tests/game/inter/KitFixture.h"
+#include "tests/support/TempDataDir.h"
 #include "utils/media/Assets.h"
+#include "utils/save/GameStateUtility.h"
 
 namespace {
 
@@ -31,20 +33,16 @@ TEST_F(ButtonsTest, OnlyTheExactToggleCaptionsToggle) {
     }
 }
 
-TEST_F(ButtonsTest, ATapOnAToggleFlipsItsSettingThroughTheSetter) {
-    bool stored = true;
-    std::vector<bool> writes;
-    KitServices::hooks().sounds = [&] { return stored; };
-    KitServices::hooks().setSounds = [&](bool on) {
-        writes.push_back(on);
-        stored = on;
-    };
+TEST_F(ButtonsTest, ATapOnAToggleFlipsItsStoredSetting) {
+    support::TempDataDir dir;
+    GameStateUtility::sounds(true);
     PlainButton b("Sounds");
     b.parent(engine->root());
     tap(0, 0);
-    EXPECT_EQ(writes, std::vector<bool>({false}));
+    EXPECT_FALSE(GameStateUtility::sounds());
     EXPECT_EQ(b.text(), "SOUNDS: Off");
     tap(0, 0);
+    EXPECT_TRUE(GameStateUtility::sounds());
     EXPECT_EQ(b.text(), "SOUNDS: On");
     b.cleanUp();
 }

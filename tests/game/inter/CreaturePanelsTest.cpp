@@ -4,6 +4,7 @@
 
 #include "inter/kit/CreatureInfoSprite.h"
 #include "inter/kit/CreatureStatSprite.h"
+#include "utils/base/InitGame.h"
 #include "utils/media/Assets.h"
 #include "tests/game/inter/KitFixture.h"
 
@@ -62,7 +63,7 @@ TEST_F(CreaturePanelsTest, TrainedValuesInShortestFormAndTheLayoutFollowsTheStag
     EXPECT_DOUBLE_EQ(boxX, 265);
     narrow.cleanUp(false);
 
-    MapBase::STAGE_WIDTH = 1136;
+    InitGame::STAGE_WIDTH = 1136;
     CreatureStatSprite wide(c, engine->root());
     EXPECT_DOUBLE_EQ(wide.texts()[0]->x, x0 + 88);
     EXPECT_DOUBLE_EQ(wide.box()->x, boxX + 88);
@@ -72,7 +73,7 @@ TEST_F(CreaturePanelsTest, TrainedValuesInShortestFormAndTheLayoutFollowsTheStag
 
     // A stage wider still (2400x1080 is 1422 units): the panels stop at that shift, beside the
     // creature and the buttons of the screen rather than at its right edge.
-    MapBase::STAGE_WIDTH = 1422;
+    InitGame::STAGE_WIDTH = 1422;
     CreatureStatSprite wider(c, engine->root());
     EXPECT_DOUBLE_EQ(wider.texts()[0]->x, x0 + 88);
     EXPECT_DOUBLE_EQ(wider.box()->x, boxX + 88);
@@ -118,7 +119,7 @@ TEST_F(CreaturePanelsTest, BothBoxesAndEveryStatTextStayOnTheScreenAtBothDeviceS
         SCOPED_TRACE(d.w);
         InitGame::RESCALE = std::min(d.w / 960, d.h / 640);
         InitGame::RESCALE_REVERSE = 1 / InitGame::RESCALE;
-        MapBase::STAGE_WIDTH = static_cast<int>(d.w);
+        InitGame::STAGE_WIDTH = static_cast<int>(d.w);
         const double halfW = d.w * InitGame::RESCALE_REVERSE / 2, halfH = 320;
         CreaturePanelData c = levelOne();
         c.baseRangeDefense = 123;

@@ -8,6 +8,7 @@
 #include "inter/kit/PlainButton.h"
 #include "inter/kit/ForcedDialog.h"
 #include "tests/game/inter/KitFixture.h"
+#include "utils/base/MapGate.h"
 
 namespace {
 
@@ -52,24 +53,24 @@ TEST_F(DialogsTest, TheCloseMarkHandsTheBattleDataAndCleansUpEvenWhenTheCallback
         dialog.reset();  // the opener lets go inside its callback
     });
     EXPECT_TRUE(DialogBase::DIALOG_OPEN);
-    EXPECT_FALSE(MapBase::ALLOW_INPUT);
+    EXPECT_FALSE(MapGate::ALLOW_INPUT);
     tapClose();
     EXPECT_EQ(log, std::vector<std::string>({"battle"}));
     EXPECT_FALSE(DialogBase::DIALOG_OPEN);
-    EXPECT_TRUE(MapBase::ALLOW_INPUT);
+    EXPECT_TRUE(MapGate::ALLOW_INPUT);
     EXPECT_EQ(dialog, nullptr);
 }
 
 TEST_F(DialogsTest, TheMapTakesTapsOnlyWhenTheLastOfTwoOpenDialogsHasClosed) {
     auto under = std::make_shared<ForcedDialog>("Note", "Under.", nullptr, record());
     auto over = std::make_shared<ForcedDialog>("Note", "Over.", nullptr, record());
-    EXPECT_FALSE(MapBase::ALLOW_INPUT);
+    EXPECT_FALSE(MapGate::ALLOW_INPUT);
     over->cleanUp();
-    EXPECT_FALSE(MapBase::ALLOW_INPUT);  // the dialog underneath still covers the map
+    EXPECT_FALSE(MapGate::ALLOW_INPUT);  // the dialog underneath still covers the map
     over->cleanUp();                     // a second clean-up lifts nothing more
-    EXPECT_FALSE(MapBase::ALLOW_INPUT);
+    EXPECT_FALSE(MapGate::ALLOW_INPUT);
     under->cleanUp();
-    EXPECT_TRUE(MapBase::ALLOW_INPUT);
+    EXPECT_TRUE(MapGate::ALLOW_INPUT);
 }
 
 TEST_F(DialogsTest, APlainBoxHandsNullAndTheFadeAndBoxAreGone) {

@@ -13,6 +13,7 @@
 #include "events/PlayerEvent.h"
 #include "inter/kit/CurrencyHolder.h"
 #include "inter/GeneralInterface.h"
+#include "utils/base/MapGate.h"
 #include "utils/startup/HudWiring.h"
 #include "inter/kit/PlainButton.h"
 #include "inter/SettingsScreen.h"
@@ -249,14 +250,14 @@ TEST_F(HudBar, TheLineupIconOpensTheLineupOnlyWhereItCan) {
         EXPECT_EQ(bar->questLog() != nullptr, questLogBefore);
         if (c.opens) {
             EXPECT_TRUE(markOn(GI::LINEUP));
-            EXPECT_FALSE(MapBase::ALLOW_INPUT);
+            EXPECT_FALSE(MapGate::ALLOW_INPUT);
             if (std::string(c.name) == "over the map") shot("hud-bar-lineup");
             // The second tap, on the mark the lineup carries, closes it.
             auto [x, y] = designPos(bar->closeMark());
             tap(x, y);
             EXPECT_EQ(bar->changeLineup(), nullptr);
             EXPECT_EQ(bar->closeMark(), nullptr);
-            EXPECT_TRUE(MapBase::ALLOW_INPUT);
+            EXPECT_TRUE(MapGate::ALLOW_INPUT);
         }
         // The floating text stands whole on the screen, rises to y -150 and goes.
         if (c.text) {
@@ -291,7 +292,7 @@ TEST_F(HudBar, TheQuestLogTogglesAndTakesThePlaceOfTheLineup) {
     tapIcon(GI::QUEST_LOG);
     EXPECT_EQ(bar->questLog(), nullptr);
     EXPECT_FALSE(QuestLog::QUESTLOGOPEN);
-    EXPECT_TRUE(MapBase::ALLOW_INPUT);
+    EXPECT_TRUE(MapGate::ALLOW_INPUT);
 
     // The log's own close sign.
     tapIcon(GI::QUEST_LOG);
@@ -361,7 +362,7 @@ TEST_F(HudBar, TheBagOpensFromItsIconAndClosesBackToTheBar) {
     EXPECT_EQ(bar->inventory(), nullptr);
     EXPECT_FALSE(DisplayableInventory::OPEN);
     EXPECT_TRUE(barOnStage());
-    EXPECT_TRUE(MapBase::ALLOW_INPUT);
+    EXPECT_TRUE(MapGate::ALLOW_INPUT);
     eng::MainQueue::instance().drain();
     // And again, now closed by another window.
     tapIcon(GI::BAG);

@@ -13,6 +13,7 @@
 #include "inter/kit/DialogBase.h"
 #include "maps/MapBase.h"
 #include "utils/base/InitGame.h"
+#include "utils/base/MapGate.h"
 #include "utils/media/MusicManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/text/Fonts.h"
@@ -26,9 +27,9 @@ protected:
         KitServices::resetForTests();
         MainMenu::resetForTests();
         InitGame::resetForTests();
-        MapBase::STAGE_WIDTH = 960;
+        InitGame::STAGE_WIDTH = 960;
         MapBase::STAGE_HEIGHT = 640;
-        MapBase::ALLOW_INPUT = true;
+        MapGate::ALLOW_INPUT = true;
         DialogBase::DIALOG_OPEN = false;
         eng::AppOptions o;
         o.headless = true;
@@ -45,7 +46,7 @@ protected:
         eng::Fonts::closeAll();
         KitServices::resetForTests();
         InitGame::resetForTests();
-        MapBase::STAGE_WIDTH = 0;
+        InitGame::STAGE_WIDTH = 0;
         MapBase::STAGE_HEIGHT = 0;
     }
     // A tap (down, then up) at a point of the design screen.

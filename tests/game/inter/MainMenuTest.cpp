@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/KeyValueStore.h"
 #include "inter/CreditsPage.h"
 #include "inter/LoadGameWindow.h"
 #include "inter/kit/LongButton.h"
 #include "inter/kit/PlainButton.h"
 #include "inter/SettingsScreen.h"
 #include "tests/game/inter/KitFixture.h"
+#include "tests/support/TempDataDir.h"
+#include "utils/base/InitGame.h"
 #include "utils/services/GoogleAnalytics.h"
 
 namespace {
@@ -25,6 +28,8 @@ protected:
         };
     }
     void tapAt(double x, double y) { tap(x, y); }
+    // The settings and the last-slot pointer the title reads.
+    support::TempDataDir dataDir;
     std::vector<int> loads;
 };
 
@@ -51,7 +56,7 @@ TEST_F(MainMenuTest, MakesTheInterfaceCameraOnceAndOneAnalyticsLink) {
 TEST_F(MainMenuTest, BackgroundCoversTheScreenUnstretched) {
     for (const auto& [w, h] : {std::pair{960, 640}, std::pair{1280, 800}, std::pair{2400, 1080}, std::pair{800, 480}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        MapBase::STAGE_WIDTH = w;
+        InitGame::STAGE_WIDTH = w;
         MapBase::STAGE_HEIGHT = h;
         InitGame::RESCALE = InitGame::rescaleFor(w, h);
         InitGame::RESCALE_REVERSE = 1 / InitGame::RESCALE;
@@ -76,7 +81,7 @@ TEST_F(MainMenuTest, OnAFirstLaunchContinueIsHalfVisibleAndDoesNothing) {
 }
 
 TEST_F(MainMenuTest, ContinueLoadsTheLastSlotAndLeavesOnceAPlayerExists) {
-    KitServices::hooks().lastGame = [] { return 2; };
+    eng::KeyValueStore::open("lastsave")->set("lastGame", eng::Value(2));
     bool player = false;
     KitServices::hooks().playerExists = [&] { return player; };
     MainMenu menu;

@@ -42,7 +42,7 @@ protected:
         engine.reset();
         StartupWiring::reset();
         TickTimer::resetForTests();
-        MapBase::STAGE_WIDTH = MapBase::STAGE_HEIGHT = 0;
+        InitGame::STAGE_WIDTH = MapBase::STAGE_HEIGHT = 0;
     }
     void start(int w, int h, bool fakeServerLink = true) {
         eng::AppOptions o;
@@ -74,7 +74,7 @@ TEST_F(StartupTest, TheTitleScreenOpensAtTheInitialisedNoticeScaledToTheDevice) 
     auto title = StartupWiring::titleScreen();
     ASSERT_TRUE(title);
     EXPECT_DOUBLE_EQ(InitGame::RESCALE, 1.25);
-    EXPECT_DOUBLE_EQ(MapBase::STAGE_WIDTH, 1280);
+    EXPECT_DOUBLE_EQ(InitGame::STAGE_WIDTH, 1280);
     ASSERT_TRUE(MainMenu::_interfaceCamera);
     EXPECT_DOUBLE_EQ(MainMenu::_interfaceCamera->zoom, 1.25);
     ASSERT_NE(title->playButton(), nullptr);

@@ -14,6 +14,7 @@
 #include "maps/MapWithUnits.h"
 #include "utils/base/InitGame.h"
 #include "support/ShotDir.h"
+#include "utils/base/MapGate.h"
 
 using namespace playertest;
 
@@ -42,7 +43,7 @@ protected:
         engine = std::make_unique<eng::Engine>(o);
         ASSERT_TRUE(engine->init());
         engine->root()->addChild(eng::Camera::create(2, 1));
-        MapBase::STAGE_WIDTH = 960;
+        InitGame::STAGE_WIDTH = 960;
         MapBase::STAGE_HEIGHT = 640;
         InitGame::RESCALE = InitGame::RESCALE_REVERSE = 1;
         BagScreenServices::resetForTests();
@@ -141,7 +142,7 @@ TEST_F(BagOverSlot, FoodAndBoostOnTheLoadedRecord) {
     EXPECT_EQ(bag().hasItem(FOOD), 1);
     EXPECT_EQ(closes, 2);
     EXPECT_FALSE(DisplayableInventory::OPEN);
-    EXPECT_TRUE(MapBase::ALLOW_INPUT);
+    EXPECT_TRUE(MapGate::ALLOW_INPUT);
     EXPECT_FALSE(MapWithUnits::FREEZE_MOUSE);
     frames(3);
     EXPECT_EQ(team[0]->energy(), 100);

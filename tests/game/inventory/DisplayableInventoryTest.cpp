@@ -31,6 +31,7 @@
 #include "library/MovesLibrary.h"
 #include "maps/MapBase.h"
 #include "maps/MapWithUnits.h"
+#include "utils/base/MapGate.h"
 #include "utils/media/Assets.h"
 #include "utils/base/Compressor.h"
 #include "utils/base/InitGame.h"
@@ -105,9 +106,9 @@ protected:
         ASSERT_TRUE(engine->init());
         engine->setErrorHandler([this](const std::string& m, std::exception_ptr) { errors.push_back(m); });
         engine->root()->addChild(eng::Camera::create(2, 1));
-        MapBase::STAGE_WIDTH = 960;
+        InitGame::STAGE_WIDTH = 960;
         MapBase::STAGE_HEIGHT = 640;
-        MapBase::ALLOW_INPUT = true;
+        MapGate::ALLOW_INPUT = true;
         MapWithUnits::FREEZE_MOUSE = false;
         InitGame::RESCALE = InitGame::RESCALE_REVERSE = 1;
 
@@ -211,7 +212,7 @@ protected:
     }
     void expectGatesOpen() {
         EXPECT_FALSE(DisplayableInventory::OPEN);
-        EXPECT_TRUE(MapBase::ALLOW_INPUT);
+        EXPECT_TRUE(MapGate::ALLOW_INPUT);
         EXPECT_FALSE(MapWithUnits::FREEZE_MOUSE);
     }
 
@@ -232,7 +233,7 @@ protected:
 TEST_F(BagScreen, PagesFiltersAndUsesWithTheGameData) {
     open();
     EXPECT_TRUE(DisplayableInventory::OPEN);
-    EXPECT_FALSE(MapBase::ALLOW_INPUT);
+    EXPECT_FALSE(MapGate::ALLOW_INPUT);
     EXPECT_TRUE(MapWithUnits::FREEZE_MOUSE);
     EXPECT_EQ(record.barRemoved, 1);
     EXPECT_EQ(record.questHidden, 1);
@@ -508,7 +509,7 @@ TEST_F(BagScreen, LevelItemEndsInTheLevelUpView) {
     EXPECT_EQ(screen->background(), nullptr);
     EXPECT_TRUE(screen->slots().empty());
     EXPECT_TRUE(DisplayableInventory::OPEN);
-    EXPECT_FALSE(MapBase::ALLOW_INPUT);
+    EXPECT_FALSE(MapGate::ALLOW_INPUT);
     frames(30);  // the experience animation (1 s) ends
     EXPECT_EQ(dandy->level(), level + 1);
     EXPECT_EQ(screen->levelText()->text(), "LEVEL " + std::to_string(level + 1));

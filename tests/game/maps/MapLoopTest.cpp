@@ -10,6 +10,7 @@
 #include "game/maps/WorldTestWorld.h"
 #include "maps/assets/Doorway.h"
 #include "maps/assets/SpawnAreaCreature.h"
+#include "utils/base/InitGame.h"
 #include "utils/base/MapGate.h"
 
 namespace worldtest {
@@ -104,7 +105,7 @@ TEST_F(MapLoopTest, TouchesBecomeTilesBelowTheTopBandAtBothScreenSizes) {
         {1280, 800, 1.25, 0, 125, true, {13, 12}}, {1280, 800, 1.25, 1279, 799, true, {26, 18}},
     };
     for (const Case& c : cases) {
-        MapBase::STAGE_WIDTH = c.stageW;
+        InitGame::STAGE_WIDTH = c.stageW;
         MapBase::STAGE_HEIGHT = c.stageH;
         InitGame::RESCALE = c.rescale;
         InitGame::RESCALE_REVERSE = 1 / c.rescale;
@@ -141,7 +142,7 @@ TEST_F(MapLoopTest, AFingerPressedInTheBandSteersOnceDraggedBelowIt) {
     };
     const Gate gates[] = {
         {"FREEZE_MOUSE", [](bool on) { MapWithUnits::FREEZE_MOUSE = on; }},
-        {"ALLOW_INPUT off", [](bool on) { MapBase::ALLOW_INPUT = !on; }},
+        {"ALLOW_INPUT off", [](bool on) { MapGate::ALLOW_INPUT = !on; }},
         {"a modal dialog", [](bool on) { DialogBase::DIALOG_OPEN = on; }},
     };
     for (const Gate& g : gates) {
@@ -247,7 +248,7 @@ TEST_F(MapLoopTest, AnEncounterAndAnNPCSightFireOnOneTileTheEncounterFirst) {
     EXPECT_FALSE(watcherPendingAtEncounter);
     EXPECT_EQ(map->npcToTalkTo(), watcher);
     EXPECT_TRUE(map->forcedMovement());
-    EXPECT_FALSE(MapBase::ALLOW_INPUT);
+    EXPECT_FALSE(MapGate::ALLOW_INPUT);
     // The forced walk ends on the talk spot, below the NPC, and asks for the talk.
     ASSERT_TRUE(runUntil([&] { return !talks.empty(); }, 5));
     EXPECT_EQ(talks.front(), watcher);

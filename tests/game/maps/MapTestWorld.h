@@ -69,7 +69,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("SDL_RENDER_DRIVER", "software", 0);
-        MapBase::STAGE_WIDTH = 960;
+        InitGame::STAGE_WIDTH = 960;
         MapBase::STAGE_HEIGHT = 640;
         InitGame::RESCALE = 1;
         InitGame::RESCALE_REVERSE = 1;
@@ -87,7 +87,7 @@ protected:
         engine->root()->removeAllChildren();
         engine.reset();
         eng::Fonts::closeAll();
-        MapBase::STAGE_WIDTH = 0;
+        InitGame::STAGE_WIDTH = 0;
         MapBase::STAGE_HEIGHT = 0;
         MapBase::MAP_ACTIVE = false;
     }

@@ -27,6 +27,7 @@
 #include "maps/npcs/NPC.h"
 #include "maps/units/Player.h"
 #include "utils/base/InitGame.h"
+#include "utils/base/MapGate.h"
 #include "utils/media/MusicManager.h"
 
 namespace worldtest {
@@ -86,11 +87,11 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("SDL_RENDER_DRIVER", "software", 0);
-        MapBase::STAGE_WIDTH = 960;
+        InitGame::STAGE_WIDTH = 960;
         MapBase::STAGE_HEIGHT = 640;
         InitGame::RESCALE = 1;
         InitGame::RESCALE_REVERSE = 1;
-        MapBase::ALLOW_INPUT = true;
+        MapGate::ALLOW_INPUT = true;
         MapWithUnits::FREEZE_MOUSE = false;
         DialogBase::DIALOG_OPEN = false;
         // The battle fixture makes the one headless engine; the world runs on it in fixed steps.
@@ -136,10 +137,10 @@ protected:
         MainMenu::resetForTests();
         WorldExplorer::_interfaceCamera = nullptr;
         eng::Fonts::closeAll();
-        MapBase::STAGE_WIDTH = 0;
+        InitGame::STAGE_WIDTH = 0;
         MapBase::STAGE_HEIGHT = 0;
         MapBase::MAP_ACTIVE = false;
-        MapBase::ALLOW_INPUT = true;
+        MapGate::ALLOW_INPUT = true;
         MapWithUnits::FREEZE_MOUSE = false;
     }
     void drain() { eng::MainQueue::instance().drain(); }

@@ -5,6 +5,7 @@
 #include "inter/kit/PlainButton.h"
 #include "maps/assets/BattleEntityCreation.h"
 #include "quests/Quest.h"
+#include "utils/base/MapGate.h"
 #include "utils/media/TextureManager.h"
 
 #include <SDL.h>
@@ -63,7 +64,7 @@ TEST_F(Dialog, TheCurrentTextWithNameTokensThenCodeZero) {
     open(9);
     EXPECT_TRUE(NPCDialog::DIALOG_OPEN);
     EXPECT_TRUE(DialogBase::DIALOG_OPEN);
-    EXPECT_FALSE(MapBase::ALLOW_INPUT);
+    EXPECT_FALSE(MapGate::ALLOW_INPUT);
     EXPECT_EQ(dialog->title(), "Mum <PlayerName>");
     EXPECT_EQ(dialog->bodyText(), "Hi Robin, Robin and Robin!");
     EXPECT_FALSE(dialog->acceptButton());
@@ -74,7 +75,7 @@ TEST_F(Dialog, TheCurrentTextWithNameTokensThenCodeZero) {
     EXPECT_FALSE(result.battle);
     EXPECT_FALSE(NPCDialog::DIALOG_OPEN);
     EXPECT_FALSE(DialogBase::DIALOG_OPEN);
-    EXPECT_TRUE(MapBase::ALLOW_INPUT);
+    EXPECT_TRUE(MapGate::ALLOW_INPUT);
     EXPECT_FALSE(dialog->npc());
 }
 

@@ -21,6 +21,7 @@
 #include "maps/MapWithUnits.h"
 #include "maps/assets/BattleCreationData.h"
 #include "maps/units/MapUnit.h"
+#include "utils/base/MapGate.h"
 #include "utils/media/Assets.h"
 #include "utils/base/Compressor.h"
 #include "utils/base/InitGame.h"
@@ -149,11 +150,11 @@ protected:
         quests.reset();
         storedQuestTable = questTable();
         quests = std::make_unique<QuestDB>();
-        MapBase::STAGE_WIDTH = 960;
+        InitGame::STAGE_WIDTH = 960;
         MapBase::STAGE_HEIGHT = 640;
         InitGame::RESCALE = 1;
         InitGame::RESCALE_REVERSE = 1;
-        MapBase::ALLOW_INPUT = true;
+        MapGate::ALLOW_INPUT = true;
         DialogBase::DIALOG_OPEN = false;
         NPCDialog::DIALOG_OPEN = false;
         eng::AppOptions o;
@@ -189,10 +190,10 @@ protected:
         playertest::PlayerTest::TearDown();
         engine.reset();
         eng::Fonts::closeAll();
-        MapBase::STAGE_WIDTH = 0;
+        InitGame::STAGE_WIDTH = 0;
         MapBase::STAGE_HEIGHT = 0;
         MapBase::MAP_ACTIVE = false;
-        MapBase::ALLOW_INPUT = true;
+        MapGate::ALLOW_INPUT = true;
         InitGame::resetForTests();
     }
 

@@ -4,6 +4,7 @@
 #include "game/ScreenLayout.h"
 #include "inter/kit/PlainButton.h"
 #include "inter/worldmap/WorldMap.h"
+#include "utils/base/InitGame.h"
 
 using namespace peopletest;
 
@@ -126,7 +127,7 @@ TEST_F(WorldMapWindow, TheCartelFloorsShareOneMarkerAndUnknownMapsHaveNone) {
 TEST_F(WorldMapWindow, EveryTownsTravelRowLiesOnScreenAtBothSizes) {
     for (int quest : {37, 43, 51, 60, 66, 70}) complete(quest);
     for (const auto& [w, h] : {std::pair{960, 640}, std::pair{1280, 800}}) {
-        MapBase::STAGE_WIDTH = w;
+        InitGame::STAGE_WIDTH = w;
         MapBase::STAGE_HEIGHT = h;
         InitGame::RESCALE = InitGame::rescaleFor(w, h);
         InitGame::RESCALE_REVERSE = 1 / InitGame::RESCALE;

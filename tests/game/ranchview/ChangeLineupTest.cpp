@@ -12,6 +12,7 @@
 #include "creatureinfo/sideview/BattleHealthBar.h"
 #include "library/CreatureLibrary.h"
 #include "library/MovesLibrary.h"
+#include "utils/base/MapGate.h"
 #include "utils/media/Assets.h"
 #include "utils/base/ZipArchiveReader.h"
 
@@ -305,7 +306,7 @@ TEST_F(Lineup, MapModeShowsOnlyTheTeamRow) {
     own(5);
     lineup = std::make_unique<ChangeLineup>(engine->root());
     lineup->showBackground();
-    EXPECT_FALSE(MapBase::ALLOW_INPUT);
+    EXPECT_FALSE(MapGate::ALLOW_INPUT);
     EXPECT_EQ(lineup->tiles().size(), 3u);
     EXPECT_EQ(lineup->bin(), nullptr);
     EXPECT_EQ(lineup->ranchHeading(), nullptr);

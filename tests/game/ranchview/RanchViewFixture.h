@@ -14,6 +14,7 @@
 #include "inter/kit/DialogBase.h"
 #include "maps/MapBase.h"
 #include "utils/base/InitGame.h"
+#include "utils/base/MapGate.h"
 #include "utils/media/MusicManager.h"
 #include "support/ShotDir.h"
 
@@ -27,9 +28,9 @@ protected:
         KitServices::resetForTests();
         MainMenu::resetForTests();
         InitGame::resetForTests();
-        MapBase::STAGE_WIDTH = 960;
+        InitGame::STAGE_WIDTH = 960;
         MapBase::STAGE_HEIGHT = 640;
-        MapBase::ALLOW_INPUT = true;
+        MapGate::ALLOW_INPUT = true;
         DialogBase::DIALOG_OPEN = false;
         eng::AppOptions o;
         o.headless = true;
@@ -62,9 +63,9 @@ protected:
         eng::Fonts::closeAll();
         KitServices::resetForTests();
         InitGame::resetForTests();
-        MapBase::STAGE_WIDTH = 0;
+        InitGame::STAGE_WIDTH = 0;
         MapBase::STAGE_HEIGHT = 0;
-        MapBase::ALLOW_INPUT = true;
+        MapGate::ALLOW_INPUT = true;
         playertest::PlayerTest::TearDown();
     }
     void tap(double x, double y) {

@@ -6,6 +6,7 @@
 #include "inter/questlog/QuestDisplay.h"
 #include "inter/questlog/QuestList.h"
 #include "inter/questlog/QuestLog.h"
+#include "utils/base/MapGate.h"
 
 using namespace screenstest;
 using playertest::settle;
@@ -68,7 +69,7 @@ TEST_F(QuestLogScreen, ListsActiveQuestsUnderTheirHandInTownsAndShowsTheLiveQues
     const auto before = PlayerData::ref->activeQuests();
     log = std::make_unique<QuestLog>([this](const eng::TouchEvent&) { ++closes; });
     EXPECT_TRUE(QuestLog::QUESTLOGOPEN);
-    EXPECT_FALSE(MapBase::ALLOW_INPUT);
+    EXPECT_FALSE(MapGate::ALLOW_INPUT);
     EXPECT_EQ(listTexts(), (std::vector<std::string>{"Bowden", "Ale", "Exactly Eighteen!!", "Dittisham", "Bridge",
                                                      "Greenway", "Find the Golden..."}));
     const std::vector<double> ys = {-170, -80, -30, 20, 110, 160, 250};
@@ -99,7 +100,7 @@ TEST_F(QuestLogScreen, ListsActiveQuestsUnderTheirHandInTownsAndShowsTheLiveQues
     EXPECT_EQ(closes, 1);
     log->cleanUp();
     EXPECT_FALSE(QuestLog::QUESTLOGOPEN);
-    EXPECT_TRUE(MapBase::ALLOW_INPUT);
+    EXPECT_TRUE(MapGate::ALLOW_INPUT);
     EXPECT_EQ(PlayerData::ref->activeQuests(), before);
     EXPECT_EQ(PlayerData::ref->getActiveQuest()->questID, 41);
 }

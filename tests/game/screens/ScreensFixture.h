@@ -17,6 +17,7 @@
 #include "inter/CreditsPage.h"
 #include "inter/questlog/QuestLog.h"
 #include "utils/base/InitGame.h"
+#include "utils/base/MapGate.h"
 #include "utils/media/MusicManager.h"
 
 namespace screenstest {
@@ -31,18 +32,11 @@ protected:
         KitServices::resetForTests();
         MainMenu::resetForTests();
         InitGame::resetForTests();
-        MapBase::STAGE_WIDTH = 960;
+        InitGame::STAGE_WIDTH = 960;
         MapBase::STAGE_HEIGHT = 640;
-        MapBase::ALLOW_INPUT = true;
+        MapGate::ALLOW_INPUT = true;
         SettingsScreen::OPEN = CreditsPage::OPEN = QuestLog::QUESTLOGOPEN = false;
-        // The settings as the start-up wiring links them, and what applying them reaches.
-        auto& kit = KitServices::hooks();
-        kit.music = [] { return GameStateUtility::music(); };
-        kit.sounds = [] { return GameStateUtility::sounds(); };
-        kit.powerwheel = [] { return GameStateUtility::powerwheel(); };
-        kit.setMusic = [](bool on) { GameStateUtility::music(on); };
-        kit.setSounds = [](bool on) { GameStateUtility::sounds(on); };
-        kit.setPowerwheel = [](bool on) { GameStateUtility::powerwheel(on); };
+        // What applying the settings reaches.
         GameStateHooks::toggleMusic = [this] { ++musicToggles; };
         GameStateHooks::setSoundsAllowed = [this](std::int32_t v) { soundsAllowed = v; };
         GameStateHooks::enterWorld = [this] { ++worldsEntered; };
@@ -63,8 +57,8 @@ protected:
         eng::Fonts::closeAll();
         KitServices::resetForTests();
         InitGame::resetForTests();
-        MapBase::STAGE_WIDTH = MapBase::STAGE_HEIGHT = 0;
-        MapBase::ALLOW_INPUT = true;
+        InitGame::STAGE_WIDTH = MapBase::STAGE_HEIGHT = 0;
+        MapGate::ALLOW_INPUT = true;
         MapBase::MAP_ACTIVE = false;
         PlayerDataWithQuests::questLogOpen = nullptr;
     }

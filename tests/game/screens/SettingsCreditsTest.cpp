@@ -6,6 +6,7 @@
 #include "inter/kit/PlainButton.h"
 #include "inter/SettingsScreen.h"
 #include "support/LoopbackGateway.h"
+#include "utils/base/MapGate.h"
 #include "utils/services/Remoting.h"
 #include "utils/media/TextureManager.h"
 
@@ -35,7 +36,7 @@ protected:
 TEST_F(SettingsWindow, TogglesAreStoredAndAppliedAndShownAgainOnReopening) {
     settings = std::make_unique<SettingsScreen>(nullptr, [this](const eng::TouchEvent&) { ++closes; });
     EXPECT_TRUE(SettingsScreen::OPEN);
-    EXPECT_FALSE(MapBase::ALLOW_INPUT);
+    EXPECT_FALSE(MapGate::ALLOW_INPUT);
     EXPECT_FALSE(MapBase::MAP_ACTIVE);
     EXPECT_EQ(settings->mainMenuButton(), nullptr);  // opened without a main-menu callback
     EXPECT_EQ(captions(), (std::vector<std::string>{"MUSIC: On", "SOUNDS: On", "Reload Quests", "PWR WHEEL: On"}));
@@ -59,7 +60,7 @@ TEST_F(SettingsWindow, TogglesAreStoredAndAppliedAndShownAgainOnReopening) {
     tap(SettingsScreen::CLOSE_X, SettingsScreen::CLOSE_Y);
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(SettingsScreen::OPEN);
-    EXPECT_TRUE(MapBase::ALLOW_INPUT);
+    EXPECT_TRUE(MapGate::ALLOW_INPUT);
     EXPECT_TRUE(MapBase::MAP_ACTIVE);
     EXPECT_EQ(settings->panel(), nullptr);
 
@@ -171,7 +172,7 @@ TEST_F(SettingsWindow, AnAnswerAfterClosingStillReplacesTheTable) {
 TEST_F(SettingsWindow, CreditsNameTheMakersAndCloseWithTheGatesBack) {
     auto credits = std::make_unique<CreditsPage>();
     EXPECT_TRUE(CreditsPage::OPEN);
-    EXPECT_FALSE(MapBase::ALLOW_INPUT);
+    EXPECT_FALSE(MapGate::ALLOW_INPUT);
     EXPECT_FALSE(MapBase::MAP_ACTIVE);
     ASSERT_EQ(credits->headings().size(), 3u);
     EXPECT_EQ(credits->headings()[0]->text(), "Developed By");
@@ -187,7 +188,7 @@ TEST_F(SettingsWindow, CreditsNameTheMakersAndCloseWithTheGatesBack) {
     shot("credits");
     tap(CreditsPage::CLOSE_X, CreditsPage::CLOSE_Y);
     EXPECT_FALSE(CreditsPage::OPEN);
-    EXPECT_TRUE(MapBase::ALLOW_INPUT);
+    EXPECT_TRUE(MapGate::ALLOW_INPUT);
     EXPECT_TRUE(MapBase::MAP_ACTIVE);
     EXPECT_EQ(credits->closeMark(), nullptr);
 }

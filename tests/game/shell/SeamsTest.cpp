@@ -49,14 +49,7 @@ std::vector<Seam> allSeams() {
     auto& init = InitGame::hooks();
     auto& entry = ZorodevezuvedeMobile::hooks();
     return {
-        {"KitServices.music", set(kit.music)},
-        {"KitServices.sounds", set(kit.sounds)},
-        {"KitServices.powerwheel", set(kit.powerwheel)},
-        {"KitServices.setMusic", set(kit.setMusic)},
-        {"KitServices.setSounds", set(kit.setSounds)},
-        {"KitServices.setPowerwheel", set(kit.setPowerwheel)},
         {"KitServices.setCrystalAdviceGiven", set(kit.setCrystalAdviceGiven)},
-        {"KitServices.lastGame", set(kit.lastGame)},
         {"KitServices.loadGameState", set(kit.loadGameState)},
         {"KitServices.playerExists", set(kit.playerExists)},
         {"KitServices.playerName", set(kit.playerName)},

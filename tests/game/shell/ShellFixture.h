@@ -13,6 +13,7 @@
 #include "engine/storage/Storage.h"
 #include "maps/MapBase.h"
 #include "tests/support/TempDataDir.h"
+#include "utils/base/InitGame.h"
 #include "utils/startup/StartupWiring.h"
 #include "utils/base/TickTimer.h"
 #include "utils/startup/ZorodevezuvedeMobile.h"
@@ -35,7 +36,7 @@ protected:
         engine.reset();
         StartupWiring::reset();
         TickTimer::resetForTests();
-        MapBase::STAGE_WIDTH = MapBase::STAGE_HEIGHT = 0;
+        InitGame::STAGE_WIDTH = MapBase::STAGE_HEIGHT = 0;
         eng::setTraceQuiet(false);
     }
     // Starts the game on a device of that size, in aDataDir (the fixture's folder when empty).

@@ -16,13 +16,13 @@ protected:
     void SetUp() override {
         InitGame::resetForTests();
         TickTimer::resetForTests();
-        MapBase::STAGE_WIDTH = 0;
+        InitGame::STAGE_WIDTH = 0;
         MapBase::STAGE_HEIGHT = 0;
     }
     void TearDown() override {
         InitGame::resetForTests();
         TickTimer::resetForTests();
-        MapBase::STAGE_WIDTH = 0;
+        InitGame::STAGE_WIDTH = 0;
         MapBase::STAGE_HEIGHT = 0;
     }
     // Fills every hook with one that logs its name; the libraries report the given percentages.
@@ -39,11 +39,11 @@ protected:
         h.buildMovesAnimLibrary = [this] {
             log.push_back("MovesAnimLibrary");
             // The stage size and the zoom are set after the libraries.
-            EXPECT_EQ(MapBase::STAGE_WIDTH, 0);
+            EXPECT_EQ(InitGame::STAGE_WIDTH, 0);
         };
         h.initDecorationDefinitions = [this] {
             log.push_back("DecorationDefinitionRecord");
-            EXPECT_EQ(MapBase::STAGE_WIDTH, InitGame::stage.fullScreenWidth);
+            EXPECT_EQ(InitGame::STAGE_WIDTH, InitGame::stage.fullScreenWidth);
             EXPECT_EQ(InitGame::RESCALE, InitGame::rescaleFor(InitGame::stage.fullScreenWidth,
                                                               InitGame::stage.fullScreenHeight));
         };
@@ -79,7 +79,7 @@ TEST_F(InitGameTest, RescaleFitsTheDesignScreenIntoTheDevice) {
     };
     for (const Case& c : cases) {
         InitGame::InitFullStageGame({c.width, c.height});
-        EXPECT_EQ(MapBase::STAGE_WIDTH, c.width);
+        EXPECT_EQ(InitGame::STAGE_WIDTH, c.width);
         EXPECT_EQ(MapBase::STAGE_HEIGHT, c.height);
         EXPECT_EQ(InitGame::rescaleFor(c.width, c.height), c.rescale);
         EXPECT_EQ(InitGame::RESCALE, c.rescale) << c.width << "x" << c.height;

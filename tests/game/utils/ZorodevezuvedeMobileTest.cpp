@@ -1,3 +1,4 @@
+#include "utils/base/InitGame.h"
 #include "utils/startup/ZorodevezuvedeMobile.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +118,7 @@ TEST_F(ZorodevezuvedeMobileTest, StartsOnTheAppsEngine) {
     InitGame::hooks().movesLibraryPercentLoaded = [] { return 100.0; };
     InitGame::hooks().openMainMenu = [&] { log.push_back("MainMenu"); };
     { ZorodevezuvedeMobile entry(engine); }
-    EXPECT_EQ(MapBase::STAGE_WIDTH, 1024);
+    EXPECT_EQ(InitGame::STAGE_WIDTH, 1024);
     EXPECT_EQ(InitGame::RESCALE, 1024.0 / 960);
     EXPECT_TRUE(log.empty());  // the title waits for the engine
     {
@@ -134,7 +135,7 @@ TEST_F(ZorodevezuvedeMobileTest, StartsOnTheAppsEngine) {
     EXPECT_EQ(calls[0].args[0].asString(), Compressor::Compress("from a handler"));
     TickTimer::setWallClock(nullptr);
     EXPECT_EQ(TickTimer::time(), engine.clock().wallSeconds());
-    MapBase::STAGE_WIDTH = 0;
+    InitGame::STAGE_WIDTH = 0;
     MapBase::STAGE_HEIGHT = 0;
 }
 

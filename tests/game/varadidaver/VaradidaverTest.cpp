@@ -2,6 +2,7 @@
 
 #include "game/ScreenLayout.h"
 #include "game/worldstore/StoreTestWorld.h"
+#include "inter/kit/StoreScreenServices.h"
 #include "inter/varadidaver/VaradidaverBox.h"
 #include "library/CreatureLibraryData.h"
 #include "utils/media/Assets.h"
@@ -31,7 +32,7 @@ protected:
         if (shop) shop->cleanUp();
         shop.reset();
         VaradidaverBase::OPEN = false;
-        WorldStore::WORLD_STORE_OPEN = false;
+        StoreScreenServices::STORE_OPEN = false;
         StoreTest::TearDown();
     }
     std::vector<int> shownIds() const {

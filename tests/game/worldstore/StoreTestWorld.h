@@ -55,7 +55,7 @@ protected:
         playertest::PlayerTest::SetUp();
         KitServices::resetForTests();
         InitGame::resetForTests();
-        MapBase::STAGE_WIDTH = 960;
+        InitGame::STAGE_WIDTH = 960;
         MapBase::STAGE_HEIGHT = 640;
         eng::AppOptions o;
         o.headless = true;
@@ -91,7 +91,7 @@ protected:
         eng::Fonts::closeAll();
         KitServices::resetForTests();
         InitGame::resetForTests();
-        MapBase::STAGE_WIDTH = 0;
+        InitGame::STAGE_WIDTH = 0;
         MapBase::STAGE_HEIGHT = 0;
         playertest::PlayerTest::TearDown();
     }

@@ -5,6 +5,7 @@
 #include "game/worldstore/StoreTestWorld.h"
 #include "inter/kit/CurrencyHolder.h"
 #include "inter/GeneralInterface.h"
+#include "inter/kit/StoreScreenServices.h"
 #include "worldstore/WorldStore.h"
 #include "utils/startup/WorldStoreBagWindow.h"
 
@@ -21,7 +22,7 @@ protected:
     void TearDown() override {
         if (store) store->cleanUp();
         store.reset();
-        WorldStore::WORLD_STORE_OPEN = false;
+        StoreScreenServices::STORE_OPEN = false;
         BattleEngineBase::BATTLE_ACTIVE = false;
         StoreTest::TearDown();
     }
@@ -51,7 +52,7 @@ protected:
 
 TEST_F(Store, OpensOnCrystalsAndPagesThroughThem) {
     store = WorldStore::create();
-    EXPECT_TRUE(WorldStore::WORLD_STORE_OPEN);
+    EXPECT_TRUE(StoreScreenServices::STORE_OPEN);
     EXPECT_EQ(shownIds(), (std::vector<int>{30, 31, 32, 33, 34, 35}));  // unpriced 38 left out
     for (int k = 0; k < 6; ++k) {
         EXPECT_DOUBLE_EQ(store->boxes()[k]->node()->x, boxAt(k).first);
@@ -155,7 +156,7 @@ TEST_F(Store, BuyingTakesThePriceInTheItemsCurrencyAndNeverOverdraws) {
         }
         store->cleanUp();
         store.reset();
-        EXPECT_FALSE(WorldStore::WORLD_STORE_OPEN);
+        EXPECT_FALSE(StoreScreenServices::STORE_OPEN);
     }
     // The money string of the slot holds the last balances.
     playertest::settle();
@@ -309,7 +310,7 @@ TEST_F(Store, ReviveOnlyGoesStraightToTheReviveAndBackClosesTheStore) {
     EXPECT_EQ(bagCount(REVIVE), 1);
     EXPECT_EQ(record->softCurrency(), 50);
     tapBack();
-    EXPECT_FALSE(WorldStore::WORLD_STORE_OPEN);
+    EXPECT_FALSE(StoreScreenServices::STORE_OPEN);
     EXPECT_TRUE(weak.lock()->cleaned());
     eng::MainQueue::instance().drain();
     EXPECT_TRUE(weak.expired());
@@ -380,7 +381,7 @@ TEST_F(Store, TheBagsStoreSlotOpensTheStoreOnItsFilter) {
     EXPECT_EQ(closed, 1);
     window->cleanUp();
     window->cleanUp();
-    EXPECT_FALSE(WorldStore::WORLD_STORE_OPEN);
+    EXPECT_FALSE(StoreScreenServices::STORE_OPEN);
     BagScreenServices::resetForTests();
 }
 

@@ -7,6 +7,7 @@
 #include "inter/kit/PlainButton.h"
 #include "maps/MapBase.h"
 #include "maps/assets/QuestArrow.h"
+#include "utils/base/MapGate.h"
 #include "utils/base/TutorialManager.h"
 
 namespace {
@@ -137,12 +138,12 @@ TEST_F(BattleTutorialTest, OnePageLessonShowsBothArrowsHalfTransparent) {
 }
 
 TEST_F(BattleTutorialTest, CleanUpLetsTheMapTakeTapsAndRemovesTheBox) {
-    MapBase::ALLOW_INPUT = false;
+    MapGate::ALLOW_INPUT = false;
     auto d = open(11, 1.2, 0.95, 0.5);
     EXPECT_EQ(d->pageText(), BattleTutorialDialog::crystalResultLines(1.2, 0.95, 0.5));
     auto box = d->box();
     d->cleanUp();
-    EXPECT_TRUE(MapBase::ALLOW_INPUT);
+    EXPECT_TRUE(MapGate::ALLOW_INPUT);
     EXPECT_FALSE(box->parent());
     EXPECT_FALSE(d->box());
     tap(150, 160);
