@@ -66,6 +66,19 @@ TTF_Font* Fonts::open(const std::string& path, int size) {
     auto key = std::make_pair(path, size);
     auto& m = openFonts();
     if (auto it = m.find(key); it != m.end()) return it->second;
+    const std::string* file = fileBytes(path);
+    if (!file) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(file->data(), static_cast<int>(file->size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+    if (!f) {
+        trace("Fonts: cannot open " + path + ": " + TTF_GetError());
+        return nullptr;
+    }
+    m.emplace(key, f);
+    return f;
+}
+
+const std::string* Fonts::fileBytes(const std::string& path) {
     auto file = fontFiles().find(path);
     if (file == fontFiles().end()) {
         auto bytes = readWholeFile(path);
@@ -75,14 +88,7 @@ TTF_Font* Fonts::open(const std::string& path, int size) {
         }
         file = fontFiles().emplace(path, std::move(*bytes)).first;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(file->second.data(), static_cast<int>(file->second.size()));
-    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
-    if (!f) {
-        trace("Fonts: cannot open " + path + ": " + TTF_GetError());
-        return nullptr;
-    }
-    m.emplace(key, f);
-    return f;
+    return &file->second;
 }
 
 void Fonts::closeAll() {

@@ -20,6 +20,8 @@ public:
     static TTF_Font* get(const std::string& family, int size);
     // A font file at a size, shared and kept open; null (traced) when it cannot be opened.
     static TTF_Font* open(const std::string& path, int size);
+    // The bytes of a font file, read once and kept for the run; null (traced) when it cannot be read.
+    static const std::string* fileBytes(const std::string& path);
     // Closes every font (end of run, tests).
     static void closeAll();
 };

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/Checksum.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 #include "engine/text/Fonts.h"
 #include "engine/gfx/TextureRegistry.h"
 
@@ -120,18 +122,161 @@ std::shared_ptr<GlyphAtlas> GlyphAtlas::build(const std::string& name, const std
         SDL_BlitSurface(images[i], nullptr, atlas->_surface, &dst);
         SDL_FreeSurface(images[i]);
     }
-    if (registry) {
-        std::vector<FrameDesc> frames;
-        for (std::size_t i = 0; i < atlas->_glyphs.size(); ++i) {
-            const Glyph& g = atlas->_glyphs[i];
-            FrameDesc fd;
-            fd.name = frameName(i);
-            fd.rect = {g.x, g.y, std::max(1, g.width), std::max(1, g.height)};
-            frames.push_back(fd);
-        }
-        SDL_Surface* copy = SDL_ConvertSurfaceFormat(atlas->_surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        atlas->_atlas = registry->createAtlas(name, copy, frames, false);
+    if (registry) atlas->registerIn(*registry);
+    return atlas;
+}
+
+void GlyphAtlas::registerIn(TextureRegistry& registry) {
+    std::vector<FrameDesc> frames;
+    for (std::size_t i = 0; i < _glyphs.size(); ++i) {
+        const Glyph& g = _glyphs[i];
+        FrameDesc fd;
+        fd.name = frameName(i);
+        fd.rect = {g.x, g.y, std::max(1, g.width), std::max(1, g.height)};
+        frames.push_back(fd);
     }
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(_surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    _atlas = registry.createAtlas(_name, copy, frames, false);
+}
+
+// The prebuilt file: a magic, a byte-order mark, the key, the sizes, the glyph table, the
+// picture's rows (ARGB8888, packed) and a checksum of everything before it.
+namespace {
+constexpr char kAtlasMagic[8] = {'Z', 'V', 'G', 'L', 'Y', 'P', 'H', '1'};
+constexpr std::uint32_t kByteOrder = 0x01020304;
+constexpr std::int32_t kMaxSheetSide = 8192;
+constexpr std::uint32_t kMaxGlyphs = 4096;
+
+template <typename T>
+void put(std::string& out, T v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+struct Cursor {
+    const std::string& in;
+    std::size_t at = 0;
+    template <typename T>
+    bool get(T& v) {
+        if (in.size() - at < sizeof v) return false;
+        std::memcpy(&v, in.data() + at, sizeof v);
+        at += sizeof v;
+        return true;
+    }
+    bool bytes(std::string& into, std::size_t n) {
+        if (in.size() - at < n) return false;
+        into.assign(in.data() + at, n);
+        at += n;
+        return true;
+    }
+};
+}  // namespace
+
+std::uint64_t GlyphAtlas::keyOf(std::string_view fontBytes, int size, std::uint32_t rgb,
+                                const std::vector<std::string>& characters) {
+    std::string stamp;
+    put(stamp, checksum64(fontBytes.data(), fontBytes.size()));
+    put(stamp, static_cast<std::uint64_t>(fontBytes.size()));
+    put(stamp, static_cast<std::int32_t>(size));
+    put(stamp, rgb);
+    put(stamp, static_cast<std::int32_t>(MARGIN));
+    for (const auto& c : characters) {
+        put(stamp, static_cast<std::uint32_t>(c.size()));
+        stamp += c;
+    }
+    return checksum64(stamp.data(), stamp.size());
+}
+
+std::string GlyphAtlas::fileBytes(std::uint64_t key) const {
+    if (!_surface || _surface->format->format != SDL_PIXELFORMAT_ARGB8888) return std::string();
+    std::string out(kAtlasMagic, sizeof kAtlasMagic);
+    put(out, kByteOrder);
+    put(out, key);
+    put(out, static_cast<std::int32_t>(_size));
+    put(out, static_cast<std::int32_t>(_lineHeight));
+    put(out, static_cast<std::int32_t>(_surface->w));
+    put(out, static_cast<std::int32_t>(_surface->h));
+    put(out, static_cast<std::uint32_t>(_glyphs.size()));
+    for (const auto& g : _glyphs) {
+        put(out, static_cast<std::uint32_t>(g.character.size()));
+        out += g.character;
+        for (int v : {g.x, g.y, g.width, g.height, g.advance}) put(out, static_cast<std::int32_t>(v));
+    }
+    const std::size_t row = static_cast<std::size_t>(_surface->w) * 4;
+    for (int y = 0; y < _surface->h; ++y)
+        out.append(static_cast<const char*>(_surface->pixels) + static_cast<std::size_t>(_surface->pitch) * y, row);
+    put(out, checksum64(out.data(), out.size()));
+    return out;
+}
+
+std::shared_ptr<GlyphAtlas> GlyphAtlas::load(const std::string& name, const std::string& path, std::uint64_t key,
+                                             const std::vector<std::string>& characters, TextureRegistry* registry,
+                                             std::string& why) {
+    auto bytes = readWholeFile(path);
+    if (!bytes) {
+        why = "the file is missing";
+        return nullptr;
+    }
+    const std::string& in = *bytes;
+    std::uint64_t sum = 0;
+    if (in.size() < sizeof kAtlasMagic + sizeof sum || std::memcmp(in.data(), kAtlasMagic, sizeof kAtlasMagic) != 0) {
+        why = "not a prebuilt glyph atlas";
+        return nullptr;
+    }
+    std::memcpy(&sum, in.data() + in.size() - sizeof sum, sizeof sum);
+    if (checksum64(in.data(), in.size() - sizeof sum) != sum) {
+        why = "the file is damaged or cut short";
+        return nullptr;
+    }
+    Cursor c{in, sizeof kAtlasMagic};
+    std::uint32_t order = 0, count = 0;
+    std::uint64_t stamp = 0;
+    std::int32_t size = 0, lineHeight = 0, w = 0, h = 0;
+    if (!c.get(order) || order != kByteOrder) {
+        why = "written in another byte order";
+        return nullptr;
+    }
+    if (!c.get(stamp) || stamp != key) {
+        why = "made from another font, size, colour or character set";
+        return nullptr;
+    }
+    if (!c.get(size) || !c.get(lineHeight) || !c.get(w) || !c.get(h) || !c.get(count) || w <= 0 || h <= 0 ||
+        w > kMaxSheetSide || h > kMaxSheetSide || count > kMaxGlyphs || count != characters.size()) {
+        why = "its sizes are out of range";
+        return nullptr;
+    }
+    std::shared_ptr<GlyphAtlas> atlas(new GlyphAtlas());
+    atlas->_name = name;
+    atlas->_size = size;
+    atlas->_lineHeight = lineHeight;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Glyph g;
+        std::uint32_t len = 0;
+        std::int32_t v[5];
+        bool ok = c.get(len) && len <= 8 && c.bytes(g.character, len);
+        for (auto& x : v) ok = ok && c.get(x);
+        if (!ok || g.character != characters[i] || v[0] < 0 || v[1] < 0 || v[2] < 0 || v[3] < 0 || v[0] + v[2] > w ||
+            v[1] + v[3] > h) {
+            why = "its glyph table does not match the character set";
+            return nullptr;
+        }
+        g.x = v[0], g.y = v[1], g.width = v[2], g.height = v[3], g.advance = v[4];
+        atlas->_index.emplace(g.character, atlas->_glyphs.size());
+        atlas->_glyphs.push_back(std::move(g));
+    }
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    if (in.size() - sizeof sum - c.at != row * static_cast<std::size_t>(h)) {
+        why = "its picture does not match its size";
+        return nullptr;
+    }
+    atlas->_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!atlas->_surface) {
+        why = std::string("no memory for its picture: ") + SDL_GetError();
+        return nullptr;
+    }
+    for (int y = 0; y < h; ++y)
+        std::memcpy(static_cast<char*>(atlas->_surface->pixels) + static_cast<std::size_t>(atlas->_surface->pitch) * y,
+                    in.data() + c.at + row * static_cast<std::size_t>(y), row);
+    if (registry) atlas->registerIn(*registry);
     return atlas;
 }
 

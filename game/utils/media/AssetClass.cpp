@@ -21,6 +21,12 @@ Bitmap::Bitmap(SDL_Surface* surface) {
 
 Bitmap::~Bitmap() { SDL_FreeSurface(_surface); }
 
+SDL_Surface* Bitmap::takePixels() {
+    SDL_Surface* s = _surface;
+    _surface = nullptr;
+    return s;
+}
+
 int Bitmap::width() const { return _surface ? _surface->w : 0; }
 int Bitmap::height() const { return _surface ? _surface->h : 0; }
 
