@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,12 +22,23 @@ namespace eng {
 
 namespace {
 
+// A file mapped into memory whose samples a chunk plays in place; unmapped with the clip.
+struct FileMapping {
+    void* at = nullptr;
+    std::size_t length = 0;
+};
+
 struct MixClip : AudioClip {
-    MixClip(std::string n, Mix_Chunk* c, int bytesPerMs) : AudioClip(std::move(n)), chunk(c), perMs(bytesPerMs) {}
-    ~MixClip() override { Mix_FreeChunk(chunk); }
+    MixClip(std::string n, Mix_Chunk* c, int bytesPerMs, FileMapping m = {})
+        : AudioClip(std::move(n)), chunk(c), perMs(bytesPerMs), mapping(m) {}
+    ~MixClip() override {
+        Mix_FreeChunk(chunk);
+        if (mapping.at) ::munmap(mapping.at, mapping.length);
+    }
     double lengthMs() const override { return perMs > 0 ? static_cast<double>(chunk->alen) / perMs : 0; }
     Mix_Chunk* chunk;
     int perMs;  // bytes per millisecond of the device format
+    FileMapping mapping;
 };
 
 class MixChannel;
@@ -187,9 +199,11 @@ Mix_Chunk* quickChunk(const std::string& bytes) {
     return ownedChunk(out, outBytes);
 }
 
-// The same for a file whose samples are already in the device format: they are read from the
-// file straight into the chunk. Null when the file is no such WAV (or cannot be read).
-Mix_Chunk* chunkReadFrom(int fd, std::size_t size) {
+// The same for a file whose samples are already in the device format: the file is mapped and
+// the chunk plays its samples where they lie, so a music track costs no copy and no fresh memory
+// (the assets folder's files are replaced by the content build, never rewritten in place). Null
+// when the file is no such WAV (or cannot be read or mapped).
+Mix_Chunk* chunkMappedFrom(int fd, std::size_t size, FileMapping& mapping) {
     DeviceFormat dev;
     if (!deviceFormat(dev)) return nullptr;
     unsigned char head[4096];
@@ -204,18 +218,20 @@ Mix_Chunk* chunkReadFrom(int fd, std::size_t size) {
     WavLayout wav;
     if (!plainWav(head, have, size, dev.freq, wav) || wav.channels != dev.channels) return nullptr;
     const std::size_t bytes = wav.dataBytes / (2 * static_cast<std::size_t>(dev.channels)) * 2 * dev.channels;
-    auto* out = static_cast<Uint8*>(SDL_malloc(bytes));
-    if (!out) return nullptr;
-    for (std::size_t got = 0; got < bytes;) {
-        ssize_t n = ::pread(fd, out + got, bytes - got, static_cast<off_t>(wav.dataAt + got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            SDL_free(out);
-            return nullptr;
-        }
-        got += static_cast<std::size_t>(n);
+    if (bytes == 0 || wav.dataAt + bytes > size || wav.dataAt % 2 != 0) return nullptr;
+    void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (at == MAP_FAILED) return nullptr;
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    if (!chunk) {
+        ::munmap(at, size);
+        return nullptr;
     }
-    return ownedChunk(out, bytes);
+    chunk->allocated = 0;  // Mix_FreeChunk frees the chunk alone; the clip unmaps the file
+    chunk->abuf = static_cast<Uint8*>(at) + wav.dataAt;
+    chunk->alen = static_cast<Uint32>(bytes);
+    chunk->volume = MIX_MAX_VOLUME;
+    mapping = {at, size};
+    return chunk;
 }
 
 void onChannelFinished(int ch) {
@@ -299,9 +315,14 @@ AudioClipPtr MixerBackend::loadFile(const std::string& name, const std::string& 
         trace("Audio: cannot read " + name + " (" + path + ")");
         return nullptr;
     }
-    Mix_Chunk* c = chunkReadFrom(fd, static_cast<std::size_t>(st.st_size));
+    FileMapping mapping;
+    Mix_Chunk* c = chunkMappedFrom(fd, static_cast<std::size_t>(st.st_size), mapping);
     ::close(fd);
-    if (c) return clipOf(name, c);
+    if (c) {
+        auto clip = std::static_pointer_cast<MixClip>(clipOf(name, c));
+        clip->mapping = mapping;
+        return clip;
+    }
     auto bytes = readWholeFile(path);
     if (!bytes) {
         trace("Audio: cannot read " + name + " (" + path + ")");

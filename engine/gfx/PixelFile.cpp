@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <sys/mman.h>
 
 #include "engine/core/Checksum.h"
 
@@ -25,8 +28,24 @@ struct Header {
     std::uint64_t sourceSize;
     std::uint64_t sourceChecksum;
     std::uint64_t pixelChecksum;
+    char unused[24];  // the pixels start 64 bytes in, aligned as an allocated picture's are
 };
-static_assert(sizeof(Header) == 40, "the header is written as it is laid out");
+static_assert(sizeof(Header) == 64, "the header is written as it is laid out");
+
+// The files mapped under surfaces, by the surface's userdata (a surface not in the set was not
+// made by mapSurface).
+struct Mapping {
+    void* at;
+    std::size_t length;
+};
+std::mutex& mappingsMutex() {
+    static std::mutex m;
+    return m;
+}
+std::set<Mapping*>& mappings() {
+    static auto* s = new std::set<Mapping*>();
+    return *s;
+}
 
 bool readFully(int fd, void* into, std::size_t size) {
     auto* p = static_cast<char*>(into);
@@ -83,14 +102,53 @@ SDL_Surface* readPixelFile(const std::string& path, std::string_view source, std
     if (static_cast<std::uint64_t>(st.st_size) != sizeof h + bytes) return fail("its length does not match its size");
     if (h.sourceSize != source.size() || h.sourceChecksum != checksum64(source.data(), source.size()))
         return fail("it was made from another picture");
-    s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.width), static_cast<int>(h.height), 32,
-                                       SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return fail("no memory for the picture");
-    if (static_cast<std::size_t>(s->pitch) != row) return fail("unexpected row length");
-    if (!readFully(fd, s->pixels, bytes)) return fail("its pixels cannot be read");
-    if (checksum64(s->pixels, bytes) != h.pixelChecksum) return fail("its pixels are damaged");
+    s = mapSurface(fd, static_cast<std::size_t>(st.st_size), sizeof h, static_cast<int>(h.width),
+                   static_cast<int>(h.height));
+    if (!s) return fail("it cannot be mapped");
+    if (checksum64(s->pixels, bytes) != h.pixelChecksum) {
+        freeSurface(s);
+        s = nullptr;
+        return fail("its pixels are damaged");
+    }
     ::close(fd);
     return s;
+}
+
+SDL_Surface* mapSurface(int fd, std::size_t fileSize, std::size_t offset, int width, int height) {
+    if (width <= 0 || height <= 0 || offset + std::size_t(width) * 4 * std::size_t(height) > fileSize) return nullptr;
+    void* at = ::mmap(nullptr, fileSize, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+    if (at == MAP_FAILED) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<char*>(at) + offset, width, height, 32, width * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        ::munmap(at, fileSize);
+        return nullptr;
+    }
+    auto* m = new Mapping{at, fileSize};
+    {
+        std::lock_guard<std::mutex> lock(mappingsMutex());
+        mappings().insert(m);
+    }
+    s->userdata = m;
+    return s;
+}
+
+void freeSurface(SDL_Surface* s) {
+    if (!s) return;
+    Mapping* m = nullptr;
+    if (s->refcount <= 1 && s->userdata) {
+        std::lock_guard<std::mutex> lock(mappingsMutex());
+        auto it = mappings().find(static_cast<Mapping*>(s->userdata));
+        if (it != mappings().end()) {
+            m = *it;
+            mappings().erase(it);
+        }
+    }
+    SDL_FreeSurface(s);
+    if (m) {
+        ::munmap(m->at, m->length);
+        delete m;
+    }
 }
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 //
 // A file that is missing, damaged, cut short or made from other picture bytes is refused with a
 // reason, and the caller decodes the picture itself.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,17 @@ namespace eng {
 std::string pixelFileBytes(SDL_Surface* surface, std::string_view source);
 
 // A new ARGB8888 surface with the file's pixels, or null with `why` when the file is missing,
-// damaged, or was not made from exactly `source`.
+// damaged, or was not made from exactly `source`. The surface's pixels are the file mapped into
+// memory (copy on write): free it with freeSurface, which unmaps the file with its last reference.
 SDL_Surface* readPixelFile(const std::string& path, std::string_view source, std::string& why);
+
+// A surface over `length` bytes of the open file `fd` from `offset` (which the caller has checked
+// lies within the file), mapped copy on write; its pixels start `offset` bytes in. Null when the
+// file cannot be mapped. Free it with freeSurface.
+SDL_Surface* mapSurface(int fd, std::size_t fileSize, std::size_t offset, int width, int height);
+
+// SDL_FreeSurface, and for a surface of mapSurface the unmapping of its file once its last
+// reference is freed. Every owner of a surface that may be mapped frees it through this.
+void freeSurface(SDL_Surface* surface);
 
 }  // namespace eng

@@ -1,7 +1,6 @@
 #include "utils/media/Assets.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "engine/app/Engine.h"
 #include "engine/text/Fonts.h"
 #include "engine/text/GlyphAtlas.h"
+#include "engine/gfx/ImageLibrary.h"
 #include "utils/records/DecorationDefinitionRecord.h"
 #include "utils/records/NPCLibraryRecord.h"
 
@@ -433,9 +433,9 @@ std::shared_ptr<Bitmap> loadBitmap(const std::string& key, const std::string& re
         eng::trace("Assets: the pre-decoded picture " + pixels + " is not used (" + why + "); decoding " + relative);
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    SDL_Surface* s = eng::imgLoadRw(rw, 1);
     if (!s) {
-        eng::trace("Assets: broken picture " + relative + ": " + IMG_GetError());
+        eng::trace("Assets: broken picture " + relative + ": " + SDL_GetError());
         return nullptr;
     }
     return std::make_shared<Bitmap>(s);
