@@ -1,8 +1,9 @@
 #pragma once
 // Pre-decoded pictures: the content build decodes the pictures the start shows and writes their
 // pixels (ARGB8888, rows packed) into a file beside the picture, with the size and checksum of the
-// picture file they came from and a checksum of the pixels. Reading one back is a plain read into
-// a new surface, much cheaper than decoding the picture again; the pixels are the decoder's own.
+// picture file they came from and a checksum of the pixels. Reading one back maps the file under a
+// new surface, much cheaper than decoding the picture again (no fresh memory, no copy); the pixels
+// are the decoder's own.
 //
 // A file that is missing, damaged, cut short or made from other picture bytes is refused with a
 // reason, and the caller decodes the picture itself.

@@ -46,9 +46,10 @@ public:
     // The glyph table and the picture as a prebuilt file stamped with `key` (the content build
     // makes the game's atlas ahead this way); empty when the atlas has no picture.
     std::string fileBytes(std::uint64_t key) const;
-    // An atlas read from a file of fileBytes, registered as build registers it: the same glyphs and pixels
-    // without rendering a glyph. Null (and `why`) when the file is missing, damaged, cut short or
-    // stamped with another key or character set.
+    // An atlas read from a file of fileBytes (its sheet is the file mapped in place), registered
+    // as build registers it: the same glyphs and pixels without rendering a glyph. Null (and
+    // `why`) when the file is missing, damaged, cut short or stamped with another key or
+    // character set.
     static std::shared_ptr<GlyphAtlas> load(const std::string& name, const std::string& path, std::uint64_t key,
                                             const std::vector<std::string>& characters, TextureRegistry* registry,
                                             std::string& why);

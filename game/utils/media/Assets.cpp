@@ -12,11 +12,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ReadFile.h"
+#include "engine/gfx/ImageLibrary.h"
 #include "engine/gfx/PixelFile.h"
 #include "engine/app/Engine.h"
 #include "engine/text/Fonts.h"
 #include "engine/text/GlyphAtlas.h"
-#include "engine/gfx/ImageLibrary.h"
 #include "utils/records/DecorationDefinitionRecord.h"
 #include "utils/records/NPCLibraryRecord.h"
 
@@ -520,7 +520,7 @@ void Assets::init() {
     eng::Engine* engine = eng::Engine::current();
     eng::TextureRegistry* registry = engine ? &engine->textures() : nullptr;
     const std::string font = fontPath().string();
-    if (const std::string* bytes = eng::Fonts::fileBytes(font)) {
+    if (auto bytes = eng::Fonts::fileBytes(font)) {
         const std::string prebuilt = (root() / FONT_ATLAS_PATH).string();
         std::string why;
         fontTextureAtlas = eng::GlyphAtlas::load("orbitron-medium", prebuilt, fontAtlasKey(*bytes), characterList(),

@@ -70,8 +70,8 @@ public:
     // The stamp of the prebuilt texture-font atlas made from these font bytes.
     static std::uint64_t fontAtlasKey(std::string_view fontBytes);
     // The pictures the title screen shows at start, by key. The content build decodes each ahead
-    // into pixelFileOf(its path); reading them then is a plain read, and a missing, damaged or
-    // stale file is traced and the picture decoded as any other.
+    // into pixelFileOf(its path); reading one then maps the file, and a missing, damaged or stale
+    // file is traced and the picture decoded as any other.
     static const std::vector<std::string>& predecodedPictures();
     static std::string pixelFileOf(const std::string& relativePicture);
     // Registers the game font under its family name with the text engine (done by init; safe to
