@@ -22,14 +22,14 @@ namespace eng {
 
 namespace {
 
-// A file mapped into memory whose samples a chunk plays in place; unmapped with the clip.
-struct FileMapping {
+// A block mapped into memory for a chunk's samples; unmapped with the clip.
+struct SampleBlock {
     void* at = nullptr;
     std::size_t length = 0;
 };
 
 struct MixClip : AudioClip {
-    MixClip(std::string n, Mix_Chunk* c, int bytesPerMs, FileMapping m = {})
+    MixClip(std::string n, Mix_Chunk* c, int bytesPerMs, SampleBlock m = {})
         : AudioClip(std::move(n)), chunk(c), perMs(bytesPerMs), mapping(m) {}
     ~MixClip() override {
         Mix_FreeChunk(chunk);
@@ -38,7 +38,7 @@ struct MixClip : AudioClip {
     double lengthMs() const override { return perMs > 0 ? static_cast<double>(chunk->alen) / perMs : 0; }
     Mix_Chunk* chunk;
     int perMs;  // bytes per millisecond of the device format
-    FileMapping mapping;
+    SampleBlock mapping;
 };
 
 class MixChannel;
@@ -199,11 +199,12 @@ Mix_Chunk* quickChunk(const std::string& bytes) {
     return ownedChunk(out, outBytes);
 }
 
-// The same for a file whose samples are already in the device format: the file is mapped and
-// the chunk plays its samples where they lie, so a music track costs no copy and no fresh memory
-// (the assets folder's files are replaced by the content build, never rewritten in place). Null
-// when the file is no such WAV (or cannot be read or mapped).
-Mix_Chunk* chunkMappedFrom(int fd, std::size_t size, FileMapping& mapping) {
+// The same for a file whose samples are already in the device format: they are read from the
+// file straight into the chunk's own block. The block is mapped whole and its pages made at once
+// (a music track is megabytes: made page by page as the read fills it, it cost more than the read
+// itself); the file may change or go afterwards, the clip keeps its copy. Null when the file is no
+// such WAV (or cannot be read).
+Mix_Chunk* chunkReadFrom(int fd, std::size_t size, SampleBlock& mapping) {
     DeviceFormat dev;
     if (!deviceFormat(dev)) return nullptr;
     unsigned char head[4096];
@@ -218,19 +219,29 @@ Mix_Chunk* chunkMappedFrom(int fd, std::size_t size, FileMapping& mapping) {
     WavLayout wav;
     if (!plainWav(head, have, size, dev.freq, wav) || wav.channels != dev.channels) return nullptr;
     const std::size_t bytes = wav.dataBytes / (2 * static_cast<std::size_t>(dev.channels)) * 2 * dev.channels;
-    if (bytes == 0 || wav.dataAt + bytes > size || wav.dataAt % 2 != 0) return nullptr;
-    void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (bytes == 0) return nullptr;
+    void* at = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (at == MAP_FAILED) return nullptr;
+    auto* out = static_cast<Uint8*>(at);
+    for (std::size_t got = 0; got < bytes;) {
+        ssize_t n = ::pread(fd, out + got, bytes - got, static_cast<off_t>(wav.dataAt + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::munmap(at, bytes);
+            return nullptr;
+        }
+        got += static_cast<std::size_t>(n);
+    }
     auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
     if (!chunk) {
-        ::munmap(at, size);
+        ::munmap(at, bytes);
         return nullptr;
     }
-    chunk->allocated = 0;  // Mix_FreeChunk frees the chunk alone; the clip unmaps the file
-    chunk->abuf = static_cast<Uint8*>(at) + wav.dataAt;
+    chunk->allocated = 0;  // Mix_FreeChunk frees the chunk alone; the clip unmaps the block
+    chunk->abuf = out;
     chunk->alen = static_cast<Uint32>(bytes);
     chunk->volume = MIX_MAX_VOLUME;
-    mapping = {at, size};
+    mapping = {at, bytes};
     return chunk;
 }
 
@@ -315,8 +326,8 @@ AudioClipPtr MixerBackend::loadFile(const std::string& name, const std::string& 
         trace("Audio: cannot read " + name + " (" + path + ")");
         return nullptr;
     }
-    FileMapping mapping;
-    Mix_Chunk* c = chunkMappedFrom(fd, static_cast<std::size_t>(st.st_size), mapping);
+    SampleBlock mapping;
+    Mix_Chunk* c = chunkReadFrom(fd, static_cast<std::size_t>(st.st_size), mapping);
     ::close(fd);
     if (c) {
         auto clip = std::static_pointer_cast<MixClip>(clipOf(name, c));

@@ -24,9 +24,10 @@ std::string pixelFileBytes(SDL_Surface* surface, std::string_view source);
 // memory (copy on write): free it with freeSurface, which unmaps the file with its last reference.
 SDL_Surface* readPixelFile(const std::string& path, std::string_view source, std::string& why);
 
-// A surface over `length` bytes of the open file `fd` from `offset` (which the caller has checked
-// lies within the file), mapped copy on write; its pixels start `offset` bytes in. Null when the
-// file cannot be mapped. Free it with freeSurface.
+// A surface of width x height ARGB8888 pixels over the open file `fd` (of `fileSize` bytes) from
+// `offset` on, mapped copy on write. Null when they do not fit in the file or it cannot be mapped.
+// Free it with freeSurface. A mapped file must be replaced, never rewritten in place, while its
+// surface lives (the content build replaces its outputs through a rename).
 SDL_Surface* mapSurface(int fd, std::size_t fileSize, std::size_t offset, int width, int height);
 
 // SDL_FreeSurface, and for a surface of mapSurface the unmapping of its file once its last
