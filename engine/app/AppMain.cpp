@@ -13,6 +13,10 @@
 namespace eng {
 
 int appMain(int argc, char** argv, std::function<void(Engine&)> startGame) {
+    // With TZ unset, the C library checks the zone file again on every local-time conversion (the
+    // archive reader converts each entry's time: about a thousand checks at start). Naming the same
+    // default file keeps the same zone and reads it once.
+    if (!std::getenv("TZ")) setenv("TZ", ":/etc/localtime", 0);
     std::vector<std::string> args(argv, argv + argc);
     std::string program = args.empty() ? "app" : std::filesystem::path(args[0]).filename().string();
     AppOptions opts;

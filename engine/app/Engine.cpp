@@ -1,7 +1,5 @@
 #include "engine/app/Engine.h"
 
-#include <SDL_image.h>
-
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include "engine/core/MainQueue.h"
 #include "engine/core/Random.h"
 #include "engine/gfx/Image.h"
+#include "engine/gfx/ImageLibrary.h"
 
 namespace eng {
 namespace {
@@ -85,7 +84,7 @@ Engine::~Engine() {
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
     if (_sdlUp) {
-        IMG_Quit();
+        imgQuit();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
     currentEngine() = _previous;
@@ -127,7 +126,6 @@ bool Engine::init() {
         return false;
     }
     _sdlUp = true;
-    IMG_Init(IMG_INIT_PNG);
     std::string title = _options.title.empty() ? "game" : _options.title;
     Uint32 flags = _options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.width,

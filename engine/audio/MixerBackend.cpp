@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,12 +22,23 @@ namespace eng {
 
 namespace {
 
+// A block mapped into memory for a chunk's samples; unmapped with the clip.
+struct SampleBlock {
+    void* at = nullptr;
+    std::size_t length = 0;
+};
+
 struct MixClip : AudioClip {
-    MixClip(std::string n, Mix_Chunk* c, int bytesPerMs) : AudioClip(std::move(n)), chunk(c), perMs(bytesPerMs) {}
-    ~MixClip() override { Mix_FreeChunk(chunk); }
+    MixClip(std::string n, Mix_Chunk* c, int bytesPerMs, SampleBlock m = {})
+        : AudioClip(std::move(n)), chunk(c), perMs(bytesPerMs), mapping(m) {}
+    ~MixClip() override {
+        Mix_FreeChunk(chunk);
+        if (mapping.at) ::munmap(mapping.at, mapping.length);
+    }
     double lengthMs() const override { return perMs > 0 ? static_cast<double>(chunk->alen) / perMs : 0; }
     Mix_Chunk* chunk;
     int perMs;  // bytes per millisecond of the device format
+    SampleBlock mapping;
 };
 
 class MixChannel;
@@ -188,8 +200,11 @@ Mix_Chunk* quickChunk(const std::string& bytes) {
 }
 
 // The same for a file whose samples are already in the device format: they are read from the
-// file straight into the chunk. Null when the file is no such WAV (or cannot be read).
-Mix_Chunk* chunkReadFrom(int fd, std::size_t size) {
+// file straight into the chunk's own block. The block is mapped whole and its pages made at once
+// (a music track is megabytes: made page by page as the read fills it, it cost more than the read
+// itself); the file may change or go afterwards, the clip keeps its copy. Null when the file is no
+// such WAV (or cannot be read).
+Mix_Chunk* chunkReadFrom(int fd, std::size_t size, SampleBlock& mapping) {
     DeviceFormat dev;
     if (!deviceFormat(dev)) return nullptr;
     unsigned char head[4096];
@@ -204,18 +219,30 @@ Mix_Chunk* chunkReadFrom(int fd, std::size_t size) {
     WavLayout wav;
     if (!plainWav(head, have, size, dev.freq, wav) || wav.channels != dev.channels) return nullptr;
     const std::size_t bytes = wav.dataBytes / (2 * static_cast<std::size_t>(dev.channels)) * 2 * dev.channels;
-    auto* out = static_cast<Uint8*>(SDL_malloc(bytes));
-    if (!out) return nullptr;
+    if (bytes == 0) return nullptr;
+    void* at = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (at == MAP_FAILED) return nullptr;
+    auto* out = static_cast<Uint8*>(at);
     for (std::size_t got = 0; got < bytes;) {
         ssize_t n = ::pread(fd, out + got, bytes - got, static_cast<off_t>(wav.dataAt + got));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            SDL_free(out);
+            ::munmap(at, bytes);
             return nullptr;
         }
         got += static_cast<std::size_t>(n);
     }
-    return ownedChunk(out, bytes);
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    if (!chunk) {
+        ::munmap(at, bytes);
+        return nullptr;
+    }
+    chunk->allocated = 0;  // Mix_FreeChunk frees the chunk alone; the clip unmaps the block
+    chunk->abuf = out;
+    chunk->alen = static_cast<Uint32>(bytes);
+    chunk->volume = MIX_MAX_VOLUME;
+    mapping = {at, bytes};
+    return chunk;
 }
 
 void onChannelFinished(int ch) {
@@ -299,9 +326,14 @@ AudioClipPtr MixerBackend::loadFile(const std::string& name, const std::string& 
         trace("Audio: cannot read " + name + " (" + path + ")");
         return nullptr;
     }
-    Mix_Chunk* c = chunkReadFrom(fd, static_cast<std::size_t>(st.st_size));
+    SampleBlock mapping;
+    Mix_Chunk* c = chunkReadFrom(fd, static_cast<std::size_t>(st.st_size), mapping);
     ::close(fd);
-    if (c) return clipOf(name, c);
+    if (c) {
+        auto clip = std::static_pointer_cast<MixClip>(clipOf(name, c));
+        clip->mapping = mapping;
+        return clip;
+    }
     auto bytes = readWholeFile(path);
     if (!bytes) {
         trace("Audio: cannot read " + name + " (" + path + ")");

@@ -1,9 +1,9 @@
 #include "engine/gfx/Image.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/gfx/ImageLibrary.h"
 
 namespace eng {
 
@@ -34,18 +34,18 @@ SDL_Surface* loadImage(const void* data, std::size_t size) {
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) return nullptr;
-    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    SDL_Surface* s = imgLoadRw(rw, 1);
     if (!s) {
-        trace(std::string("loadImage: ") + IMG_GetError());
+        trace(std::string("loadImage: ") + SDL_GetError());
         return nullptr;
     }
     return toEngineFormat(s);
 }
 
 SDL_Surface* loadImageFile(const std::string& path) {
-    SDL_Surface* s = IMG_Load(path.c_str());
+    SDL_Surface* s = imgLoad(path.c_str());
     if (!s) {
-        trace("loadImageFile: " + path + ": " + IMG_GetError());
+        trace("loadImageFile: " + path + ": " + SDL_GetError());
         return nullptr;
     }
     return toEngineFormat(s);
@@ -53,8 +53,8 @@ SDL_Surface* loadImageFile(const std::string& path) {
 
 bool savePng(SDL_Surface* surface, const std::string& path) {
     if (!surface) return false;
-    if (IMG_SavePNG(surface, path.c_str()) != 0) {
-        trace("savePng: " + path + ": " + IMG_GetError());
+    if (imgSavePng(surface, path.c_str()) != 0) {
+        trace("savePng: " + path + ": " + SDL_GetError());
         return false;
     }
     return true;

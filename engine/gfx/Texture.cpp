@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/gfx/PixelFile.h"
+
 namespace eng {
 
 Texture::~Texture() { Texture::freeResources(); }
@@ -57,7 +59,7 @@ void Texture::freeResources() {
     dropFaded();
     if (_kind != Kind::Frame) {
         if (_gpu) SDL_DestroyTexture(_gpu);
-        if (_surface) SDL_FreeSurface(_surface);
+        if (_surface) freeSurface(_surface);
     }
     _gpu = nullptr;
     _surface = nullptr;

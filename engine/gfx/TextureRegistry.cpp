@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/gfx/Image.h"
+#include "engine/gfx/PixelFile.h"
 
 namespace eng {
 namespace {
@@ -65,7 +66,7 @@ void TextureRegistry::add(const TexturePtr& t) { _byId[t->id()] = t; }
 TexturePtr TextureRegistry::createFromSurface(const std::string& id, SDL_Surface* surface, bool permanent) {
     if (!surface) throw std::runtime_error("texture " + id + ": no pixel data");
     if (id.empty() || has(id)) {
-        SDL_FreeSurface(surface);
+        freeSurface(surface);
         throw std::runtime_error(id.empty() ? "texture id is empty" : "texture id already registered: " + id);
     }
     surface = toEngineFormat(surface);
@@ -98,7 +99,7 @@ AtlasPtr TextureRegistry::createAtlas(const std::string& id, SDL_Surface* surfac
                                       bool permanent) {
     if (!surface) throw std::runtime_error("atlas " + id + ": no pixel data");
     auto fail = [&](const std::string& msg) {
-        SDL_FreeSurface(surface);
+        freeSurface(surface);
         throw std::runtime_error(msg);
     };
     if (id.empty()) fail("atlas id is empty");

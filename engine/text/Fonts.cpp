@@ -29,8 +29,8 @@ std::map<std::pair<std::string, int>, TTF_Font*>& openFonts() {
 // The bytes of every font file opened, read once: each size of a font is opened from memory,
 // so rendering glyphs never goes back to the file (FreeType reads a file stream in many small
 // seeks and reads). Kept for the whole run, as the fonts are.
-std::map<std::string, std::string>& fontFiles() {
-    static auto* m = new std::map<std::string, std::string>();
+std::map<std::string, std::string_view>& fontFiles() {
+    static auto* m = new std::map<std::string, std::string_view>();
     return *m;
 }
 }  // namespace
@@ -66,16 +66,9 @@ TTF_Font* Fonts::open(const std::string& path, int size) {
     auto key = std::make_pair(path, size);
     auto& m = openFonts();
     if (auto it = m.find(key); it != m.end()) return it->second;
-    auto file = fontFiles().find(path);
-    if (file == fontFiles().end()) {
-        auto bytes = readWholeFile(path);
-        if (!bytes || bytes->empty()) {
-            trace("Fonts: cannot open " + path + ": the file cannot be read");
-            return nullptr;
-        }
-        file = fontFiles().emplace(path, std::move(*bytes)).first;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(file->second.data(), static_cast<int>(file->second.size()));
+    auto file = fileBytes(path);
+    if (!file) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(file->data(), static_cast<int>(file->size()));
     TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
     if (!f) {
         trace("Fonts: cannot open " + path + ": " + TTF_GetError());
@@ -83,6 +76,19 @@ TTF_Font* Fonts::open(const std::string& path, int size) {
     }
     m.emplace(key, f);
     return f;
+}
+
+std::optional<std::string_view> Fonts::fileBytes(const std::string& path) {
+    auto file = fontFiles().find(path);
+    if (file == fontFiles().end()) {
+        auto bytes = readWholeFileKept(path);
+        if (!bytes) {
+            trace("Fonts: cannot open " + path + ": the file cannot be read");
+            return std::nullopt;
+        }
+        file = fontFiles().emplace(path, *bytes).first;
+    }
+    return file->second;
 }
 
 void Fonts::closeAll() {

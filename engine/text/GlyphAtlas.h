@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct SDL_Surface;
@@ -39,6 +40,19 @@ public:
     static std::shared_ptr<GlyphAtlas> build(const std::string& name, const std::string& fontPath, int size,
                                              std::uint32_t rgb, const std::vector<std::string>& characters,
                                              TextureRegistry* registry = nullptr);
+    // The stamp of a prebuilt atlas: the font file's bytes, the size, the colour and the characters.
+    static std::uint64_t keyOf(std::string_view fontBytes, int size, std::uint32_t rgb,
+                               const std::vector<std::string>& characters);
+    // The glyph table and the picture as a prebuilt file stamped with `key` (the content build
+    // makes the game's atlas ahead this way); empty when the atlas has no picture.
+    std::string fileBytes(std::uint64_t key) const;
+    // An atlas read from a file of fileBytes (its sheet is the file mapped in place), registered
+    // as build registers it: the same glyphs and pixels without rendering a glyph. Null (and
+    // `why`) when the file is missing, damaged, cut short or stamped with another key or
+    // character set.
+    static std::shared_ptr<GlyphAtlas> load(const std::string& name, const std::string& path, std::uint64_t key,
+                                            const std::vector<std::string>& characters, TextureRegistry* registry,
+                                            std::string& why);
     // The registered atlas (null when built without a registry or once it was disposed).
     std::shared_ptr<Atlas> atlas() const;
     // Index of a character in the set, or -1.
@@ -60,6 +74,7 @@ public:
 
 private:
     GlyphAtlas() = default;
+    void registerIn(TextureRegistry& registry);
     std::string _name;
     int _size = 0;
     int _lineHeight = 0;

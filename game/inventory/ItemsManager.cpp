@@ -1,6 +1,6 @@
 #include "inventory/ItemsManager.h"
 
-#include <SDL_image.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +12,7 @@
 #include "utils/media/Assets.h"
 #include "utils/base/Compressor.h"
 #include "engine/core/Text.h"
+#include "engine/gfx/ImageLibrary.h"
 
 ItemsManager* ItemsManager::ref = nullptr;
 
@@ -218,9 +219,9 @@ AssetClass ItemsManager::getBitmapClass(std::int32_t aDisplayID) {
             eng::trace("Items: cannot read the picture " + key);
             return nullptr;
         }
-        SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
+        SDL_Surface* s = eng::imgLoadRw(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
         if (!s) {
-            eng::trace("Items: broken picture " + key + ": " + IMG_GetError());
+            eng::trace("Items: broken picture " + key + ": " + SDL_GetError());
             return nullptr;
         }
         return std::make_shared<Bitmap>(s);

@@ -1,7 +1,6 @@
 #include "utils/media/AssetClass.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +8,8 @@
 #include <regex>
 
 #include "engine/core/Log.h"
+#include "engine/gfx/PixelFile.h"
+#include "engine/gfx/ImageLibrary.h"
 
 Bitmap::Bitmap(SDL_Surface* surface) {
     if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
@@ -19,7 +20,13 @@ Bitmap::Bitmap(SDL_Surface* surface) {
     _surface = surface;
 }
 
-Bitmap::~Bitmap() { SDL_FreeSurface(_surface); }
+Bitmap::~Bitmap() { eng::freeSurface(_surface); }
+
+SDL_Surface* Bitmap::takePixels() {
+    SDL_Surface* s = _surface;
+    _surface = nullptr;
+    return s;
+}
 
 int Bitmap::width() const { return _surface ? _surface->w : 0; }
 int Bitmap::height() const { return _surface ? _surface->h : 0; }
@@ -48,10 +55,10 @@ SDL_Surface* VectorPicture::render(int pixelWidth, int pixelHeight, int offsetX,
     int h = static_cast<int>(std::lround(_height * scale));
     if (w <= 0 || h <= 0) return out;
     SDL_RWops* rw = SDL_RWFromConstMem(_svg.data(), static_cast<int>(_svg.size()));
-    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_Surface* raw = eng::imgLoadSizedSvgRw(rw, w, h);
     SDL_RWclose(rw);
     if (!raw) {
-        eng::trace(std::string("VectorPicture: cannot draw: ") + IMG_GetError());
+        eng::trace(std::string("VectorPicture: cannot draw: ") + SDL_GetError());
         return out;
     }
     SDL_SetSurfaceBlendMode(raw, SDL_BLENDMODE_NONE);

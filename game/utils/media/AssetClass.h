@@ -29,6 +29,8 @@ public:
     std::uint32_t getPixel32(int x, int y) const;
     // A copy of the pixel data (the caller owns it).
     SDL_Surface* copyPixels() const;
+    // Hands the pixel data itself to the caller, who owns it; the bitmap is empty afterwards.
+    SDL_Surface* takePixels();
 
 private:
     SDL_Surface* _surface = nullptr;

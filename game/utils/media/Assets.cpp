@@ -1,8 +1,8 @@
 #include "utils/media/Assets.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -11,8 +11,9 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "engine/text/GlyphAtlas.h"
 #include "engine/core/ReadFile.h"
+#include "engine/gfx/ImageLibrary.h"
+#include "engine/gfx/PixelFile.h"
 #include "engine/app/Engine.h"
 #include "engine/text/Fonts.h"
 #include "engine/text/GlyphAtlas.h"
@@ -424,10 +425,17 @@ namespace {
 std::shared_ptr<Bitmap> loadBitmap(const std::string& key, const std::string& relative) {
     auto bytes = Assets::bytesOf(key);
     if (!bytes) return nullptr;
+    const auto& ahead = Assets::predecodedPictures();
+    if (std::find(ahead.begin(), ahead.end(), key) != ahead.end()) {
+        const std::string pixels = (Assets::root() / Assets::pixelFileOf(relative)).string();
+        std::string why;
+        if (SDL_Surface* s = eng::readPixelFile(pixels, *bytes, why)) return std::make_shared<Bitmap>(s);
+        eng::trace("Assets: the pre-decoded picture " + pixels + " is not used (" + why + "); decoding " + relative);
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    SDL_Surface* s = IMG_Load_RW(rw, 1);
+    SDL_Surface* s = eng::imgLoadRw(rw, 1);
     if (!s) {
-        eng::trace("Assets: broken picture " + relative + ": " + IMG_GetError());
+        eng::trace("Assets: broken picture " + relative + ": " + SDL_GetError());
         return nullptr;
     }
     return std::make_shared<Bitmap>(s);
@@ -492,10 +500,37 @@ void Assets::registerFonts() {
     eng::Fonts::registerFamily(FONT_FAMILY, fontPath().string());
 }
 
+std::uint64_t Assets::fontAtlasKey(std::string_view fontBytes) {
+    return eng::GlyphAtlas::keyOf(fontBytes, FONTSIZE, FONTCOLOUR, characterList());
+}
+
+const std::vector<std::string>& Assets::predecodedPictures() {
+    static const std::vector<std::string> keys{"mainTitleScreen1", "interface_longwindow", "movebutton"};
+    return keys;
+}
+
+std::string Assets::pixelFileOf(const std::string& relativePicture) {
+    std::string p = relativePicture;
+    if (auto dot = p.rfind('.'); dot != std::string::npos && p.find('/', dot) == std::string::npos) p.erase(dot);
+    return p + ".pixels";
+}
+
 void Assets::init() {
     registerFonts();
     eng::Engine* engine = eng::Engine::current();
-    fontTextureAtlas = eng::GlyphAtlas::build("orbitron-medium", fontPath().string(), FONTSIZE, FONTCOLOUR,
-                                              characterList(), engine ? &engine->textures() : nullptr);
+    eng::TextureRegistry* registry = engine ? &engine->textures() : nullptr;
+    const std::string font = fontPath().string();
+    if (auto bytes = eng::Fonts::fileBytes(font)) {
+        const std::string prebuilt = (root() / FONT_ATLAS_PATH).string();
+        std::string why;
+        fontTextureAtlas = eng::GlyphAtlas::load("orbitron-medium", prebuilt, fontAtlasKey(*bytes), characterList(),
+                                                 registry, why);
+        if (!fontTextureAtlas)
+            eng::trace("Assets: the prebuilt texture font " + prebuilt + " is not used (" + why +
+                       "); rendering its glyphs");
+    }
+    if (!fontTextureAtlas)
+        fontTextureAtlas =
+            eng::GlyphAtlas::build("orbitron-medium", font, FONTSIZE, FONTCOLOUR, characterList(), registry);
     if (!fontTextureAtlas) eng::trace("Assets: the texture font could not be built");
 }

@@ -7,6 +7,7 @@
 // in ../assets next to build/bin, through the install path, or set by setRoot):
 //
 //   fonts/delicious-heavy.ttf      the game font, family "delicious-heavy"       (key delicious)
+//   fonts/delicious-heavy.glyphs   the texture-font atlas, made ahead by prebuiltc (init reads it)
 //   data/creatures.zip             species archive                                (CreaturesZip)
 //   data/moves.zip                 move archive                                   (MovesZip)
 //   data/moveanims.zip             move-animation archive                         (MoveAnimsZip)
@@ -20,6 +21,7 @@
 //   tiles/<name>.png               tile sets (second catalogue: getPicture)
 //   audio/sfx/<name>.wav           sound effects (second catalogue: getSound)
 //   audio/music/track<N>.wav       music tracks 0..7 (second catalogue: getMusicTrack)
+//   <picture>.pixels               a start picture's pixels, decoded ahead by prebuiltc
 //
 // The exact relative path of every key is given by pathOf(); content tools write their outputs
 // there (the path constants below name the fixed files).
@@ -28,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -49,6 +52,9 @@ public:
     static constexpr const char* ITEMS_FILE_PATH = "data/items.txt";
     static constexpr const char* QUESTS_FILE_PATH = "quests.txt";
     static constexpr const char* FONT_FAMILY = "delicious-heavy";
+    // The texture-font atlas made ahead by the content build; init renders the glyphs itself when
+    // the file is missing, damaged or made from another font (traced).
+    static constexpr const char* FONT_ATLAS_PATH = "fonts/delicious-heavy.glyphs";
 
     static constexpr std::int32_t FONTSIZE = 52;
     static constexpr std::uint32_t FONTCOLOUR = 0x042C43;
@@ -61,6 +67,13 @@ public:
 
     // Builds fontTextureAtlas (and registers it with the texture registry when one is current).
     static void init();
+    // The stamp of the prebuilt texture-font atlas made from these font bytes.
+    static std::uint64_t fontAtlasKey(std::string_view fontBytes);
+    // The pictures the title screen shows at start, by key. The content build decodes each ahead
+    // into pixelFileOf(its path); reading one then maps the file, and a missing, damaged or stale
+    // file is traced and the picture decoded as any other.
+    static const std::vector<std::string>& predecodedPictures();
+    static std::string pixelFileOf(const std::string& relativePicture);
     // Registers the game font under its family name with the text engine (done by init; safe to
     // call again).
     static void registerFonts();

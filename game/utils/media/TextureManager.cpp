@@ -34,7 +34,8 @@ eng::TexturePtr fromVector(const std::string& aName, const AssetClass& aClass, b
 
 eng::TexturePtr fromBitmap(const std::string& aName, const AssetClass& aClass, bool aPermanent) {
     auto bmp = aClass.makeBitmap();
-    SDL_Surface* s = bmp ? bmp->copyPixels() : nullptr;
+    // A picture made for this texture alone gives its pixels over instead of a copy.
+    SDL_Surface* s = !bmp ? nullptr : bmp.use_count() == 1 ? bmp->takePixels() : bmp->copyPixels();
     if (!s) {
         eng::trace("TextureManager: no picture for " + aName);
         return nullptr;
