@@ -69,6 +69,8 @@ def main():
                               "--script", plan + ".txt", "--shot-dir", os.path.join(work, "shots")],
                              capture_output=True, text=True, errors="replace", env=env)
         log = run.stdout + run.stderr
+        # Only the last battle counts: a plan may win battles before the one being found.
+        log = log[log.rfind("\nBattle\n") + 1:]
         return re.findall(r"Turn over: (.*)", log), "Battle team defeated" in log
 
     def side(text):
