@@ -55,7 +55,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
@@ -481,6 +481,22 @@ leg() {  # size leg
         expect_shots play_alistinker_lead play_tidalhorn play_tidalhorn_won play_tidalhorn3_won play_dory_done \
             play_sands_taken
         expect_reload horns
+        ;;
+    sands)
+        # Champions Coral, Reef, Sandy and Wade beaten by the Alistinker in the Salcombe Colosseum, 180
+        # coins each; Champion of the Sands still open, Champion Marina left.
+        run sands 367200 "$scripts/29-sands.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after four champions" \
+            "1011,39|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,999,1000,1013,1014,1014,1015,1015,1019,36|" \
+            "37,42,23,10,27,4,30,18,63,67" "1055|0"
+        expect "the map after four champions" "$(line "$after" map)" "Salcombe Colosseum"
+        expect "the levels after four champions" "$(line "$after" levels)" "20,13,18,6,9,7,16,9,20,22"
+        expect "the defeats after four champions" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|"
+        expect "the bag after four champions" "$(line "$after" bag)" "54,1|52,1|1,6|34,1|51,1|38,1|"
+        expect_shots play_coral_challenge play_coral_won play_reef_won play_sandy_won play_wade_won \
+            play_four_champions
+        expect_reload sands
         ;;
     *)
         echo "no playthrough leg '$name'"
