@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The main story played by taps on the real app, headless, from the new game to Salcombe (quest 35
-# handed in to the Salcombe Witch, 36 taken):
+# The main story played by taps on the real app, headless, from the new game to the Salcombe
+# Colosseum (quest 36 handed in to Arena Master Dory, 39 taken and four of its five champions beaten):
 # the opening (a typed name, Ricky, Jaclyn, the starter, Jaclyn's battle), then in Dittisham the quests
 # Crystal Clear, the catching lesson (a Mothball caught with bait and a crystal), Packed and Ready, the
 # Captain's test (a trainer battle with Logan) and the Moxtail quest taken; the ranch visited from the
@@ -38,8 +38,11 @@
 # taken; in the next, in Dart Forest, a wild Equinair and a wild Alistinker are caught with baits and
 # crystals and Field Research goes to Ranger Hazel; in the next three the Hooded Camper, Scout and
 # Cook are beaten, and The Forest Watch goes to Captain Pearl in Salcombe, reached through Bowden's
-# west doorway; in the last, a wild Coralpie and a wild Tortipous are caught on Salcombe's beach,
-# The Witch's Shells goes to the Salcombe Witch and Horns of the Tide is taken. Each of the legs from
+# west doorway; in the next, a wild Coralpie and a wild Tortipous are caught on Salcombe's beach,
+# The Witch's Shells goes to the Salcombe Witch and Horns of the Tide is taken; in the next, the
+# Alistinker leads, two wild Krabkens and three wild Tidalhorns are beaten by the tide pools for two
+# Coral Horns, Horns of the Tide goes to Arena Master Dory in the Salcombe Colosseum and Champion of
+# the Sands is taken; in the last, Champions Coral, Reef, Sandy and Wade are beaten there. Each of the legs from
 # the harbour on ends with a quit and CONTINUE that leaves the slot as it was. Each run exits with 0;
 # the final save holds the map, the quests, the defeats, the ten creatures, the bag, the balances and
 # the story flag. Shots are
