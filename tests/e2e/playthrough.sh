@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The main story played by taps on the real app, headless, from the new game to Salcombe (quest 35
-# handed in to the Salcombe Witch, 36 taken):
+# The main story played by taps on the real app, headless, from the new game to Ashburton (quest 41
+# handed in to Warden Ember, 43 taken):
 # the opening (a typed name, Ricky, Jaclyn, the starter, Jaclyn's battle), then in Dittisham the quests
 # Crystal Clear, the catching lesson (a Mothball caught with bait and a crystal), Packed and Ready, the
 # Captain's test (a trainer battle with Logan) and the Moxtail quest taken; the ranch visited from the
@@ -38,8 +38,15 @@
 # taken; in the next, in Dart Forest, a wild Equinair and a wild Alistinker are caught with baits and
 # crystals and Field Research goes to Ranger Hazel; in the next three the Hooded Camper, Scout and
 # Cook are beaten, and The Forest Watch goes to Captain Pearl in Salcombe, reached through Bowden's
-# west doorway; in the last, a wild Coralpie and a wild Tortipous are caught on Salcombe's beach,
-# The Witch's Shells goes to the Salcombe Witch and Horns of the Tide is taken. Each of the legs from
+# west doorway; in the next, a wild Coralpie and a wild Tortipous are caught on Salcombe's beach,
+# The Witch's Shells goes to the Salcombe Witch and Horns of the Tide is taken; in the next, the
+# Alistinker leads, two wild Krabkens and three wild Tidalhorns are beaten by the tide pools for two
+# Coral Horns, Horns of the Tide goes to Arena Master Dory in the Salcombe Colosseum and Champion of
+# the Sands is taken; in the next, Champions Coral, Reef, Sandy and Wade are beaten there; in the
+# last, Super Potions are bought, the Dragonfry leads and beats Champion Marina's Maulverine, the
+# Alistinker her Tidalhorn, Champion of the Sands goes to Dory and Smoke in the Hills is taken; in
+# the last, the avatar walks through Salcombe's west doorway to Ashburton, where Smoke in the Hills
+# goes to Warden Ember and Cold Forges is taken. Each of the legs from
 # the harbour on ends with a quit and CONTINUE that leaves the slot as it was. Each run exits with 0;
 # the final save holds the map, the quests, the defeats, the ten creatures, the bag, the balances and
 # the story flag. Shots are
@@ -55,7 +62,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
@@ -463,6 +470,71 @@ leg() {  # size leg
         expect_shots shells_store play_coralpie play_coralpie_caught play_tortipous play_tortipous_caught \
             play_witch_done play_horns_taken
         expect_reload shells
+        ;;
+    horns)
+        # The Alistinker to the front; two wild Krabkens and three wild Tidalhorns beaten by the tide pools,
+        # two of the Tidalhorns dropping a Coral Horn; Horns of the Tide handed in to Arena Master Dory in
+        # the Salcombe Colosseum (160 coins); Champion of the Sands taken.
+        run horns 363600 "$scripts/28-horns.txt" || return 1
+        grep -c "Wild battle: species 64 " "$work/$size-horns.log" | grep -qx 3 || { echo "$size: not three Tidalhorns by the tide pools"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the horns" \
+            "1011,39|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,999,1000,1013,1014,1014,1015,1015,1019,36|" \
+            "37,42,23,10,27,4,30,18,63,67" "335|0"
+        expect "the map after the horns" "$(line "$after" map)" "Salcombe Colosseum"
+        expect "the levels after the horns" "$(line "$after" levels)" "19,13,18,6,9,7,16,9,20,22"
+        expect "the defeats after the horns" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|"
+        expect "the bag after the horns" "$(line "$after" bag)" "54,1|52,1|1,6|34,1|51,1|38,1|"
+        expect_shots play_alistinker_lead play_tidalhorn play_tidalhorn_won play_tidalhorn3_won play_dory_done \
+            play_sands_taken
+        expect_reload horns
+        ;;
+    sands)
+        # Champions Coral, Reef, Sandy and Wade beaten by the Alistinker in the Salcombe Colosseum, 180
+        # coins each; Champion of the Sands still open, Champion Marina left.
+        run sands 367200 "$scripts/29-sands.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after four champions" \
+            "1011,39|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,999,1000,1013,1014,1014,1015,1015,1019,36|" \
+            "37,42,23,10,27,4,30,18,63,67" "1055|0"
+        expect "the map after four champions" "$(line "$after" map)" "Salcombe Colosseum"
+        expect "the levels after four champions" "$(line "$after" levels)" "20,13,18,6,9,7,16,9,20,22"
+        expect "the defeats after four champions" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|"
+        expect "the bag after four champions" "$(line "$after" bag)" "54,1|52,1|1,6|34,1|51,1|38,1|"
+        expect_shots play_coral_challenge play_coral_won play_reef_won play_sandy_won play_wade_won \
+            play_four_champions
+        expect_reload sands
+        ;;
+    marina)
+        # Five Super Potions bought; the Dragonfry to the front; Champion Marina beaten (220 coins), the
+        # fifth; Champion of the Sands handed in to Dory (250 coins); Smoke in the Hills taken.
+        run marina 370800 "$scripts/30-marina.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Marina" \
+            "1011,41|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,999,1000,1013,1014,1014,1015,1015,1019,39|" \
+            "23,42,37,10,27,4,30,18,63,67" "775|0"
+        expect "the map after Marina" "$(line "$after" map)" "Salcombe Colosseum"
+        expect "the levels after Marina" "$(line "$after" levels)" "18,13,20,6,9,7,16,9,20,22"
+        expect "the defeats after Marina" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|"
+        expect "the bag after Marina" "$(line "$after" bag)" "54,1|52,1|1,6|34,1|51,1|38,1|2,3|"
+        expect_shots play_dragonfry_lead_again play_marina_challenge play_marina_won play_sands_done \
+            play_hills_taken
+        expect_reload marina
+        ;;
+    ashburton)
+        # Through Salcombe's west doorway to Ashburton; Smoke in the Hills handed in to Warden Ember (150
+        # coins); Cold Forges taken.
+        run ashburton 374400 "$scripts/31-ashburton.txt" || return 1
+        grep -q "MapLoaded / Ashburton" "$work/$size-ashburton.log" || { echo "$size: Salcombe's west doorway led nowhere"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "in Ashburton" \
+            "1011,43|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,999,1000,1013,1014,1014,1015,1015,1019,41|" \
+            "23,42,37,10,27,4,30,18,63,67" "925|0"
+        expect "the map in Ashburton" "$(line "$after" map)" "Ashburton"
+        expect "the defeats in Ashburton" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|"
+        expect "the bag in Ashburton" "$(line "$after" bag)" "54,1|52,1|1,6|34,1|51,1|38,1|2,3|"
+        expect_shots play_ashburton play_ember_done play_ashburton_taken
+        expect_reload ashburton
         ;;
     *)
         echo "no playthrough leg '$name'"

@@ -9,7 +9,8 @@ written out by author.py, then the turns chosen so far, then one try for the nex
 The game traces each turn's close ("Turn over: NAME HP/MAX eENERGY ... | NAME HP/MAX ..."); of the
 tries the one that leaves the best standing is kept (the foe's health counts two and a half times the
 player's, a fallen lead loses, a won battle wins, a potion costs a little), and the next turn is
-tried from there, until the battle is over ("Battle team defeated"). The chosen turns are written to
+tried from there, until the battle is over ("Battle team defeated"). Only the plan's last battle
+counts, so a plan may win battles before it. The chosen turns are written to
 PLAN.turns, one plan line a line, and read back from there when the finder is run again, so a finder
 stopped halfway (say, where a fallen lead's chooser needs a tap of its own) can be resumed after the
 line is added by hand.
@@ -69,6 +70,8 @@ def main():
                               "--script", plan + ".txt", "--shot-dir", os.path.join(work, "shots")],
                              capture_output=True, text=True, errors="replace", env=env)
         log = run.stdout + run.stderr
+        # Only the last battle counts: a plan may win battles before the one being found.
+        log = log[log.rfind("\nBattle\n") + 1:]
         return re.findall(r"Turn over: (.*)", log), "Battle team defeated" in log
 
     def side(text):
