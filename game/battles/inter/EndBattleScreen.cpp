@@ -135,8 +135,15 @@ EndBattleScreen::EndBattleScreen(std::vector<std::shared_ptr<SideviewCreature>> 
         auto addIcon = [&](eng::SpritePtr aIcon, const std::string& aCaption) {
             if (!aIcon || !aIcon->texture()) aIcon = hud::picture("icon_coin");
             aIcon->cameraGroup = 2;
-            // On the bottom panel, raised where a tall picture would reach past the screen's
-            // bottom edge.
+            // A picture wider or taller than its step in the row is set smaller, so that no two
+            // icons share a touch; on the bottom panel, raised where a tall picture would reach past
+            // the screen's bottom edge.
+            const double big = std::max(aIcon->textureWidth() * std::abs(aIcon->scaleX),
+                                        aIcon->textureHeight() * std::abs(aIcon->scaleY));
+            const double fit = big > ICON_FIT ? ICON_FIT / big : 1;
+            aIcon->scaleX *= fit;
+            aIcon->scaleY *= fit;
+            _iconFits.push_back(fit);
             const double half = aIcon->textureHeight() * std::abs(aIcon->scaleY) / 2;
             aIcon->setPosition(x, std::min(ICON_Y, InitGame::screenBottom() - half - EDGE_MARGIN));
             aIcon->touchable = true;
@@ -168,10 +175,12 @@ void EndBattleScreen::onItemClicked(std::size_t aIcon) {
     _shownCaption = CleaningUtils::removeNodeAndDisposeFlashText(_shownCaption);
     _shownFor = -1;
     if (same) return;
-    _shownCaption = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlowLight(0, -60, 2, _icons[aIcon],
+    // The caption hangs on the icon: it undoes the icon's fit to its step.
+    const double iconScale = aIcon < _iconFits.size() ? _iconFits[aIcon] : 1;
+    _shownCaption = hud::centred(AssetCreator::CreateCenteredFlashTextWhiteGlowLight(0, -60 / iconScale, 2, _icons[aIcon],
                                                                         static_cast<int>(300 * InitGame::RESCALE),
                                                                         _captions[aIcon], 32));
-    if (_shownCaption) _shownCaption->setScale(InitGame::RESCALE_REVERSE);
+    if (_shownCaption) _shownCaption->setScale(InitGame::RESCALE_REVERSE / iconScale);
     _shownFor = static_cast<int>(aIcon);
 }
 
@@ -249,6 +258,7 @@ void EndBattleScreen::cleanUp() {
     _label = CleaningUtils::removeNodeAndDisposeFlashText(_label);
     for (auto& i : _icons) CleaningUtils::removeNodeAndDispose(i, false);
     _icons.clear();
+    _iconFits.clear();
     if (ItemsManager::ref) ItemsManager::ref->nullAllItems();
     _title = CleaningUtils::removeNodeAndDisposeFlashText(_title);
     if (_close) _close->cleanUp();

@@ -40,6 +40,8 @@ public:
 
     // The dropped items' row: its y on the bottom panel, and the least room kept below a picture.
     static constexpr double ICON_Y = 270, EDGE_MARGIN = 4;
+    // The icons stand 80 units apart; each fits a square a little smaller than its step.
+    static constexpr double ICON_FIT = 76;
 
     bool won = false;
     // ---- read-back ----
@@ -71,6 +73,7 @@ private:
     eng::SpritePtr _bottomPanel;
     eng::VectorTextPtr _label;
     std::vector<eng::SpritePtr> _icons;
+    std::vector<double> _iconFits;  // each icon's scale to fit its step, which its caption undoes
     std::vector<std::string> _captions;
     eng::VectorTextPtr _shownCaption;
     int _shownFor = -1;

@@ -233,7 +233,7 @@ TEST_F(BattleScreenTest, TheEndScreensTextsStayOnScreenAndClearOfTheirNeighbours
 
 // The coin and a dropped item, whose close-up is as tall as the item pictures (128), stand on the
 // bottom panel inside the screen at every size.
-TEST_F(BattleScreenTest, TheDroppedItemsStandAboveTheScreensBottomEdge) {
+TEST_F(BattleScreenTest, TheDroppedItemsStandAboveTheScreensBottomEdgeAndApartFromEachOther) {
     layout::DeviceSize device;
     own(1, 30);
     auto crystal = ItemsManager::ref->getItem(CRYSTAL);
@@ -256,6 +256,9 @@ TEST_F(BattleScreenTest, TheDroppedItemsStandAboveTheScreensBottomEdge) {
             const layout::Box b = layout::picture(icon);
             EXPECT_TRUE(layout::inside(b, layout::screen())) << b;
         }
+        // A 128-unit picture fits its 80-unit step: the coin and the item share no touch.
+        const layout::Box coin = layout::picture(screen->icons()[0]), item = layout::picture(screen->icons()[1]);
+        EXPECT_FALSE(layout::overlap(coin, item)) << coin << " " << item;
     }
     battle->cleanUp();
     battle.reset();
