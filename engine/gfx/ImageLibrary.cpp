@@ -8,19 +8,15 @@
 
 #include "engine/core/Log.h"
 
+#include "engine/core/RuntimeSymbol.h"
+
 namespace eng {
 
 namespace {
 
 template <typename Fn>
 bool lookUp(void* handle, const char* symbol, Fn& slot, std::string& error) {
-    void* p = dlsym(handle, symbol);
-    if (!p) {
-        error = std::string("no ") + symbol + " in SDL_image";
-        return false;
-    }
-    slot = reinterpret_cast<Fn>(p);
-    return true;
+    return lookUpSymbol(handle, symbol, "SDL_image", slot, error);
 }
 
 std::atomic<bool> gOpened{false};

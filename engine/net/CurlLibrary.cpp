@@ -5,19 +5,15 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/RuntimeSymbol.h"
+
 namespace eng {
 
 namespace {
 
 template <typename Fn>
 bool lookUp(void* handle, const char* symbol, Fn& slot, std::string& error) {
-    void* p = dlsym(handle, symbol);
-    if (!p) {
-        error = std::string("no ") + symbol + " in libcurl";
-        return false;
-    }
-    slot = reinterpret_cast<Fn>(p);
-    return true;
+    return lookUpSymbol(handle, symbol, "libcurl", slot, error);
 }
 
 }  // namespace

@@ -89,7 +89,6 @@ std::string CreatureStats::creatureName() const {
 
 void CreatureStats::showStatsView() {
     _movesView = false;
-    const double r = InitGame::RESCALE;
     if (!_movesButton) {
         _movesButton = std::make_unique<PlainButton>("MOVES");
         _movesButton->parent(_background);

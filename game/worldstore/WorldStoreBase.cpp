@@ -5,6 +5,7 @@
 
 #include "inter/GeneralInterface.h"
 #include "inter/kit/KitNodes.h"
+#include "inter/kit/ScreenKit.h"
 #include "utils/media/CleaningUtils.h"
 #include "utils/base/InitGame.h"
 #include "utils/media/TextureManager.h"
@@ -14,30 +15,14 @@ namespace {
 const char* kCaptions[WorldStoreBase::CATEGORY_COUNT] = {"CRYSTALS", "MONSTERS", "FOOD", "BOOSTS", "POTIONS", "EVOSTONES"};
 const int kButtonY[WorldStoreBase::CATEGORY_COUNT] = {-165, -95, -25, 45, 115, 185};
 
-eng::SpritePtr arrow(const eng::SpritePtr& aParent, double aX, double aY) {
-    auto a = eng::Sprite::create(TextureManager::getPictureTexture("interface_bigarrow"));
-    a->cameraGroup = 2;
-    a->setPosition(aX, aY);
-    a->touchable = true;
-    aParent->addChild(a);
-    return a;
-}
 }  // namespace
 
 WorldStoreBase::WorldStoreBase() {
     auto root = KitNodes::root();
-    _bg = StoreScreenServices::pictureSprite("battlebg");
-    _bg->cameraGroup = 2;
-    root->addChild(_bg);
-    const double w = _bg->textureWidth();
-    if (w > 0) _bg->scaleX = InitGame::STAGE_WIDTH * InitGame::RESCALE_REVERSE / w;
-    // The arrows hang on the background but keep their size and their places beside the item
-    // boxes, which are not stretched with it.
-    const double stretch = _bg->scaleX > 0 ? _bg->scaleX : 1;
-    _leftButton = arrow(_bg, LEFT_ARROW_X / stretch, ARROW_Y);
-    _leftButton->scaleX = -1 / stretch;
-    _rightButton = arrow(_bg, RIGHT_ARROW_X / stretch, ARROW_Y);
-    _rightButton->scaleX = 1 / stretch;
+    auto backdrop = ScreenKit::pagedBackdrop(root, LEFT_ARROW_X, RIGHT_ARROW_X, ARROW_Y);
+    _bg = backdrop.background;
+    _leftButton = backdrop.left;
+    _rightButton = backdrop.right;
     for (int i = 0; i < CATEGORY_COUNT; ++i) {
         auto b = std::make_unique<PlainButton>(kCaptions[i], 0.75);
         b->align(1);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "inter/kit/KitNodes.h"
+#include "inter/kit/StoreScreenServices.h"
 #include "utils/media/AssetCreator.h"
 #include "utils/base/InitGame.h"
 #include "utils/media/NativeText.h"
@@ -114,4 +115,26 @@ bool ScreenKit::hasVisibleCharacter(const std::string& aText) {
     for (const char c : aText)
         if (!(c == ' ' || c == '\t' || c == '\n' || c == '\r')) return true;
     return false;
+}
+
+ScreenKit::PagedBackdrop ScreenKit::pagedBackdrop(const eng::NodePtr& aRoot, double aLeftX, double aRightX, double aY) {
+    PagedBackdrop out;
+    out.background = StoreScreenServices::pictureSprite("battlebg");
+    out.background->cameraGroup = 2;
+    aRoot->addChild(out.background);
+    const double w = out.background->textureWidth();
+    if (w > 0) out.background->scaleX = InitGame::STAGE_WIDTH * InitGame::RESCALE_REVERSE / w;
+    const double stretch = out.background->scaleX > 0 ? out.background->scaleX : 1;
+    auto arrow = [&](double aX, double aFacing) {
+        auto a = eng::Sprite::create(TextureManager::getPictureTexture("interface_bigarrow"));
+        a->cameraGroup = 2;
+        a->setPosition(aX / stretch, aY);
+        a->scaleX = aFacing / stretch;
+        a->touchable = true;
+        out.background->addChild(a);
+        return a;
+    };
+    out.left = arrow(aLeftX, -1);
+    out.right = arrow(aRightX, 1);
+    return out;
 }

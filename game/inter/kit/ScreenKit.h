@@ -38,6 +38,14 @@ public:
     // Whether a name holds a character that shows (not only blanks).
     static bool hasVisibleCharacter(const std::string& aText);
 
+    // The battle backdrop the store and the encyclopedia stand on, stretched across the stage on
+    // aRoot, with the two page arrows hung on it at design (aLeftX, aY) and (aRightX, aY): they keep
+    // their size and places beside the boxes, which are not stretched with it.
+    struct PagedBackdrop {
+        eng::SpritePtr background, left, right;
+    };
+    static PagedBackdrop pagedBackdrop(const eng::NodePtr& aRoot, double aLeftX, double aRightX, double aY);
+
 private:
     static void fit(const eng::VectorTextPtr& aText);
 };

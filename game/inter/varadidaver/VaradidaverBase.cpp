@@ -3,6 +3,7 @@
 #include "engine/app/Engine.h"
 #include "inter/GeneralInterface.h"
 #include "inter/kit/KitNodes.h"
+#include "inter/kit/ScreenKit.h"
 #include "utils/media/CleaningUtils.h"
 #include "utils/base/InitGame.h"
 #include "utils/media/TextureManager.h"
@@ -14,31 +15,15 @@ namespace {
 const char* kCaptions[VaradidaverBase::FILTER_COUNT] = {"ALL",      "CAUGHT", "SEEN", "AIR",  "ARCANE",
                                                         "EARTH",    "ELECTRIC", "FIRE", "ICE", "WATER"};
 
-eng::SpritePtr arrow(const eng::SpritePtr& aParent, double aX, double aY) {
-    auto a = eng::Sprite::create(TextureManager::getPictureTexture("interface_bigarrow"));
-    a->cameraGroup = 2;
-    a->setPosition(aX, aY);
-    a->touchable = true;
-    aParent->addChild(a);
-    return a;
-}
 }  // namespace
 
 VaradidaverBase::VaradidaverBase() {
     OPEN = true;
     auto root = KitNodes::root();
-    _bg = StoreScreenServices::pictureSprite("battlebg");
-    _bg->cameraGroup = 2;
-    root->addChild(_bg);
-    const double w = _bg->textureWidth();
-    if (w > 0) _bg->scaleX = InitGame::STAGE_WIDTH * InitGame::RESCALE_REVERSE / w;
-    // The arrows hang on the background but keep their size and their places beside the boxes,
-    // which are not stretched with it (as in the store).
-    const double stretch = _bg->scaleX > 0 ? _bg->scaleX : 1;
-    _leftButton = arrow(_bg, LEFT_ARROW_X / stretch, ARROW_Y);
-    _leftButton->scaleX = -1 / stretch;
-    _rightButton = arrow(_bg, RIGHT_ARROW_X / stretch, ARROW_Y);
-    _rightButton->scaleX = 1 / stretch;
+    auto backdrop = ScreenKit::pagedBackdrop(root, LEFT_ARROW_X, RIGHT_ARROW_X, ARROW_Y);
+    _bg = backdrop.background;
+    _leftButton = backdrop.left;
+    _rightButton = backdrop.right;
     for (int i = 0; i < FILTER_COUNT; ++i) {
         auto b = std::make_unique<PlainButton>(kCaptions[i], 0.6);
         b->align(1);
