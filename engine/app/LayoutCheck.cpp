@@ -87,22 +87,9 @@ public:
 
 private:
     static Rect measure(const Texture& t) {
-        const double w = t.width(), h = t.height();
-        Rect whole{-w / 2, -h / 2, w, h};
-        SDL_Surface* s = t.surface();
-        const IntRect& reg = t.region();
-        if (!s || s->format->BytesPerPixel != 4 || reg.w <= 0 || reg.h <= 0) return whole;
-        int l = reg.w, tp = reg.h, r = -1, b = -1;
-        for (int y = 0; y < reg.h && reg.y + y < s->h; ++y) {
-            const auto* row = static_cast<const std::uint32_t*>(static_cast<const void*>(
-                static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(reg.y + y) * s->pitch));
-            for (int x = 0; x < reg.w && reg.x + x < s->w; ++x) {
-                if ((row[reg.x + x] >> 24) < 32) continue;
-                l = std::min(l, x), r = std::max(r, x), tp = std::min(tp, y), b = std::max(b, y);
-            }
-        }
-        if (r < 0) return {};
-        return {-w / 2 + t.offsetX() + l, -h / 2 + t.offsetY() + tp, double(r - l + 1), double(b - tp + 1)};
+        const IntRect r = t.opaqueRegion();
+        if (r.w <= 0 || r.h <= 0) return {};
+        return {-t.width() / 2.0 + r.x, -t.height() / 2.0 + r.y, double(r.w), double(r.h)};
     }
     std::map<const Texture*, Rect> _cache;
 };

@@ -73,6 +73,24 @@ SDL_Surface* Texture::surface() const {
     return _surface;
 }
 
+IntRect Texture::opaqueRegion() const {
+    const IntRect whole{0, 0, _width, _height};
+    SDL_Surface* s = surface();
+    const IntRect& reg = _region;
+    if (!s || s->format->BytesPerPixel != 4 || reg.w <= 0 || reg.h <= 0) return whole;
+    int l = reg.w, tp = reg.h, r = -1, b = -1;
+    for (int y = 0; y < reg.h && reg.y + y < s->h; ++y) {
+        const auto* row = static_cast<const std::uint32_t*>(static_cast<const void*>(
+            static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(reg.y + y) * s->pitch));
+        for (int x = 0; x < reg.w && reg.x + x < s->w; ++x) {
+            if ((row[reg.x + x] >> 24) < 32) continue;
+            l = std::min(l, x), r = std::max(r, x), tp = std::min(tp, y), b = std::max(b, y);
+        }
+    }
+    if (r < 0) return {};
+    return {_offsetX + l, _offsetY + tp, r - l + 1, b - tp + 1};
+}
+
 SDL_Texture* Texture::sdlTexture() const {
     if (_disposed) return nullptr;
     if (_kind == Kind::Frame) return _atlas ? _atlas->sdlTexture() : nullptr;

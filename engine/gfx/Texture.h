@@ -53,6 +53,9 @@ public:
     SDL_Texture* sdlTexture() const;
     // The pixel data (ARGB8888; for a frame, its atlas's). Null once disposed.
     SDL_Surface* surface() const;
+    // The box of the pixels that show (alpha 32 and more), in pixels from the untrimmed frame's
+    // top-left corner; the whole frame when the pixels cannot be read, an empty box when none show.
+    IntRect opaqueRegion() const;
     bool uploaded() const;
     bool disposed() const { return _disposed; }
 

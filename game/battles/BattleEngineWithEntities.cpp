@@ -167,6 +167,13 @@ void BattleEngineWithEntities::setBattlePivot(const View& aCreature) {
                                      species->battleTextureOffset.y);
 }
 
+// A wide picture standing at its side's place would reach past the edge of a narrow screen: it
+// moves in just so far that what it draws shows whole.
+void BattleEngineWithEntities::keepOnScreen(const View& aCreature) {
+    if (!aCreature || !aCreature->display()) return;
+    aCreature->x(aCreature->xInside(InitGame::screenLeft() + EDGE_MARGIN, InitGame::screenRight() - EDGE_MARGIN));
+}
+
 void BattleEngineWithEntities::placeTeam1(const eng::Event& aEvent) {
     const auto slot = static_cast<std::size_t>(std::max(0, toInt32(aEvent.param("index").asNumber())));
     auto c = aEvent.param("c").asObject<SideviewCreature>();
@@ -198,6 +205,7 @@ void BattleEngineWithEntities::placeTeam1(const eng::Event& aEvent) {
     });
     c->addEventlistener(BattleEvent::ENTITY_LOG_EVENT, this, FIELD_TAG, [this](const eng::Event& e) { onBattleLogEvent(e); });
     if (c->display()) _activeSprite->addChild(c->display());
+    keepOnScreen(c);
     _team1ActiveCreatures[slot] = c;
     _team2->newOpponentCreature(party ? party->id : 0, record->id());
     if (previousAlive) record->setMove(-2);
@@ -233,6 +241,7 @@ void BattleEngineWithEntities::placeTeam2(const eng::Event& aEvent) {
     c->addEventlistener(CreatureEvent::SET_MOVE, this, FIELD_TAG, [this](const eng::Event& e) { onSetMove(e); });
     c->addEventlistener(BattleEvent::ENTITY_LOG_EVENT, this, FIELD_TAG, [this](const eng::Event& e) { onBattleLogEvent(e); });
     c->flipCreature();
+    keepOnScreen(c);
     if (_playerData) _playerData->seenCreature(record->breed());
     _team2ActiveCreatures[slot] = c;
 }

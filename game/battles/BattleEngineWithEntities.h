@@ -46,6 +46,8 @@ protected:
     std::shared_ptr<BattleCreationData> _setup;
 
 private:
+    void keepOnScreen(const View& aCreature);
+    static constexpr double EDGE_MARGIN = 4;  // what a side view keeps from the screen's edges
     void placeTeam1(const eng::Event& aEvent);
     void placeTeam2(const eng::Event& aEvent);
     void detach(const View& aCreature, bool aFull);

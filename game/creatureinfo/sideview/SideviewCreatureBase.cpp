@@ -178,6 +178,24 @@ int SideviewCreatureBase::x() const { return _myDisplay ? eng::num::toInt32(_myD
 void SideviewCreatureBase::x(double aX) {
     if (_myDisplay) _myDisplay->x = eng::num::toInt32(aX);
 }
+double SideviewCreatureBase::xInside(double aLeft, double aRight) const {
+    const double here = _myDisplay ? _myDisplay->x : 0;
+    const auto& texture = _myDisplay ? _myDisplay->texture() : nullptr;
+    if (!texture) return here;
+    const eng::IntRect ink = texture->opaqueRegion();
+    if (ink.w <= 0 || ink.h <= 0) return here;
+    const double x0 = -texture->width() / 2.0 + ink.x, y0 = -texture->height() / 2.0 + ink.y;
+    const eng::Affine m = _myDisplay->worldTransform();
+    double l = 1e9, rt = -1e9;
+    for (const eng::Point c : {m.apply(x0, y0), m.apply(x0 + ink.w, y0), m.apply(x0, y0 + ink.h),
+                               m.apply(x0 + ink.w, y0 + ink.h)}) {
+        l = std::min(l, c.x);
+        rt = std::max(rt, c.x);
+    }
+    if (l < aLeft) return here + std::ceil(aLeft - l);
+    if (rt > aRight) return here - std::ceil(rt - aRight);
+    return here;
+}
 int SideviewCreatureBase::y() const { return _myDisplay ? eng::num::toInt32(_myDisplay->y) : 0; }
 void SideviewCreatureBase::y(double aY) {
     if (_myDisplay) _myDisplay->y = eng::num::toInt32(aY);

@@ -57,6 +57,9 @@ public:
     const std::shared_ptr<CreatureData>& creatureData() const { return _creatureData; }
     int x() const;
     void x(double aX);  // cut toward zero
+    // The x that keeps what the picture draws, as it stands now, between aLeft and aRight on the
+    // stage (whole units: the view stands on whole x); the x it has where it already fits.
+    double xInside(double aLeft, double aRight) const;
     int y() const;
     void y(double aY);
     double alpha() const;
