@@ -1,10 +1,21 @@
 #pragma once
-// A function of a shared library the game opens at run time (dlopen) rather than links.
+// A shared library the game opens at run time (dlopen) rather than links, and its functions.
 #include <dlfcn.h>
 
 #include <string>
 
 namespace eng {
+
+// Opens the shared library aName for the run; null, with the reason in aError, when it cannot be
+// loaded.
+inline void* openRuntimeLibrary(const std::string& aName, std::string& aError) {
+    void* handle = dlopen(aName.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        aError = "cannot load " + aName + (why ? std::string(": ") + why : std::string());
+    }
+    return handle;
+}
 
 // Puts the library's function aSymbol into aSlot; false, with the reason in aError, when the
 // library has no such function.

@@ -31,12 +31,8 @@ const ImageLibrary* sharedOrFail() {
 }  // namespace
 
 std::unique_ptr<ImageLibrary> ImageLibrary::open(const std::string& name, std::string& error) {
-    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        error = "cannot load " + name + (why ? std::string(": ") + why : std::string());
-        return nullptr;
-    }
+    void* handle = openRuntimeLibrary(name, error);
+    if (!handle) return nullptr;
     auto lib = std::make_unique<ImageLibrary>();
     bool ok = lookUp(handle, "IMG_Load_RW", lib->loadRw, error) && lookUp(handle, "IMG_Load", lib->loadFile, error) &&
               lookUp(handle, "IMG_LoadSizedSVG_RW", lib->loadSizedSvgRw, error) &&

@@ -19,12 +19,8 @@ bool lookUp(void* handle, const char* symbol, Fn& slot, std::string& error) {
 }  // namespace
 
 std::unique_ptr<CurlLibrary> CurlLibrary::open(const std::string& name, std::string& error) {
-    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        error = "cannot load " + name + (why ? std::string(": ") + why : std::string());
-        return nullptr;
-    }
+    void* handle = openRuntimeLibrary(name, error);
+    if (!handle) return nullptr;
     auto lib = std::make_unique<CurlLibrary>();
     bool ok = lookUp(handle, "curl_global_init", lib->globalInit, error) &&
               lookUp(handle, "curl_multi_init", lib->multiInit, error) &&
