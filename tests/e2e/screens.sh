@@ -16,12 +16,14 @@
 #   boost   an XP boost used from the bar's bag: back on the map its icon stands at the left edge,
 #           and a tap on it shows the boost's name and time left beside it;
 #   book    the bar's quest log (the open quest, its text and rewards), then the bar's encyclopedia
-#           (the filters, the first page's boxes, the page arrows).
+#           (the filters, the first page's boxes, the page arrows);
+#   swap    a wild battle with three in the team, the third an Electrosaurus (the longest species
+#           name): the status bar's swap button opens the chooser, its two tiles slid into place.
 # A case named as the third argument plays alone (ctest runs each as a test of its own); with none,
 # all play in turn. CMake reads the cases from the line below.
 source "$(dirname "$0")/lib/app.bash"
 source "$(dirname "$0")/lib/garden.bash"
-cases=(log learn evolve store choose boost book)
+cases=(log learn evolve store choose boost book swap)
 
 # slot_with OUT XP [MOVES]: the battle-ready slot with its leader's experience set to XP and, when
 # given, its known moves set to MOVES (ids and their uses left, as "id@uses" joined by "#").
@@ -206,6 +208,29 @@ SCRIPT
     for size in "${sizes[@]}"; do
         play_slot book "$src/tests/e2e/fixtures/slot_battle_ready.json"
         check_shot screens_questlog screens_encyclopedia
+    done
+}
+
+# The battle-ready slot with a third creature, an Electrosaurus (species 152, "48" in the slot's base 36)
+# made from the second.
+case_swap() {
+    python3 - "$src/tests/e2e" "$src/tests/e2e/fixtures/slot_battle_ready.json" "$work/swap.json" <<'PY'
+import json, sys
+sys.path.insert(0, sys.argv[1])
+from packed import pack, unpack
+slot = json.load(open(sys.argv[2]))
+roster, rest = unpack(slot["creatures"]).split("|", 1)
+team = roster.split(",")
+third = unpack(team[1]).split("|")
+third[0], third[2] = "3", "48"  # base 36
+team.append(pack("|".join(third)))
+slot["creatures"] = pack(",".join(team) + "|" + rest)
+json.dump(slot, open(sys.argv[3], "w"))
+PY
+    { walk_in; printf 'tap -222 -222\nwait 1000\nshot screens_swap\nquit\n'; } > "$work/swap.txt"
+    for size in "${sizes[@]}"; do
+        play_slot swap "$work/swap.json"
+        check_shot screens_swap
     done
 }
 

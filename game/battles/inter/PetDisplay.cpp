@@ -11,8 +11,11 @@ PetDisplay::PetDisplay(int) {
     _rotateSprite->setPosition(270, 0);
     _rotateSprite->touchable = true;
     _bgSprite->addChild(_rotateSprite);
-    text = AssetCreator::CreateTextureTextLargeBlue(50, -35, 2, false, "");
-    if (text) _bgSprite->addChild(text);
+    text = AssetCreator::CreateTextureTextLargeBlue(static_cast<int>(NAME_X), static_cast<int>(NAME_Y), 2, false, "");
+    if (text) {
+        _nameScale = text->scaleY;
+        _bgSprite->addChild(text);
+    }
 }
 
 PetDisplay::~PetDisplay() { cleanUp(); }
@@ -28,11 +31,23 @@ void PetDisplay::setCreature(const std::shared_ptr<SideviewCreature>& aCreature)
     _health->mouseEnabled(true);
     if (record) _health->setFillSize(record->getHPAsPercentage());
     if (text && record) text->setText(hud::upper(record->name()));
+    fitName();
     if (creature && record && creature->creatureData() && creature->creatureData()->id() == record->id()) {
         loaded = true;
         return;
     }
     creature = aCreature;
+}
+
+void PetDisplay::fitName() {
+    if (!text || !_rotateSprite) return;
+    const double iconLeft = _rotateSprite->x + _rotateSprite->localBounds().x * _rotateSprite->scaleX;
+    const double room = iconLeft - NAME_ICON_GAP - NAME_X;
+    const double width = text->textWidth() * _nameScale;
+    const double scale = width > room && width > 0 ? _nameScale * room / width : _nameScale;
+    text->scaleX = scale;
+    text->scaleY = scale;
+    text->y = NAME_Y + text->textHeight() * (_nameScale - scale) / 2;
 }
 
 void PetDisplay::x(double aX) {

@@ -22,6 +22,7 @@ public:
     void x(double aX);
     void y(double aY);
     eng::SpritePtr node() const { return _bgSprite; }
+    eng::SpritePtr swapIcon() const { return _rotateSprite; }
     // Makes the whole tile answer taps with aOnTap (none: no taps).
     void onTap(std::function<void()> aOnTap);
     void cleanUp(bool aReleasePictures = false);
@@ -30,7 +31,15 @@ public:
     bool loaded = false;
     eng::TextureFontTextPtr text;
 
+    // The name starts here on the tile and ends this far short of the swap icon.
+    static constexpr double NAME_X = 50, NAME_Y = -35, NAME_ICON_GAP = 6;
+
 private:
+    // A name longer than the room between its start and the swap icon is set smaller, keeping the
+    // middle of its line.
+    void fitName();
+
+    double _nameScale = 1;
     eng::SpritePtr _bgSprite;
     std::unique_ptr<BarDisplay> _health;
     eng::SpritePtr _rotateSprite;

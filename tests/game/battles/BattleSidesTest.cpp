@@ -235,6 +235,39 @@ TEST_F(BattleSidesTest, TheSwapButtonOpensTheChooserAndATapOnATilesNameSendsThat
     Assets::fontTextureAtlas.reset();
 }
 
+// A tile's name, however long, ends short of its swap icon and keeps its line's middle; a short
+// one keeps its size.
+TEST_F(BattleSidesTest, EveryNameOnAChoosersTileEndsShortOfItsSwapIcon) {
+    Assets::init();  // the tiles' texture font, which gives the names their size
+    own(3, 40);
+    own(3, 40)->setName("Electrosaurus");  // the longest species name
+    own(3, 40)->setName("Brak");  // the shortest
+    start(wildSetup(3, 40));
+    runUntil([] { return false; }, 1);
+    auto* bar = battle->battleInterface()->team1StatusBar();
+    ASSERT_TRUE(bar && bar->swapButton());
+    tapNode(bar->swapButton());
+    auto* chooser = battle->battleInterface()->chooser();
+    ASSERT_TRUE(chooser && !chooser->closed());
+    runUntil([] { return false; }, 0.6);  // the tiles slide into place
+    for (PetDisplay* tile : {chooser->middleDisplay(), chooser->bottomDisplay()}) {
+        ASSERT_TRUE(tile->text && tile->swapIcon());
+        SCOPED_TRACE(tile->text->text());
+        const eng::Rect name = tile->text->localBounds();
+        const eng::Point nameEnd = tile->text->localToWorld(name.x + name.w, name.y + name.h / 2);
+        const eng::Rect icon = tile->swapIcon()->localBounds();
+        const eng::Point iconStart = tile->swapIcon()->localToWorld(icon.x, icon.y + icon.h / 2);
+        EXPECT_LT(nameEnd.x, iconStart.x);
+        const eng::Point nameMiddle = tile->text->localToWorld(name.x, name.y + name.h / 2);
+        EXPECT_NEAR(tile->node()->worldToLocal(nameMiddle.x, nameMiddle.y).y, PetDisplay::NAME_Y + name.h / 2, 0.5);
+    }
+    EXPECT_LT(chooser->middleDisplay()->text->scaleX, 1);  // the long name is set smaller
+    EXPECT_EQ(chooser->bottomDisplay()->text->scaleX, 1);  // the short one keeps its size
+    battle->cleanUp();
+    battle.reset();
+    Assets::fontTextureAtlas.reset();
+}
+
 TEST_F(BattleSidesTest, AFaintWithOneFighterLeftSwapsItInAutomatically) {
     auto a = own(3, 2), b = own(3, 40);
     start(wildSetup(1, 40));
