@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The main story played by taps on the real app, headless, from the new game to Ashburton (quest 41
-# handed in to Warden Ember, 43 taken):
+# The main story played by taps on the real app, headless, from the new game to Ashburton (quest 43
+# handed in to Chief Cinder, 45 taken):
 # the opening (a typed name, Ricky, Jaclyn, the starter, Jaclyn's battle), then in Dittisham the quests
 # Crystal Clear, the catching lesson (a Mothball caught with bait and a crystal), Packed and Ready, the
 # Captain's test (a trainer battle with Logan) and the Moxtail quest taken; the ranch visited from the
@@ -43,12 +43,14 @@
 # Alistinker leads, two wild Krabkens and three wild Tidalhorns are beaten by the tide pools for two
 # Coral Horns, Horns of the Tide goes to Arena Master Dory in the Salcombe Colosseum and Champion of
 # the Sands is taken; in the next, Champions Coral, Reef, Sandy and Wade are beaten there; in the
-# last, Super Potions are bought, the Dragonfry leads and beats Champion Marina's Maulverine, the
+# next, Super Potions are bought, the Dragonfry leads and beats Champion Marina's Maulverine, the
 # Alistinker her Tidalhorn, Champion of the Sands goes to Dory and Smoke in the Hills is taken; in
-# the last, the avatar walks through Salcombe's west doorway to Ashburton, where Smoke in the Hills
-# goes to Warden Ember and Cold Forges is taken. Each of the legs from
+# the next, the avatar walks through Salcombe's west doorway to Ashburton, where Smoke in the Hills
+# goes to Warden Ember and Cold Forges is taken; in the last, a Magma Cake and Fire Crystals catch a
+# wild Cinduck by the hot spring and a wild Sootimander on the warm rocks, Cold Forges goes to Chief
+# Cinder and Trial by Fire is taken. Each of the legs from
 # the harbour on ends with a quit and CONTINUE that leaves the slot as it was. Each run exits with 0;
-# the final save holds the map, the quests, the defeats, the ten creatures, the bag, the balances and
+# the final save holds the map, the quests, the defeats, the twelve creatures, the bag, the balances and
 # the story flag. Shots are
 # compared with tests/e2e/ref/<size>/ (ZV_UPDATE_REFS=1 writes them instead). The taps are in
 # tests/e2e/playthrough/*.txt; the later legs' are written by playthrough/author.py from the *.plan
@@ -62,7 +64,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton forges)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
@@ -535,6 +537,24 @@ leg() {  # size leg
         expect "the bag in Ashburton" "$(line "$after" bag)" "54,1|52,1|1,6|34,1|51,1|38,1|2,3|"
         expect_shots play_ashburton play_ember_done play_ashburton_taken
         expect_reload ashburton
+        ;;
+    forges)
+        # Two Fire Crystals and a Magma Cake bought; a wild Cinduck caught by the hot spring and a wild
+        # Sootimander on the warm rocks; Cold Forges handed in to Chief Cinder (200 coins); Trial by
+        # Fire taken.
+        run forges 378000 "$scripts/32-forges.txt" || return 1
+        grep -q "Wild battle: species 88 at tile 37,21" "$work/$size-forges.log" || { echo "$size: no Cinduck by the hot spring"; status=1; }
+        grep -q "Wild battle: species 82 at tile 26,18" "$work/$size-forges.log" || { echo "$size: no Sootimander on the warm rocks"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the forges" \
+            "1011,45|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,999,1000,1013,1014,1014,1015,1015,1019,43|" \
+            "23,42,37,10,27,4,30,18,63,67,88,82" "605|0"
+        expect "the map after the forges" "$(line "$after" map)" "Ashburton"
+        expect "the defeats after the forges" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|"
+        expect "the bag after the forges" "$(line "$after" bag)" "52,1|1,6|34,1|51,1|38,1|2,3|"
+        expect_shots forge_store play_cinduck play_cinduck_caught play_sootimander play_sootimander_caught \
+            play_cinder_done play_trial_taken
+        expect_reload forges
         ;;
     *)
         echo "no playthrough leg '$name'"

@@ -23,9 +23,11 @@ Options:
     --extra "L1|L2|..."    one more try, plan lines split at "|" (say, the swap button and a chooser tap)
 
 Battle rolls follow the draws, not the waits: a turn played later draws the same; only what the
-player does (the move, the wheel, a potion) changes what comes.
+player does (the move, the wheel, a potion) changes what comes. The tries of a turn are independent
+runs, each on its own copy of the slot, so they are played side by side (--jobs of them at once).
 """
 import argparse
+import concurrent.futures
 import os
 import re
 import shutil
@@ -48,6 +50,7 @@ def main():
     ap.add_argument("--wheels", type=int, default=3)
     ap.add_argument("--potion", default="potion")
     ap.add_argument("--extra", action="append", default=[])
+    ap.add_argument("--jobs", type=int, default=5)
     args = ap.parse_args()
     moves = args.move or ["fight 3 1"]
     base = open(args.plan).read().rstrip("\n").split("\n")
@@ -57,19 +60,20 @@ def main():
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software")
 
     def play(lines):
-        plan = os.path.join(work, "try.plan")
+        run_dir = tempfile.mkdtemp(dir=work)
+        plan = os.path.join(run_dir, "try.plan")
         open(plan, "w").write("\n".join(base + lines + ["quit"]) + "\n")
         script = subprocess.run([sys.executable, os.path.join(HERE, "author.py"), args.bin, plan],
                                 capture_output=True, text=True, check=True).stdout
         open(plan + ".txt", "w").write(script)
-        data = os.path.join(work, "data")
-        shutil.rmtree(data, ignore_errors=True)
+        data = os.path.join(run_dir, "data")
         shutil.copytree(args.slot, data)
         run = subprocess.run([os.path.join(args.bin, "zorodevezuvede"), "--headless", "--size", args.size,
                               "--fixed-step", "16", "--seed", "1", "--clock-offset", args.offset, "--data-dir", data,
-                              "--script", plan + ".txt", "--shot-dir", os.path.join(work, "shots")],
+                              "--script", plan + ".txt", "--shot-dir", os.path.join(run_dir, "shots")],
                              capture_output=True, text=True, errors="replace", env=env)
         log = run.stdout + run.stderr
+        shutil.rmtree(run_dir, ignore_errors=True)
         # Only the last battle counts: a plan may win battles before the one being found.
         log = log[log.rfind("\nBattle\n") + 1:]
         return re.findall(r"Turn over: (.*)", log), "Battle team defeated" in log
@@ -80,14 +84,17 @@ def main():
 
     tries = [f"{m} {a} {b}\nwait 2500" for m in moves for a, b in WHEELS[:max(1, min(7, args.wheels))]]
     tries += [args.potion, "wait 400\n" + args.potion] + [e.replace("|", "\n") for e in args.extra]
+    pool = concurrent.futures.ThreadPoolExecutor(max(1, args.jobs))
     for turn in range(80):
-        turns, over = play(chosen)
+        base_run = pool.submit(play, chosen)
+        runs = [(t, pool.submit(play, chosen + t.split("\n"))) for t in tries]
+        turns, over = base_run.result()
         if over:
             print("the battle is over:", turns[-1] if turns else "")
             break
         best = None
-        for t in tries:
-            after, over = play(chosen + t.split("\n"))
+        for t, future in runs:  # in the tries' order, so the first of equal scores is kept
+            after, over = future.result()
             if len(after) <= len(turns):
                 continue  # the try did not close a turn
             mine, theirs = (side(s) for s in after[-1].split(" | "))
@@ -97,14 +104,13 @@ def main():
             score = (100 if won else 0) - (50 if lead == 0 else 0) + lead - 2.5 * foe - (0.35 if "potion" in t else 0)
             if best is None or score > best[0]:
                 best = (score, t, after[-1])
-            if won:
-                break
         if best is None:
             print("no try closes a turn: a tap of its own is needed here (add it to", turns_file + ")")
             break
         chosen += best[1].split("\n")
         open(turns_file, "w").write("\n".join(chosen) + "\n")
         print(turn, best[1].replace("\n", "; "), "->", best[2], flush=True)
+    pool.shutdown()
     shutil.rmtree(work, ignore_errors=True)
 
 
