@@ -21,10 +21,17 @@ Options:
     --wheels N             how many wheel timings to try per move (1 to 7, 3 unless given)
     --potion "potion C R"  the potion line to try (the bag's box of the Super Potion)
     --extra "L1|L2|..."    one more try, plan lines split at "|" (say, the swap button and a chooser tap)
+    --jobs N               how many tries are played at once (5 unless given)
+    --beam N               keep the N best lines of play after each turn, not only the best one
 
 Battle rolls follow the draws, not the waits: a turn played later draws the same; only what the
 player does (the move, the wheel, a potion) changes what comes. The tries of a turn are independent
 runs, each on its own copy of the slot, so they are played side by side (--jobs of them at once).
+
+With --beam N the finder looks further than one turn: it keeps the N best lines of play after each
+turn (scored by the foes felled, the foe's health left, the player's fallen and the lead's health)
+and tries every try from each of them; the first line that wins the battle is kept. A fallen lead's
+chooser then needs no hand: give its tap as an --extra try.
 """
 import argparse
 import concurrent.futures
@@ -51,6 +58,7 @@ def main():
     ap.add_argument("--potion", default="potion")
     ap.add_argument("--extra", action="append", default=[])
     ap.add_argument("--jobs", type=int, default=5)
+    ap.add_argument("--beam", type=int, default=0)
     args = ap.parse_args()
     moves = args.move or ["fight 3 1"]
     base = open(args.plan).read().rstrip("\n").split("\n")
@@ -85,6 +93,11 @@ def main():
     tries = [f"{m} {a} {b}\nwait 2500" for m in moves for a, b in WHEELS[:max(1, min(7, args.wheels))]]
     tries += [args.potion, "wait 400\n" + args.potion] + [e.replace("|", "\n") for e in args.extra]
     pool = concurrent.futures.ThreadPoolExecutor(max(1, args.jobs))
+    if args.beam:
+        beam(args, play, side, tries, chosen, turns_file, pool)
+        pool.shutdown()
+        shutil.rmtree(work, ignore_errors=True)
+        return
     for turn in range(80):
         base_run = pool.submit(play, chosen)
         runs = [(t, pool.submit(play, chosen + t.split("\n"))) for t in tries]
@@ -112,6 +125,55 @@ def main():
         print(turn, best[1].replace("\n", "; "), "->", best[2], flush=True)
     pool.shutdown()
     shutil.rmtree(work, ignore_errors=True)
+
+
+def beam(args, play, side, tries, chosen, turns_file, pool):
+    """Keeps the args.beam best lines of play turn by turn until one wins."""
+    def rate(lines, turns, over):
+        mine, theirs = (side(s) for s in turns[-1].split(" | "))
+        foes, own = [], []
+        for t in turns:  # a new name on a side comes in when one before it has fallen
+            m, f = (side(s) for s in t.split(" | "))
+            foes += [c[0] for c in f if c[0] not in foes]
+            own += [c[0] for c in m if c[1] == 0 and c[0] not in own]
+        won = over and theirs and all(c[1] == 0 for c in theirs)
+        felled = len(foes) - 1 + (1 if theirs and all(c[1] == 0 for c in theirs) else 0)
+        lead = mine[0][1] / mine[0][2] if mine else 0
+        foe = sum(c[1] for c in theirs) / max(1, sum(c[2] for c in theirs))
+        potions = sum(1 for l in lines if l.startswith("potion") or "USE ITEM" in l)
+        return (1000 if won else 0) + 3 * felled - 2.5 * foe - 1.5 * len(own) + lead - 0.35 * potions, won
+    base_turns, over = play(chosen)
+    states = [(0, chosen, len(base_turns))]
+    for turn in range(80):
+        runs = [(lines, n, t, pool.submit(play, lines + t.split("\n"))) for _, lines, n in states for t in tries]
+        found = []
+        for lines, n, t, future in runs:
+            after, over = future.result()
+            if len(after) <= n:
+                continue  # the try did not close a turn
+            new = lines + t.split("\n")
+            score, won = rate(new, after, over)
+            if won:
+                open(turns_file, "w").write("\n".join(new) + "\n")
+                print(turn, "won:", after[-1], flush=True)
+                return
+            if over:
+                continue  # lost
+            found.append((score, new, len(after), after[-1]))
+        if not found:
+            print("no line of play closes a turn")
+            return
+        found.sort(key=lambda f: -f[0])  # a stable sort: the first of equal scores stays first
+        states, seen = [], set()
+        for score, new, n, last in found:
+            if last in seen:
+                continue  # the same standing reached another way
+            seen.add(last)
+            states.append((score, new, n))
+            if len(states) == args.beam:
+                break
+        open(turns_file, "w").write("\n".join(states[0][1]) + "\n")
+        print(turn, "best:", round(states[0][0], 2), found[0][3], flush=True)
 
 
 if __name__ == "__main__":
