@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The main story played by taps on the real app, headless, from the new game to Kingsbridge (quest 49
-# handed in to Barnaby the town crier, 51 taken):
+# The main story played by taps on the real app, headless, from the new game to Kingsbridge (quest 51
+# handed in to the Mayor, 52 taken):
 # the opening (a typed name, Ricky, Jaclyn, the starter, Jaclyn's battle), then in Dittisham the quests
 # Crystal Clear, the catching lesson (a Mothball caught with bait and a crystal), Packed and Ready, the
 # Captain's test (a trainer battle with Logan) and the Moxtail quest taken; the ranch visited from the
@@ -58,9 +58,10 @@
 # first of Into Kings Cave's three, is beaten; in the next, the Alistinker joins the lineup and
 # Saboteur Slate, the second, is beaten; in the next, Super Potions are bought, Saboteur Flint, the
 # third, is beaten, Into Kings Cave goes to Ossie the miner and Through the Mountain is taken; in
-# the last, a wild Brak and a wild Dozer are caught in the cave, the avatar walks through its north
+# the next, a wild Brak and a wild Dozer are caught in the cave, the avatar walks through its north
 # tunnel to Kingsbridge, Through the Mountain goes to Barnaby the town crier and The Mayor's Door is
-# taken. Each of the legs from
+# taken; in the last, The Mayor's Door goes to the Mayor in her office and Up the Tower is taken.
+# Each of the legs from
 # the harbour on ends with a quit and CONTINUE that leaves the slot as it was. Each run exits with 0;
 # the final save holds the map, the quests, the defeats, the fourteen creatures, the bag, the balances and
 # the story flag. Shots are
@@ -76,7 +77,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton forges blaze char flick scald pyra grit slate flint dig)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton forges blaze char flick scald pyra grit slate flint dig mayor)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
@@ -707,6 +708,21 @@ leg() {  # size leg
         expect "the bag after the dig" "$(line "$after" bag)" "52,1|1,6|34,1|38,1|12,1|2,2|204,1|48,1|"
         expect_shots dig_store play_brak play_brak_caught play_dozer play_dozer_caught play_kingsbridge play_barnaby_done play_mayors_door_taken
         expect_reload dig
+        ;;
+    mayor)
+        # Into the Mayor's office: The Mayor's Door handed in to the Mayor (250 coins), Up the Tower
+        # taken.
+        run mayor 414000 "$scripts/42-mayor.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the Mayor" \
+            "1011,52|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,999,1000,1013,1014,1014,1015,1015,1019,51|" \
+            "67,88,37,10,27,4,30,18,42,63,23,82,55,150" "1165|0"
+        expect "the map after the Mayor" "$(line "$after" map)" "Kingsbridge"
+        expect "the levels after the Mayor" "$(line "$after" levels)" "22,26,20,6,9,7,16,9,13,20,18,24,26,29"
+        expect "the defeats after the Mayor" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|"
+        expect "the bag after the Mayor" "$(line "$after" bag)" "52,1|1,6|34,1|38,1|12,1|2,2|204,1|48,1|"
+        expect_shots play_mayors_office play_mayor_done play_tower_taken play_kingsbridge_again
+        expect_reload mayor
         ;;
     *)
         echo "no playthrough leg '$name'"
