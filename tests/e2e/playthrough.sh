@@ -77,7 +77,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton forges blaze char flick scald pyra grit slate flint dig mayor)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton forges blaze char flick scald pyra grit slate flint dig mayor bruno)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
@@ -723,6 +723,23 @@ leg() {  # size leg
         expect "the bag after the Mayor" "$(line "$after" bag)" "52,1|1,6|34,1|38,1|12,1|2,2|204,1|48,1|"
         expect_shots play_mayors_office play_mayor_done play_tower_taken play_kingsbridge_again
         expect_reload mayor
+        ;;
+    bruno)
+        # Super Potions bought; the Dozer and the Brak into the lineup, the Dozer at the front; up the
+        # Cartel's tower to its first floor, where Goon Bruno is beaten (280 coins), the first of Up the
+        # Tower's seven.
+        run bruno 417600 "$scripts/43-bruno.txt" || return 1
+        grep -q "MapLoaded / Cartel Floor One" "$work/$size-bruno.log" || { echo "$size: the tower's stairs led nowhere"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Bruno" \
+            "1011,52|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,999,1000,1013,1014,1014,1015,1015,1019,51|" \
+            "150,88,55,10,27,4,30,18,42,63,23,82,67,37" "695|0"
+        expect "the map after Bruno" "$(line "$after" map)" "Cartel Floor One"
+        expect "the levels after Bruno" "$(line "$after" levels)" "29,26,26,6,9,7,16,9,13,20,18,24,22,20"
+        expect "the defeats after Bruno" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|"
+        expect "the bag after Bruno" "$(line "$after" bag)" "52,1|1,4|34,1|38,1|12,1|2,7|204,1|48,1|"
+        expect_shots bruno_store play_dozer_lead play_cartel_hq play_bruno_challenge play_bruno_won play_bruno_beaten
+        expect_reload bruno
         ;;
     *)
         echo "no playthrough leg '$name'"
