@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The main story played by taps on the real app, headless, from the new game to Kingsbridge (quest 51
-# handed in to the Mayor, 52 taken):
+# handed in to the Mayor, 52 taken, the first of its seven goons beaten in the Cartel's tower):
 # the opening (a typed name, Ricky, Jaclyn, the starter, Jaclyn's battle), then in Dittisham the quests
 # Crystal Clear, the catching lesson (a Mothball caught with bait and a crystal), Packed and Ready, the
 # Captain's test (a trainer battle with Logan) and the Moxtail quest taken; the ranch visited from the
@@ -60,8 +60,9 @@
 # third, is beaten, Into Kings Cave goes to Ossie the miner and Through the Mountain is taken; in
 # the next, a wild Brak and a wild Dozer are caught in the cave, the avatar walks through its north
 # tunnel to Kingsbridge, Through the Mountain goes to Barnaby the town crier and The Mayor's Door is
-# taken; in the last, The Mayor's Door goes to the Mayor in her office and Up the Tower is taken.
-# Each of the legs from
+# taken; in the next, The Mayor's Door goes to the Mayor in her office and Up the Tower is taken; in
+# the last, the Dozer leads into the Cartel's tower, where Goon Bruno, the first of Up the Tower's
+# seven, is beaten on its first floor. Each of the legs from
 # the harbour on ends with a quit and CONTINUE that leaves the slot as it was. Each run exits with 0;
 # the final save holds the map, the quests, the defeats, the fourteen creatures, the bag, the balances and
 # the story flag. Shots are
