@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The main story played by taps on the real app, headless, from the new game to the top of the Cartel's
-# tower in Kingsbridge (quest 53 handed in to Vex):
+# The main story played by taps on the real app, headless, from the new game to Alvington (quest 55
+# handed in to Sheriff Marigold, 56 taken):
 # the opening (a typed name, Ricky, Jaclyn, the starter, Jaclyn's battle), then in Dittisham the quests
 # Crystal Clear, the catching lesson (a Mothball caught with bait and a crystal), Packed and Ready, the
 # Captain's test (a trainer battle with Logan) and the Moxtail quest taken; the ranch visited from the
@@ -66,8 +66,10 @@
 # Carlo on the second floor, the third; in the next, Goon Cass there, the fourth; in the next,
 # Goon Dino on the third floor, the fifth; in the next, Goon Dot there, the sixth; in the next, Goon
 # Enzo on the fourth floor, the seventh, and Up the Tower goes to Agent Willa outside, whose The Top
-# Floor is taken; in the last, Hyper Potions are bought and Vex, the Cartel's boss, is beaten on the
-# tower's top floor and takes The Top Floor back. Each of the legs from
+# Floor is taken; in the next, Hyper Potions are bought and Vex, the Cartel's boss, is beaten on the
+# tower's top floor and takes The Top Floor back; in the last, the avatar goes down and out of the
+# tower, takes Detective Holloway's East to Alvington and walks through Kingsbridge's east doorway to
+# Alvington, where it goes to Sheriff Marigold and her Power Cut is taken. Each of the legs from
 # the harbour on ends with a quit and CONTINUE that leaves the slot as it was. Each run exits with 0;
 # the final save holds the map, the quests, the defeats, the fourteen creatures, the bag, the balances and
 # the story flag. Shots are
@@ -83,7 +85,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton forges blaze char flick scald pyra grit slate flint dig mayor bruno bette carlo cass dino dot enzo vex)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton forges blaze char flick scald pyra grit slate flint dig mayor bruno bette carlo cass dino dot enzo vex alvington)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
@@ -853,6 +855,24 @@ leg() {  # size leg
         expect "the bag after Vex" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,2|204,1|48,1|3,3|"
         expect_shots vex_store play_floor_five play_vex_challenge play_vex_won play_vex_beaten play_top_floor_done
         expect_reload vex
+        ;;
+    alvington)
+        # Down and out of the Cartel's tower; East to Alvington taken from Detective Holloway; through
+        # Kingsbridge's east doorway to Alvington, where it goes to Sheriff Marigold (150 coins) and Power
+        # Cut is taken.
+        run alvington 446400 "$scripts/51-alvington.txt" || return 1
+        grep -q "MapLoaded / Alvington" "$work/$size-alvington.log" || { echo "$size: Kingsbridge's east doorway led nowhere"; status=1; }
+        grep -q "Wild battle" "$work/$size-alvington.log" && { echo "$size: a wild battle on the way"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "in Alvington" \
+            "1011,56|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,999,1000,1013,1014,1014,1015,1015,1019,55|" \
+            "150,88,55,10,27,4,30,18,42,63,23,82,67,37" "2475|0"
+        expect "the map in Alvington" "$(line "$after" map)" "Alvington"
+        expect "the levels in Alvington" "$(line "$after" levels)" "29,27,26,6,9,7,16,9,13,20,18,24,22,20"
+        expect "the defeats in Alvington" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|"
+        expect "the bag in Alvington" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,2|204,1|48,1|3,3|"
+        expect_shots play_holloway_offer play_east_taken play_alvington play_marigold_done play_power_cut_taken
+        expect_reload alvington
         ;;
     *)
         echo "no playthrough leg '$name'"
