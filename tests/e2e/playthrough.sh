@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The main story played by taps on the real app, headless, from the new game to Ashburton (quest 41
-# handed in to Warden Ember, 43 taken):
+# The main story played by taps on the real app, headless, from the new game to Alvington (quest 56
+# handed in to Inventor Sprocket, 57 taken):
 # the opening (a typed name, Ricky, Jaclyn, the starter, Jaclyn's battle), then in Dittisham the quests
 # Crystal Clear, the catching lesson (a Mothball caught with bait and a crystal), Packed and Ready, the
 # Captain's test (a trainer battle with Logan) and the Moxtail quest taken; the ranch visited from the
@@ -43,12 +43,37 @@
 # Alistinker leads, two wild Krabkens and three wild Tidalhorns are beaten by the tide pools for two
 # Coral Horns, Horns of the Tide goes to Arena Master Dory in the Salcombe Colosseum and Champion of
 # the Sands is taken; in the next, Champions Coral, Reef, Sandy and Wade are beaten there; in the
-# last, Super Potions are bought, the Dragonfry leads and beats Champion Marina's Maulverine, the
+# next, Super Potions are bought, the Dragonfry leads and beats Champion Marina's Maulverine, the
 # Alistinker her Tidalhorn, Champion of the Sands goes to Dory and Smoke in the Hills is taken; in
-# the last, the avatar walks through Salcombe's west doorway to Ashburton, where Smoke in the Hills
-# goes to Warden Ember and Cold Forges is taken. Each of the legs from
+# the next, the avatar walks through Salcombe's west doorway to Ashburton, where Smoke in the Hills
+# goes to Warden Ember and Cold Forges is taken; in the next, a Magma Cake and Fire Crystals catch a
+# wild Cinduck by the hot spring and a wild Sootimander on the warm rocks, Cold Forges goes to Chief
+# Cinder and Trial by Fire is taken; in the next, the Tortipous leads, its Whiplash beats Fire-eater
+# Blaze in the Ashburton Colosseum, the first of Trial by Fire's five; in the next, the Cinduck joins
+# the lineup and with the Tortipous beats Fire-eater Char, the second; in the next, Fire-eater Flick,
+# the third; in the next, Fire-eater Scald, the fourth; in the next, Super Potions are bought and
+# Fire-eater Pyra, the fifth, is beaten, the Coralpie felling her Flamoose after the Tortipous and the
+# Cinduck have fallen; Trial by Fire goes to Arena Master Ignatius, and Chief Cinder's Into Kings Cave
+# is taken; in the next, the avatar goes up the mine road to Kings Cave, where Saboteur Grit, the
+# first of Into Kings Cave's three, is beaten; in the next, the Alistinker joins the lineup and
+# Saboteur Slate, the second, is beaten; in the next, Super Potions are bought, Saboteur Flint, the
+# third, is beaten, Into Kings Cave goes to Ossie the miner and Through the Mountain is taken; in
+# the next, a wild Brak and a wild Dozer are caught in the cave, the avatar walks through its north
+# tunnel to Kingsbridge, Through the Mountain goes to Barnaby the town crier and The Mayor's Door is
+# taken; in the next, The Mayor's Door goes to the Mayor in her office and Up the Tower is taken; in
+# the next, the Dozer leads into the Cartel's tower, where Goon Bruno, the first of Up the Tower's
+# seven, is beaten on its first floor; in the next, Goon Bette there, the second; in the next, Goon
+# Carlo on the second floor, the third; in the next, Goon Cass there, the fourth; in the next,
+# Goon Dino on the third floor, the fifth; in the next, Goon Dot there, the sixth; in the next, Goon
+# Enzo on the fourth floor, the seventh, and Up the Tower goes to Agent Willa outside, whose The Top
+# Floor is taken; in the next, Hyper Potions are bought and Vex, the Cartel's boss, is beaten on the
+# tower's top floor and takes The Top Floor back; in the next, the avatar goes down and out of the
+# tower, takes Detective Holloway's East to Alvington and walks through Kingsbridge's east doorway to
+# Alvington, where it goes to Sheriff Marigold and her Power Cut is taken; in the last, a wild Amperor
+# and a wild Joltermite are caught in Alvington's long grass, Power Cut goes to Inventor Sprocket and
+# his Lost in the Maze is taken. Each of the legs from
 # the harbour on ends with a quit and CONTINUE that leaves the slot as it was. Each run exits with 0;
-# the final save holds the map, the quests, the defeats, the ten creatures, the bag, the balances and
+# the final save holds the map, the quests, the defeats, the sixteen creatures, the bag, the balances and
 # the story flag. Shots are
 # compared with tests/e2e/ref/<size>/ (ZV_UPDATE_REFS=1 writes them instead). The taps are in
 # tests/e2e/playthrough/*.txt; the later legs' are written by playthrough/author.py from the *.plan
@@ -62,7 +87,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton forges blaze char flick scald pyra grit slate flint dig mayor bruno bette carlo cass dino dot enzo vex alvington power)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
@@ -535,6 +560,338 @@ leg() {  # size leg
         expect "the bag in Ashburton" "$(line "$after" bag)" "54,1|52,1|1,6|34,1|51,1|38,1|2,3|"
         expect_shots play_ashburton play_ember_done play_ashburton_taken
         expect_reload ashburton
+        ;;
+    forges)
+        # Two Fire Crystals and a Magma Cake bought; a wild Cinduck caught by the hot spring and a wild
+        # Sootimander on the warm rocks; Cold Forges handed in to Chief Cinder (200 coins); Trial by
+        # Fire taken.
+        run forges 378000 "$scripts/32-forges.txt" || return 1
+        grep -q "Wild battle: species 88 at tile 37,21" "$work/$size-forges.log" || { echo "$size: no Cinduck by the hot spring"; status=1; }
+        grep -q "Wild battle: species 82 at tile 26,18" "$work/$size-forges.log" || { echo "$size: no Sootimander on the warm rocks"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the forges" \
+            "1011,45|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,999,1000,1013,1014,1014,1015,1015,1019,43|" \
+            "23,42,37,10,27,4,30,18,63,67,88,82" "605|0"
+        expect "the map after the forges" "$(line "$after" map)" "Ashburton"
+        expect "the defeats after the forges" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|"
+        expect "the bag after the forges" "$(line "$after" bag)" "52,1|1,6|34,1|51,1|38,1|2,3|"
+        expect_shots forge_store play_cinduck play_cinduck_caught play_sootimander play_sootimander_caught \
+            play_cinder_done play_trial_taken
+        expect_reload forges
+        ;;
+    blaze)
+        # The Coralpie and the Tortipous into the lineup, the Tortipous at the front; Fire-eater Blaze
+        # beaten in the Ashburton Colosseum (220 coins), the first of Trial by Fire's five.
+        run blaze 381600 "$scripts/33-blaze.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Blaze" \
+            "1011,45|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,999,1000,1013,1014,1014,1015,1015,1019,43|" \
+            "67,63,23,10,27,4,30,18,42,37,88,82" "825|0"
+        expect "the map after Blaze" "$(line "$after" map)" "Ashburton Colosseum"
+        expect "the levels after Blaze" "$(line "$after" levels)" "22,20,18,6,9,7,16,9,13,20,26,24"
+        expect "the defeats after Blaze" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|"
+        expect "the bag after Blaze" "$(line "$after" bag)" "52,1|1,6|34,1|51,1|38,1|2,3|"
+        expect_shots play_tortipous_lead play_blaze_challenge play_blaze_won play_blaze_beaten
+        expect_reload blaze
+        ;;
+    char)
+        # The Cinduck into the lineup, in the middle; Fire-eater Char beaten in the Ashburton Colosseum
+        # (220 coins), the second of Trial by Fire's five.
+        run char 385200 "$scripts/34-char.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Char" \
+            "1011,45|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,999,1000,1013,1014,1014,1015,1015,1019,43|" \
+            "67,88,63,10,27,4,30,18,42,37,23,82" "1045|0"
+        expect "the map after Char" "$(line "$after" map)" "Ashburton Colosseum"
+        expect "the levels after Char" "$(line "$after" levels)" "22,26,20,6,9,7,16,9,13,20,18,24"
+        expect "the defeats after Char" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|"
+        expect "the bag after Char" "$(line "$after" bag)" "52,1|1,6|34,1|51,1|38,1|2,3|"
+        expect_shots play_cinduck_lineup play_char_challenge play_char_won play_char_beaten
+        expect_reload char
+        ;;
+    flick)
+        # Fire-eater Flick beaten in the Ashburton Colosseum (220 coins), the third of Trial by Fire's five.
+        run flick 388800 "$scripts/35-flick.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Flick" \
+            "1011,45|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,999,1000,1013,1014,1014,1015,1015,1019,43|" \
+            "67,88,63,10,27,4,30,18,42,37,23,82" "1265|0"
+        expect "the map after Flick" "$(line "$after" map)" "Ashburton Colosseum"
+        expect "the levels after Flick" "$(line "$after" levels)" "22,26,20,6,9,7,16,9,13,20,18,24"
+        expect "the defeats after Flick" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|"
+        expect "the bag after Flick" "$(line "$after" bag)" "52,1|1,6|34,1|51,1|38,1|2,3|"
+        expect_shots play_flick_challenge play_flick_won play_flick_beaten
+        expect_reload flick
+        ;;
+    scald)
+        # Fire-eater Scald beaten in the Ashburton Colosseum (220 coins), the fourth of Trial by Fire's five.
+        run scald 392400 "$scripts/36-scald.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Scald" \
+            "1011,45|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,999,1000,1013,1014,1014,1015,1015,1019,43|" \
+            "67,88,63,10,27,4,30,18,42,37,23,82" "1485|0"
+        expect "the map after Scald" "$(line "$after" map)" "Ashburton Colosseum"
+        expect "the levels after Scald" "$(line "$after" levels)" "22,26,20,6,9,7,16,9,13,20,18,24"
+        expect "the defeats after Scald" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|"
+        expect "the bag after Scald" "$(line "$after" bag)" "52,1|1,6|34,1|51,1|38,1|2,2|"
+        expect_shots play_scald_challenge play_scald_won play_scald_beaten
+        expect_reload scald
+        ;;
+    pyra)
+        # Five Super Potions bought; Fire-eater Pyra beaten in the Ashburton Colosseum (260 coins), the
+        # last of the five; Trial by Fire handed in to Arena Master Ignatius (300 coins and a Revive); out
+        # in town, Chief Cinder's Into Kings Cave taken.
+        run pyra 396000 "$scripts/37-pyra.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Pyra" \
+            "1011,47|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,999,1000,1013,1014,1014,1015,1015,1019,45|" \
+            "67,88,63,10,27,4,30,18,42,37,23,82" "1295|0"
+        expect "the map after Pyra" "$(line "$after" map)" "Ashburton"
+        expect "the levels after Pyra" "$(line "$after" levels)" "22,26,20,6,9,7,16,9,13,20,18,24"
+        expect "the defeats after Pyra" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|"
+        expect "the bag after Pyra" "$(line "$after" bag)" "52,1|1,6|34,1|51,1|38,1|2,1|12,1|"
+        expect_shots pyra_store play_pyra_challenge play_pyra_won play_pyra_beaten play_trial_done play_kings_cave_taken
+        expect_reload pyra
+        ;;
+    grit)
+        # Up the mine road to Kings Cave; Saboteur Grit beaten (240 coins), the first of Into Kings
+        # Cave's three.
+        run grit 399600 "$scripts/38-grit.txt" || return 1
+        grep -q "MapLoaded / Kings Cave" "$work/$size-grit.log" || { echo "$size: the mine road led nowhere"; status=1; }
+        grep -q "Wild battle" "$work/$size-grit.log" && { echo "$size: a wild battle on the way"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Grit" \
+            "1011,47|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,999,1000,1013,1014,1014,1015,1015,1019,45|" \
+            "67,88,63,10,27,4,30,18,42,37,23,82" "1535|0"
+        expect "the map after Grit" "$(line "$after" map)" "Kings Cave"
+        expect "the levels after Grit" "$(line "$after" levels)" "22,26,20,6,9,7,16,9,13,20,18,24"
+        expect "the defeats after Grit" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|"
+        expect "the bag after Grit" "$(line "$after" bag)" "52,1|1,6|34,1|51,1|38,1|2,1|12,1|"
+        expect_shots play_kings_cave play_grit_challenge play_grit_won play_grit_beaten
+        expect_reload grit
+        ;;
+    slate)
+        # The Alistinker into the lineup for the Coralpie; Saboteur Slate beaten in Kings Cave (240
+        # coins), the second of Into Kings Cave's three.
+        run slate 403200 "$scripts/39-slate.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Slate" \
+            "1011,47|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,999,1000,1013,1014,1014,1015,1015,1019,45|" \
+            "67,88,37,10,27,4,30,18,42,63,23,82" "1775|0"
+        expect "the map after Slate" "$(line "$after" map)" "Kings Cave"
+        expect "the levels after Slate" "$(line "$after" levels)" "22,26,20,6,9,7,16,9,13,20,18,24"
+        expect "the defeats after Slate" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|"
+        expect "the bag after Slate" "$(line "$after" bag)" "52,1|1,6|34,1|51,1|38,1|12,1|"
+        expect_shots play_alistinker_lineup play_slate_challenge play_slate_won play_slate_beaten
+        expect_reload slate
+        ;;
+    flint)
+        # Five Super Potions bought; Saboteur Flint beaten in Kings Cave (260 coins), the last of the
+        # three; Into Kings Cave handed in to Ossie (250 coins); Through the Mountain taken.
+        run flint 406800 "$scripts/40-flint.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Flint" \
+            "1011,49|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,999,1000,1013,1014,1014,1015,1015,1019,47|" \
+            "67,88,37,10,27,4,30,18,42,63,23,82" "1535|0"
+        expect "the map after Flint" "$(line "$after" map)" "Kings Cave"
+        expect "the levels after Flint" "$(line "$after" levels)" "22,26,20,6,9,7,16,9,13,20,18,24"
+        expect "the defeats after Flint" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|"
+        expect "the bag after Flint" "$(line "$after" bag)" "52,1|1,6|34,1|51,1|38,1|12,1|2,2|"
+        expect_shots flint_store play_flint_challenge play_flint_won play_flint_beaten play_ossie_done play_mountain_taken
+        expect_reload flint
+        ;;
+    dig)
+        # Crystals and Tomatoes bought; a wild Brak caught in the crystal chamber and a wild Dozer by
+        # the old rails; through the north tunnel to Kingsbridge, where Through the Mountain goes to
+        # Barnaby (220 coins) and The Mayor's Door is taken.
+        run dig 410400 "$scripts/41-dig.txt" || return 1
+        grep -q "Wild battle: species 55 at tile 13,22" "$work/$size-dig.log" || { echo "$size: no Brak in the crystal chamber"; status=1; }
+        grep -q "Wild battle: species 150 at tile 29,12" "$work/$size-dig.log" || { echo "$size: no Dozer by the old rails"; status=1; }
+        grep -q "MapLoaded / Kingsbridge" "$work/$size-dig.log" || { echo "$size: the north tunnel led nowhere"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the dig" \
+            "1011,51|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,999,1000,1013,1014,1014,1015,1015,1019,49|" \
+            "67,88,37,10,27,4,30,18,42,63,23,82,55,150" "915|0"
+        expect "the map after the dig" "$(line "$after" map)" "Kingsbridge"
+        expect "the levels after the dig" "$(line "$after" levels)" "22,26,20,6,9,7,16,9,13,20,18,24,26,29"
+        expect "the defeats after the dig" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|"
+        expect "the bag after the dig" "$(line "$after" bag)" "52,1|1,6|34,1|38,1|12,1|2,2|204,1|48,1|"
+        expect_shots dig_store play_brak play_brak_caught play_dozer play_dozer_caught play_kingsbridge play_barnaby_done play_mayors_door_taken
+        expect_reload dig
+        ;;
+    mayor)
+        # Into the Mayor's office: The Mayor's Door handed in to the Mayor (250 coins), Up the Tower
+        # taken.
+        run mayor 414000 "$scripts/42-mayor.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the Mayor" \
+            "1011,52|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,999,1000,1013,1014,1014,1015,1015,1019,51|" \
+            "67,88,37,10,27,4,30,18,42,63,23,82,55,150" "1165|0"
+        expect "the map after the Mayor" "$(line "$after" map)" "Kingsbridge"
+        expect "the levels after the Mayor" "$(line "$after" levels)" "22,26,20,6,9,7,16,9,13,20,18,24,26,29"
+        expect "the defeats after the Mayor" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|"
+        expect "the bag after the Mayor" "$(line "$after" bag)" "52,1|1,6|34,1|38,1|12,1|2,2|204,1|48,1|"
+        expect_shots play_mayors_office play_mayor_done play_tower_taken play_kingsbridge_again
+        expect_reload mayor
+        ;;
+    bruno)
+        # Super Potions bought; the Dozer and the Brak into the lineup, the Dozer at the front; up the
+        # Cartel's tower to its first floor, where Goon Bruno is beaten (280 coins), the first of Up the
+        # Tower's seven.
+        run bruno 417600 "$scripts/43-bruno.txt" || return 1
+        grep -q "MapLoaded / Cartel Floor One" "$work/$size-bruno.log" || { echo "$size: the tower's stairs led nowhere"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Bruno" \
+            "1011,52|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,999,1000,1013,1014,1014,1015,1015,1019,51|" \
+            "150,88,55,10,27,4,30,18,42,63,23,82,67,37" "695|0"
+        expect "the map after Bruno" "$(line "$after" map)" "Cartel Floor One"
+        expect "the levels after Bruno" "$(line "$after" levels)" "29,26,26,6,9,7,16,9,13,20,18,24,22,20"
+        expect "the defeats after Bruno" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|"
+        expect "the bag after Bruno" "$(line "$after" bag)" "52,1|1,4|34,1|38,1|12,1|2,7|204,1|48,1|"
+        expect_shots bruno_store play_dozer_lead play_cartel_hq play_bruno_challenge play_bruno_won play_bruno_beaten
+        expect_reload bruno
+        ;;
+    bette)
+        # Goon Bette beaten on the tower's first floor (280 coins), the second of Up the Tower's seven.
+        run bette 421200 "$scripts/44-bette.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Bette" \
+            "1011,52|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,999,1000,1013,1014,1014,1015,1015,1019,51|" \
+            "150,88,55,10,27,4,30,18,42,63,23,82,67,37" "975|0"
+        expect "the map after Bette" "$(line "$after" map)" "Cartel Floor One"
+        expect "the levels after Bette" "$(line "$after" levels)" "29,26,26,6,9,7,16,9,13,20,18,24,22,20"
+        expect "the defeats after Bette" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|"
+        expect "the bag after Bette" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,7|204,1|48,1|"
+        expect_shots play_bette_challenge play_bette_won play_bette_beaten
+        expect_reload bette
+        ;;
+    carlo)
+        # Up the stairs to the tower's second floor; Goon Carlo beaten (290 coins), the third of Up the
+        # Tower's seven.
+        run carlo 424800 "$scripts/45-carlo.txt" || return 1
+        grep -q "MapLoaded / Cartel Floor Two" "$work/$size-carlo.log" || { echo "$size: the first floor's stairs led nowhere"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Carlo" \
+            "1011,52|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,999,1000,1013,1014,1014,1015,1015,1019,51|" \
+            "150,88,55,10,27,4,30,18,42,63,23,82,67,37" "1265|0"
+        expect "the map after Carlo" "$(line "$after" map)" "Cartel Floor Two"
+        expect "the levels after Carlo" "$(line "$after" levels)" "29,26,26,6,9,7,16,9,13,20,18,24,22,20"
+        expect "the defeats after Carlo" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|"
+        expect "the bag after Carlo" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,7|204,1|48,1|"
+        expect_shots play_floor_two play_carlo_challenge play_carlo_won play_carlo_beaten
+        expect_reload carlo
+        ;;
+    cass)
+        # Goon Cass beaten on the tower's second floor (290 coins), the fourth of Up the Tower's seven.
+        run cass 428400 "$scripts/46-cass.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Cass" \
+            "1011,52|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,999,1000,1013,1014,1014,1015,1015,1019,51|" \
+            "150,88,55,10,27,4,30,18,42,63,23,82,67,37" "1555|0"
+        expect "the map after Cass" "$(line "$after" map)" "Cartel Floor Two"
+        expect "the levels after Cass" "$(line "$after" levels)" "29,26,26,6,9,7,16,9,13,20,18,24,22,20"
+        expect "the defeats after Cass" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|"
+        expect "the bag after Cass" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,7|204,1|48,1|"
+        expect_shots play_cass_challenge play_cass_won play_cass_beaten
+        expect_reload cass
+        ;;
+    dino)
+        # Up the stairs to the tower's third floor; Goon Dino beaten (300 coins), the fifth of Up the
+        # Tower's seven.
+        run dino 432000 "$scripts/47-dino.txt" || return 1
+        grep -q "MapLoaded / Cartel Floor Three" "$work/$size-dino.log" || { echo "$size: the second floor's stairs led nowhere"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Dino" \
+            "1011,52|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,999,1000,1013,1014,1014,1015,1015,1019,51|" \
+            "150,88,55,10,27,4,30,18,42,63,23,82,67,37" "1855|0"
+        expect "the map after Dino" "$(line "$after" map)" "Cartel Floor Three"
+        expect "the levels after Dino" "$(line "$after" levels)" "29,26,26,6,9,7,16,9,13,20,18,24,22,20"
+        expect "the defeats after Dino" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|"
+        expect "the bag after Dino" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,7|204,1|48,1|"
+        expect_shots play_floor_three play_dino_challenge play_dino_won play_dino_beaten
+        expect_reload dino
+        ;;
+    dot)
+        # Goon Dot beaten on the tower's third floor (300 coins), the sixth of Up the Tower's seven.
+        run dot 435600 "$scripts/48-dot.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Dot" \
+            "1011,52|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,999,1000,1013,1014,1014,1015,1015,1019,51|" \
+            "150,88,55,10,27,4,30,18,42,63,23,82,67,37" "2155|0"
+        expect "the map after Dot" "$(line "$after" map)" "Cartel Floor Three"
+        expect "the levels after Dot" "$(line "$after" levels)" "29,26,26,6,9,7,16,9,13,20,18,24,22,20"
+        expect "the defeats after Dot" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|"
+        expect "the bag after Dot" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,7|204,1|48,1|"
+        expect_shots play_dot_challenge play_dot_won play_dot_beaten
+        expect_reload dot
+        ;;
+    enzo)
+        # Up the stairs to the tower's fourth floor; Goon Enzo beaten (320 coins), the last of Up the
+        # Tower's seven; down and out of the tower, Up the Tower handed in to Agent Willa (350 coins), The
+        # Top Floor taken.
+        run enzo 439200 "$scripts/49-enzo.txt" || return 1
+        grep -q "MapLoaded / Cartel Floor Four" "$work/$size-enzo.log" || { echo "$size: the third floor's stairs led nowhere"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Enzo" \
+            "1011,53|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,999,1000,1013,1014,1014,1015,1015,1019,52|" \
+            "150,88,55,10,27,4,30,18,42,63,23,82,67,37" "2825|0"
+        expect "the map after Enzo" "$(line "$after" map)" "Kingsbridge"
+        expect "the levels after Enzo" "$(line "$after" levels)" "29,26,26,6,9,7,16,9,13,20,18,24,22,20"
+        expect "the defeats after Enzo" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|"
+        expect "the bag after Enzo" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,4|204,1|48,1|"
+        expect_shots play_floor_four play_enzo_challenge play_enzo_won play_enzo_beaten play_tower_down play_willa_done play_top_floor_taken
+        expect_reload enzo
+        ;;
+    vex)
+        # Hyper Potions bought; up the Cartel's tower to its top floor, where Vex is beaten (500 coins)
+        # and The Top Floor handed in to him (200 coins).
+        run vex 442800 "$scripts/50-vex.txt" || return 1
+        grep -q "MapLoaded / Cartel Floor Five" "$work/$size-vex.log" || { echo "$size: the tower's stairs led nowhere"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Vex" \
+            "1011|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,999,1000,1013,1014,1014,1015,1015,1019,53|" \
+            "150,88,55,10,27,4,30,18,42,63,23,82,67,37" "2325|0"
+        expect "the map after Vex" "$(line "$after" map)" "Cartel Floor Five"
+        expect "the levels after Vex" "$(line "$after" levels)" "29,27,26,6,9,7,16,9,13,20,18,24,22,20"
+        expect "the defeats after Vex" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|"
+        expect "the bag after Vex" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,2|204,1|48,1|3,3|"
+        expect_shots vex_store play_floor_five play_vex_challenge play_vex_won play_vex_beaten play_top_floor_done
+        expect_reload vex
+        ;;
+    alvington)
+        # Down and out of the Cartel's tower; East to Alvington taken from Detective Holloway; through
+        # Kingsbridge's east doorway to Alvington, where it goes to Sheriff Marigold (150 coins) and Power
+        # Cut is taken.
+        run alvington 446400 "$scripts/51-alvington.txt" || return 1
+        grep -q "MapLoaded / Alvington" "$work/$size-alvington.log" || { echo "$size: Kingsbridge's east doorway led nowhere"; status=1; }
+        grep -q "Wild battle" "$work/$size-alvington.log" && { echo "$size: a wild battle on the way"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "in Alvington" \
+            "1011,56|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,999,1000,1013,1014,1014,1015,1015,1019,55|" \
+            "150,88,55,10,27,4,30,18,42,63,23,82,67,37" "2475|0"
+        expect "the map in Alvington" "$(line "$after" map)" "Alvington"
+        expect "the levels in Alvington" "$(line "$after" levels)" "29,27,26,6,9,7,16,9,13,20,18,24,22,20"
+        expect "the defeats in Alvington" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|"
+        expect "the bag in Alvington" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,2|204,1|48,1|3,3|"
+        expect_shots play_holloway_offer play_east_taken play_alvington play_marigold_done play_power_cut_taken
+        expect_reload alvington
+        ;;
+    power)
+        # Electric crystals and baits bought; a wild Amperor and a wild Joltermite caught in Alvington's
+        # long grass; Power Cut handed in to Inventor Sprocket (250 coins); Lost in the Maze taken.
+        run power 450000 "$scripts/52-power.txt" || return 1
+        grep -q "Wild battle: species 93 at tile 23,19" "$work/$size-power.log" || { echo "$size: no Amperor west of the square"; status=1; }
+        grep -q "Wild battle: species 96 at tile 32,26" "$work/$size-power.log" || { echo "$size: no Joltermite in the south grass"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "after the power cut" \
+            "1011,57|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,999,1000,1013,1014,1014,1015,1015,1019,56|" \
+            "150,88,55,10,27,4,30,18,42,63,23,82,67,37,93,96" "1585|0"
+        expect "the map after the power cut" "$(line "$after" map)" "Alvington"
+        expect "the levels after the power cut" "$(line "$after" levels)" "29,27,26,6,9,7,16,9,13,20,18,24,22,20,38,38"
+        expect "the defeats after the power cut" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|"
+        expect "the bag after the power cut" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,2|204,1|48,1|3,3|"
+        expect_shots power_store play_amperor play_amperor_caught play_joltermite play_joltermite_caught play_sprocket_done play_maze_taken
+        expect_reload power
         ;;
     *)
         echo "no playthrough leg '$name'"

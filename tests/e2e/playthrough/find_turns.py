@@ -21,11 +21,20 @@ Options:
     --wheels N             how many wheel timings to try per move (1 to 7, 3 unless given)
     --potion "potion C R"  the potion line to try (the bag's box of the Super Potion)
     --extra "L1|L2|..."    one more try, plan lines split at "|" (say, the swap button and a chooser tap)
+    --jobs N               how many tries are played at once (5 unless given)
+    --beam N               keep the N best lines of play after each turn, not only the best one
 
 Battle rolls follow the draws, not the waits: a turn played later draws the same; only what the
-player does (the move, the wheel, a potion) changes what comes.
+player does (the move, the wheel, a potion) changes what comes. The tries of a turn are independent
+runs, each on its own copy of the slot, so they are played side by side (--jobs of them at once).
+
+With --beam N the finder looks further than one turn: it keeps the N best lines of play after each
+turn (scored by the foes felled, the foe's health left, the player's fallen and the lead's health)
+and tries every try from each of them; the first line that wins the battle is kept. A fallen lead's
+chooser then needs no hand: give its tap as an --extra try.
 """
 import argparse
+import concurrent.futures
 import os
 import re
 import shutil
@@ -48,6 +57,8 @@ def main():
     ap.add_argument("--wheels", type=int, default=3)
     ap.add_argument("--potion", default="potion")
     ap.add_argument("--extra", action="append", default=[])
+    ap.add_argument("--jobs", type=int, default=5)
+    ap.add_argument("--beam", type=int, default=0)
     args = ap.parse_args()
     moves = args.move or ["fight 3 1"]
     base = open(args.plan).read().rstrip("\n").split("\n")
@@ -57,19 +68,20 @@ def main():
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software")
 
     def play(lines):
-        plan = os.path.join(work, "try.plan")
+        run_dir = tempfile.mkdtemp(dir=work)
+        plan = os.path.join(run_dir, "try.plan")
         open(plan, "w").write("\n".join(base + lines + ["quit"]) + "\n")
         script = subprocess.run([sys.executable, os.path.join(HERE, "author.py"), args.bin, plan],
                                 capture_output=True, text=True, check=True).stdout
         open(plan + ".txt", "w").write(script)
-        data = os.path.join(work, "data")
-        shutil.rmtree(data, ignore_errors=True)
+        data = os.path.join(run_dir, "data")
         shutil.copytree(args.slot, data)
         run = subprocess.run([os.path.join(args.bin, "zorodevezuvede"), "--headless", "--size", args.size,
                               "--fixed-step", "16", "--seed", "1", "--clock-offset", args.offset, "--data-dir", data,
-                              "--script", plan + ".txt", "--shot-dir", os.path.join(work, "shots")],
+                              "--script", plan + ".txt", "--shot-dir", os.path.join(run_dir, "shots")],
                              capture_output=True, text=True, errors="replace", env=env)
         log = run.stdout + run.stderr
+        shutil.rmtree(run_dir, ignore_errors=True)
         # Only the last battle counts: a plan may win battles before the one being found.
         log = log[log.rfind("\nBattle\n") + 1:]
         return re.findall(r"Turn over: (.*)", log), "Battle team defeated" in log
@@ -80,14 +92,22 @@ def main():
 
     tries = [f"{m} {a} {b}\nwait 2500" for m in moves for a, b in WHEELS[:max(1, min(7, args.wheels))]]
     tries += [args.potion, "wait 400\n" + args.potion] + [e.replace("|", "\n") for e in args.extra]
+    pool = concurrent.futures.ThreadPoolExecutor(max(1, args.jobs))
+    if args.beam:
+        beam(args, play, side, tries, chosen, turns_file, pool)
+        pool.shutdown()
+        shutil.rmtree(work, ignore_errors=True)
+        return
     for turn in range(80):
-        turns, over = play(chosen)
+        base_run = pool.submit(play, chosen)
+        runs = [(t, pool.submit(play, chosen + t.split("\n"))) for t in tries]
+        turns, over = base_run.result()
         if over:
             print("the battle is over:", turns[-1] if turns else "")
             break
         best = None
-        for t in tries:
-            after, over = play(chosen + t.split("\n"))
+        for t, future in runs:  # in the tries' order, so the first of equal scores is kept
+            after, over = future.result()
             if len(after) <= len(turns):
                 continue  # the try did not close a turn
             mine, theirs = (side(s) for s in after[-1].split(" | "))
@@ -97,15 +117,63 @@ def main():
             score = (100 if won else 0) - (50 if lead == 0 else 0) + lead - 2.5 * foe - (0.35 if "potion" in t else 0)
             if best is None or score > best[0]:
                 best = (score, t, after[-1])
-            if won:
-                break
         if best is None:
             print("no try closes a turn: a tap of its own is needed here (add it to", turns_file + ")")
             break
         chosen += best[1].split("\n")
         open(turns_file, "w").write("\n".join(chosen) + "\n")
         print(turn, best[1].replace("\n", "; "), "->", best[2], flush=True)
+    pool.shutdown()
     shutil.rmtree(work, ignore_errors=True)
+
+
+def beam(args, play, side, tries, chosen, turns_file, pool):
+    """Keeps the args.beam best lines of play turn by turn until one wins."""
+    def rate(lines, turns, over):
+        mine, theirs = (side(s) for s in turns[-1].split(" | "))
+        foes, own = [], []
+        for t in turns:  # a new name on a side comes in when one before it has fallen
+            m, f = (side(s) for s in t.split(" | "))
+            foes += [c[0] for c in f if c[0] not in foes]
+            own += [c[0] for c in m if c[1] == 0 and c[0] not in own]
+        won = over and theirs and all(c[1] == 0 for c in theirs)
+        felled = len(foes) - 1 + (1 if theirs and all(c[1] == 0 for c in theirs) else 0)
+        lead = mine[0][1] / mine[0][2] if mine else 0
+        foe = sum(c[1] for c in theirs) / max(1, sum(c[2] for c in theirs))
+        potions = sum(1 for l in lines if l.startswith("potion") or "USE ITEM" in l)
+        return (1000 if won else 0) + 3 * felled - 2.5 * foe - 1.5 * len(own) + lead - 0.35 * potions, won
+    base_turns, over = play(chosen)
+    states = [(0, chosen, len(base_turns))]
+    for turn in range(80):
+        runs = [(lines, n, t, pool.submit(play, lines + t.split("\n"))) for _, lines, n in states for t in tries]
+        found = []
+        for lines, n, t, future in runs:
+            after, over = future.result()
+            if len(after) <= n:
+                continue  # the try did not close a turn
+            new = lines + t.split("\n")
+            score, won = rate(new, after, over)
+            if won:
+                open(turns_file, "w").write("\n".join(new) + "\n")
+                print(turn, "won:", after[-1], flush=True)
+                return
+            if over:
+                continue  # lost
+            found.append((score, new, len(after), after[-1]))
+        if not found:
+            print("no line of play closes a turn")
+            return
+        found.sort(key=lambda f: -f[0])  # a stable sort: the first of equal scores stays first
+        states, seen = [], set()
+        for score, new, n, last in found:
+            if last in seen:
+                continue  # the same standing reached another way
+            seen.add(last)
+            states.append((score, new, n))
+            if len(states) == args.beam:
+                break
+        open(turns_file, "w").write("\n".join(states[0][1]) + "\n")
+        print(turn, "best:", round(states[0][0], 2), found[0][3], flush=True)
 
 
 if __name__ == "__main__":
