@@ -682,7 +682,7 @@ leg() {  # size leg
         expect "the levels after Slate" "$(line "$after" levels)" "22,26,20,6,9,7,16,9,13,20,18,24"
         expect "the defeats after Slate" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|"
         expect "the bag after Slate" "$(line "$after" bag)" "52,1|1,6|34,1|51,1|38,1|12,1|"
-        expect_shots play_alistinker_lineup play_slate_challenge play_slate_won play_slate_beaten
+        expect_shots play_slate_lineup play_slate_challenge play_slate_won play_slate_beaten
         expect_reload slate
         ;;
     flint)
