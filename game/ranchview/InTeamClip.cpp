@@ -96,9 +96,9 @@ void InTeamClip::creatureData(const std::shared_ptr<CreatureData>& aCreature) {
     const double textScale = InitGame::RESCALE_REVERSE / defaultScale;
     _name = AssetCreator::CreateCenteredFlashTextWhiteGlowLight(0, -30, 2, nullptr,
                                                                 static_cast<int>(150 * InitGame::RESCALE),
-                                                                _creature->name(), 22, 6, 2);
+                                                                _creature->name(), NAME_SIZE, 6, 2);
     _name->setScale(textScale);
-    KitNodes::centre(_name);
+    fitName();
     _level = AssetCreator::CreateCenteredFlashTextWhiteGlowLight(
         10, 25, 2, nullptr, static_cast<int>(150 * InitGame::RESCALE),
         "    Lvl: " + std::to_string(_creature->level()), 21, 2, 2, 0xFFFFFF, 0x000000);
@@ -166,6 +166,18 @@ void InTeamClip::fitMiniatureToRoom() {
 void InTeamClip::stopTween() {
     if (_tween) _tween->kill();
     _tween.reset();
+}
+
+void InTeamClip::fitName() {
+    if (!_name) return;
+    double room = _name->fieldWidth() - 2.0 * eng::VectorText::GUTTER;
+    if (const auto& g = _name->glow()) room -= 2 * g->blurX;
+    if (const auto tex = _frame ? _frame->texture() : nullptr; tex && _name->scaleX > 0) {
+        const eng::IntRect drawn = tex->opaqueRegion();
+        if (drawn.w > 0) room = std::min(room, (drawn.w - 2 * NAME_INSET) / _name->scaleX);
+    }
+    AssetCreator::shrinkToFit(_name, NAME_SIZE * InitGame::RESCALE, room);
+    AssetCreator::centreShrunk(_name, NAME_SIZE * InitGame::RESCALE);
 }
 
 void InTeamClip::reset() {

@@ -81,6 +81,9 @@ private:
     void fitMiniatureToRoom();
     // Clear design units kept between the miniature and the edges of its room, on the frame.
     static constexpr double ROOM_MARGIN = 2;
+    // A name wider than the frame's drawn box, less NAME_INSET design units a side, is set smaller.
+    void fitName();
+    static constexpr double NAME_SIZE = 22, NAME_INSET = 4;
     std::shared_ptr<SideviewCreature> _miniature;
     eng::NodePtr _barHolder;
     std::unique_ptr<BattleHealthBar> _bar;

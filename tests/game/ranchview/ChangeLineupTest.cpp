@@ -345,10 +345,13 @@ TEST_F(Lineup, EverySpeciesStandsBigAndWholeInItsTile) {
             std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             return bytes.empty() ? nullptr : reg.createFromImage(aName, bytes.data(), bytes.size());
         };
+        layout::DeviceSize device;  // the sizes before come back at the end
+        for (const auto& [w, h] : layout::kAllDeviceSizes)
         for (const auto& s : species.allCreatures()) {
             if (!s || s->id <= 0) continue;
+            if (InitGame::STAGE_WIDTH != w || InitGame::STAGE_HEIGHT != h) device.set(w, h);
             auto c = make(1, s->id, 5);
-            SCOPED_TRACE(c->creatureLibraryData()->name);
+            SCOPED_TRACE(c->creatureLibraryData()->name + " at " + std::to_string(w) + "x" + std::to_string(h));
             for (const double scale : {1.5, 1.25}) {
                 InTeamClip tile(background, scale, 0, -90, 0);
                 tile.creatureData(c);
@@ -367,6 +370,10 @@ TEST_F(Lineup, EverySpeciesStandsBigAndWholeInItsTile) {
                 const bool tall = drawn.b - drawn.t >= 0.85 * (backdrop.b - bars.b);
                 const bool wide = drawn.r - drawn.l >= 0.85 * (middle - backdrop.l);
                 EXPECT_TRUE(tall || wide) << drawn << " in " << backdrop << " under " << bars;
+                // The name, on the frame's top edge, stays between its drawn sides however long.
+                const auto frame = layout::onStage(*tile.sprite(), RanchPictures::drawnPart(*tile.sprite()));
+                const auto name = layout::ink(tile.nameText());
+                EXPECT_TRUE(name.l >= frame.l && name.r <= frame.r) << name << " on " << frame;
                 tile.cleanUp(false);
             }
             c->cleanUp();
