@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The main story played by taps on the real app, headless, from the new game to Alvington (quest 56
-# handed in to Inventor Sprocket, 57 taken):
+# The main story played by taps on the real app, headless, from the new game to Alvington (quest 58
+# handed in to Arena Master Tess in the Alvington Colosseum):
 # the opening (a typed name, Ricky, Jaclyn, the starter, Jaclyn's battle), then in Dittisham the quests
 # Crystal Clear, the catching lesson (a Mothball caught with bait and a crystal), Packed and Ready, the
 # Captain's test (a trainer battle with Logan) and the Moxtail quest taken; the ranch visited from the
@@ -69,9 +69,15 @@
 # Floor is taken; in the next, Hyper Potions are bought and Vex, the Cartel's boss, is beaten on the
 # tower's top floor and takes The Top Floor back; in the next, the avatar goes down and out of the
 # tower, takes Detective Holloway's East to Alvington and walks through Kingsbridge's east doorway to
-# Alvington, where it goes to Sheriff Marigold and her Power Cut is taken; in the last, a wild Amperor
+# Alvington, where it goes to Sheriff Marigold and her Power Cut is taken; in the next, a wild Amperor
 # and a wild Joltermite are caught in Alvington's long grass, Power Cut goes to Inventor Sprocket and
-# his Lost in the Maze is taken. Each of the legs from
+# his Lost in the Maze is taken; in the next, the Amperor leads into the Alvington Maze, where Maze
+# Runner Ida, the first of Lost in the Maze's three, is beaten; in the next, Maze Runner Jem, the
+# second; in the next, Maze Runner Kai, the third, and Lost in the Maze goes to Inventor Sprocket,
+# whose Thunder Cup is taken; in the next, Challenger Volt, the first of the Thunder Cup's five, is
+# beaten in the Alvington Colosseum; in the next, Challenger Amp, the second; in the next,
+# Challenger Watt, the third; in the next, Challenger Ohm, the fourth; in the last, Challenger Flux,
+# the fifth, and the Thunder Cup goes to Arena Master Tess. Each of the legs from
 # the harbour on ends with a quit and CONTINUE that leaves the slot as it was. Each run exits with 0;
 # the final save holds the map, the quests, the defeats, the sixteen creatures, the bag, the balances and
 # the story flag. Shots are
@@ -87,7 +93,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton forges blaze char flick scald pyra grit slate flint dig mayor bruno bette carlo cass dino dot enzo vex alvington power)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton forges blaze char flick scald pyra grit slate flint dig mayor bruno bette carlo cass dino dot enzo vex alvington power ida jem kai volt amp watt ohm flux)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
@@ -682,7 +688,7 @@ leg() {  # size leg
         expect "the levels after Slate" "$(line "$after" levels)" "22,26,20,6,9,7,16,9,13,20,18,24"
         expect "the defeats after Slate" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|"
         expect "the bag after Slate" "$(line "$after" bag)" "52,1|1,6|34,1|51,1|38,1|12,1|"
-        expect_shots play_slate_lineup play_slate_challenge play_slate_won play_slate_beaten
+        expect_shots play_alistinker_in_cave play_slate_challenge play_slate_won play_slate_beaten
         expect_reload slate
         ;;
     flint)
@@ -892,6 +898,129 @@ leg() {  # size leg
         expect "the bag after the power cut" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,2|204,1|48,1|3,3|"
         expect_shots power_store play_amperor play_amperor_caught play_joltermite play_joltermite_caught play_sprocket_done play_maze_taken
         expect_reload power
+        ;;
+    ida)
+        # The Amperor and the Joltermite into the lineup, the Amperor at the front; into the Alvington
+        # Maze, where Maze Runner Ida is beaten (340 coins), the first of Lost in the Maze's three.
+        run ida 453600 "$scripts/53-ida.txt" || return 1
+        grep -q "MapLoaded / Alvington Maze" "$work/$size-ida.log" || { echo "$size: the maze's doorway led nowhere"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Ida" \
+            "1011,57|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,999,1000,1013,1014,1014,1015,1015,1019,56|" \
+            "93,150,96,10,27,4,30,18,42,63,23,82,67,37,88,55" "1925|0"
+        expect "the map after Ida" "$(line "$after" map)" "Alvington Maze"
+        expect "the levels after Ida" "$(line "$after" levels)" "38,29,38,6,9,7,16,9,13,20,18,24,22,20,27,26"
+        expect "the defeats after Ida" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|2,Alvington Maze,Maze Runner Ida,0|"
+        expect "the bag after Ida" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,2|204,1|48,1|3,3|"
+        expect_shots play_amperor_lead play_maze play_ida_challenge play_ida_won play_ida_beaten
+        expect_reload ida
+        ;;
+    jem)
+        # Maze Runner Jem beaten in the Alvington Maze (340 coins), the second of Lost in the Maze's
+        # three.
+        run jem 457200 "$scripts/54-jem.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Jem" \
+            "1011,57|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,999,1000,1013,1014,1014,1015,1015,1019,56|" \
+            "93,150,96,10,27,4,30,18,42,63,23,82,67,37,88,55" "2265|0"
+        expect "the map after Jem" "$(line "$after" map)" "Alvington Maze"
+        expect "the levels after Jem" "$(line "$after" levels)" "38,29,38,6,9,7,16,9,13,20,18,24,22,20,27,26"
+        expect "the defeats after Jem" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|2,Alvington Maze,Maze Runner Ida,0|3,Alvington Maze,Maze Runner Jem,0|"
+        expect "the bag after Jem" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,2|204,1|48,1|3,3|"
+        expect_shots play_jem_challenge play_jem_won play_jem_beaten
+        expect_reload jem
+        ;;
+    kai)
+        # Maze Runner Kai beaten in the Alvington Maze (360 coins), the last of the three; Lost in the
+        # Maze handed in to Inventor Sprocket (300 coins); Thunder Cup taken.
+        run kai 460800 "$scripts/55-kai.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Kai" \
+            "1011,58|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,56,999,1000,1013,1014,1014,1015,1015,1019,57|" \
+            "93,150,96,10,27,4,30,18,42,63,23,82,67,37,88,55" "2925|0"
+        expect "the map after Kai" "$(line "$after" map)" "Alvington"
+        expect "the levels after Kai" "$(line "$after" levels)" "38,29,38,6,9,7,16,9,13,20,18,24,22,20,27,26"
+        expect "the defeats after Kai" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|2,Alvington Maze,Maze Runner Ida,0|3,Alvington Maze,Maze Runner Jem,0|4,Alvington Maze,Maze Runner Kai,0|"
+        expect "the bag after Kai" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,2|204,1|48,1|3,3|"
+        expect_shots play_kai_challenge play_kai_won play_kai_beaten play_maze_done play_thunder_cup_taken
+        expect_reload kai
+        ;;
+    volt)
+        # Into the Alvington Colosseum; Challenger Volt beaten (380 coins), the first of the Thunder
+        # Cup's five.
+        run volt 464400 "$scripts/56-volt.txt" || return 1
+        grep -q "MapLoaded / Alvington Colosseum" "$work/$size-volt.log" || { echo "$size: the Colosseum's doorway led nowhere"; status=1; }
+        grep -q "Wild battle" "$work/$size-volt.log" && { echo "$size: a wild battle on the way"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Volt" \
+            "1011,58|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,56,999,1000,1013,1014,1014,1015,1015,1019,57|" \
+            "93,150,96,10,27,4,30,18,42,63,23,82,67,37,88,55" "3305|0"
+        expect "the map after Volt" "$(line "$after" map)" "Alvington Colosseum"
+        expect "the levels after Volt" "$(line "$after" levels)" "38,29,38,6,9,7,16,9,13,20,18,24,22,20,27,26"
+        expect "the defeats after Volt" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|2,Alvington Maze,Maze Runner Ida,0|3,Alvington Maze,Maze Runner Jem,0|4,Alvington Maze,Maze Runner Kai,0|2,Alvington Colosseum,Challenger Volt,0|"
+        expect "the bag after Volt" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,2|204,1|48,1|3,3|"
+        expect_shots play_alvington_colosseum play_volt_challenge play_volt_won play_volt_beaten
+        expect_reload volt
+        ;;
+    amp)
+        # Challenger Amp beaten in the Alvington Colosseum (380 coins), the second of the Thunder Cup's
+        # five.
+        run amp 468000 "$scripts/57-amp.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Amp" \
+            "1011,58|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,56,999,1000,1013,1014,1014,1015,1015,1019,57|" \
+            "93,150,96,10,27,4,30,18,42,63,23,82,67,37,88,55" "3685|0"
+        expect "the map after Amp" "$(line "$after" map)" "Alvington Colosseum"
+        expect "the levels after Amp" "$(line "$after" levels)" "38,29,38,6,9,7,16,9,13,20,18,24,22,20,27,26"
+        expect "the defeats after Amp" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|2,Alvington Maze,Maze Runner Ida,0|3,Alvington Maze,Maze Runner Jem,0|4,Alvington Maze,Maze Runner Kai,0|2,Alvington Colosseum,Challenger Volt,0|3,Alvington Colosseum,Challenger Amp,0|"
+        expect "the bag after Amp" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|204,1|48,1|"
+        expect_shots play_amp_challenge play_amp_won play_amp_beaten
+        expect_reload amp
+        ;;
+    watt)
+        # Challenger Watt beaten in the Alvington Colosseum (380 coins), the third of the Thunder Cup's
+        # five.
+        run watt 471600 "$scripts/58-watt.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Watt" \
+            "1011,58|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,56,999,1000,1013,1014,1014,1015,1015,1019,57|" \
+            "93,150,96,10,27,4,30,18,42,63,23,82,67,37,88,55" "4065|0"
+        expect "the map after Watt" "$(line "$after" map)" "Alvington Colosseum"
+        expect "the levels after Watt" "$(line "$after" levels)" "38,29,38,6,9,7,16,9,13,20,18,24,22,20,27,26"
+        expect "the defeats after Watt" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|2,Alvington Maze,Maze Runner Ida,0|3,Alvington Maze,Maze Runner Jem,0|4,Alvington Maze,Maze Runner Kai,0|2,Alvington Colosseum,Challenger Volt,0|3,Alvington Colosseum,Challenger Amp,0|4,Alvington Colosseum,Challenger Watt,0|"
+        expect "the bag after Watt" "$(line "$after" bag)" "52,1|1,2|34,1|38,1|12,1|204,1|48,1|"
+        expect_shots play_watt_challenge play_watt_won play_watt_beaten
+        expect_reload watt
+        ;;
+    ohm)
+        # Challenger Ohm beaten in the Alvington Colosseum (380 coins), the fourth of the Thunder Cup's
+        # five.
+        run ohm 475200 "$scripts/59-ohm.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Ohm" \
+            "1011,58|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,56,999,1000,1013,1014,1014,1015,1015,1019,57|" \
+            "93,150,96,10,27,4,30,18,42,63,23,82,67,37,88,55" "4445|0"
+        expect "the map after Ohm" "$(line "$after" map)" "Alvington Colosseum"
+        expect "the levels after Ohm" "$(line "$after" levels)" "38,29,38,6,9,7,16,9,13,20,18,24,22,20,27,26"
+        expect "the defeats after Ohm" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|2,Alvington Maze,Maze Runner Ida,0|3,Alvington Maze,Maze Runner Jem,0|4,Alvington Maze,Maze Runner Kai,0|2,Alvington Colosseum,Challenger Volt,0|3,Alvington Colosseum,Challenger Amp,0|4,Alvington Colosseum,Challenger Watt,0|5,Alvington Colosseum,Challenger Ohm,0|"
+        expect "the bag after Ohm" "$(line "$after" bag)" "52,1|1,1|34,1|38,1|12,1|204,1|48,1|"
+        expect_shots play_ohm_challenge play_ohm_won play_ohm_beaten
+        expect_reload ohm
+        ;;
+    flux)
+        # Challenger Flux beaten in the Alvington Colosseum (420 coins), the last of the five; the
+        # Thunder Cup handed in to Arena Master Tess (400 coins and a Revive).
+        run flux 478800 "$scripts/60-flux.txt" || return 1
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Flux" \
+            "1011|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,56,57,999,1000,1013,1014,1014,1015,1015,1019,58|" \
+            "93,150,96,10,27,4,30,18,42,63,23,82,67,37,88,55" "5265|0"
+        expect "the map after Flux" "$(line "$after" map)" "Alvington Colosseum"
+        expect "the levels after Flux" "$(line "$after" levels)" "38,29,38,6,9,7,16,9,13,20,18,24,22,20,27,26"
+        expect "the defeats after Flux" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|2,Alvington Maze,Maze Runner Ida,0|3,Alvington Maze,Maze Runner Jem,0|4,Alvington Maze,Maze Runner Kai,0|2,Alvington Colosseum,Challenger Volt,0|3,Alvington Colosseum,Challenger Amp,0|4,Alvington Colosseum,Challenger Watt,0|5,Alvington Colosseum,Challenger Ohm,0|6,Alvington Colosseum,Challenger Flux,0|"
+        expect "the bag after Flux" "$(line "$after" bag)" "52,1|1,1|34,1|38,1|12,2|204,1|48,1|"
+        expect_shots play_flux_challenge play_flux_won play_flux_beaten play_cup_done
+        expect_reload flux
         ;;
     *)
         echo "no playthrough leg '$name'"
