@@ -38,11 +38,10 @@ import concurrent.futures
 import os
 import re
 import shutil
-import subprocess
-import sys
 import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+import trial
+
 WHEELS = ((1300, 1750), (1300, 1200), (1300, 2300), (1000, 1750), (1600, 1750), (1000, 1000), (1600, 2300))
 
 
@@ -65,23 +64,12 @@ def main():
     turns_file = args.plan + ".turns"
     chosen = [l for l in open(turns_file).read().split("\n") if l] if os.path.exists(turns_file) else []
     work = tempfile.mkdtemp()
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software")
 
     def play(lines):
-        run_dir = tempfile.mkdtemp(dir=work)
-        plan = os.path.join(run_dir, "try.plan")
-        open(plan, "w").write("\n".join(base + lines + ["quit"]) + "\n")
-        script = subprocess.run([sys.executable, os.path.join(HERE, "author.py"), args.bin, plan],
-                                capture_output=True, text=True, check=True).stdout
-        open(plan + ".txt", "w").write(script)
-        data = os.path.join(run_dir, "data")
-        shutil.copytree(args.slot, data)
-        run = subprocess.run([os.path.join(args.bin, "zorodevezuvede"), "--headless", "--size", args.size,
-                              "--fixed-step", "16", "--seed", "1", "--clock-offset", args.offset, "--data-dir", data,
-                              "--script", plan + ".txt", "--shot-dir", os.path.join(run_dir, "shots")],
-                             capture_output=True, text=True, errors="replace", env=env)
-        log = run.stdout + run.stderr
-        shutil.rmtree(run_dir, ignore_errors=True)
+        played = trial.play_plan(args.bin, args.size, args.slot, args.offset, base + lines, work)
+        if played is None:
+            raise RuntimeError("author.py could not write the plan's taps")
+        log = played[0]
         # Only the last battle counts: a plan may win battles before the one being found.
         log = log[log.rfind("\nBattle\n") + 1:]
         return re.findall(r"Turn over: (.*)", log), "Battle team defeated" in log

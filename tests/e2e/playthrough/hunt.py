@@ -22,15 +22,14 @@ import argparse
 import concurrent.futures
 import os
 import re
-import shutil
 import sqlite3
-import subprocess
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 from packed import unpack  # noqa: E402
+import trial  # noqa: E402
 
 FLEE = ["# not the one wanted: the flee button", "wait 3000", "tap 140 -250", "wait 6000"]
 CLOSE_CAUGHT = ["wait 6000", "# the caught screen closed", "tap 0 260", "wait 4000"]
@@ -56,32 +55,16 @@ def main():
     base = open(args.plan).read().rstrip("\n").split("\n")
     out_file = args.plan + ".hunt"
     work = tempfile.mkdtemp()
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER="software")
     sys.path.insert(0, HERE)
     import author
 
     def play(lines):
-        run_dir = tempfile.mkdtemp(dir=work)
-        plan = os.path.join(run_dir, "try.plan")
-        open(plan, "w").write("\n".join(base + lines + ["quit"]) + "\n")
-        res = subprocess.run([sys.executable, os.path.join(HERE, "author.py"), args.bin, plan],
-                             capture_output=True, text=True)
-        if res.returncode:
-            shutil.rmtree(run_dir, ignore_errors=True)
+        played = trial.play_plan(args.bin, args.size, args.slot, args.offset, base + lines, work, roster)
+        if played is None:
             return None
-        open(plan + ".txt", "w").write(res.stdout)
-        data = os.path.join(run_dir, "data")
-        shutil.copytree(args.slot, data)
-        run = subprocess.run([os.path.join(args.bin, "zorodevezuvede"), "--headless", "--size", args.size,
-                              "--fixed-step", "16", "--seed", "1", "--clock-offset", args.offset, "--data-dir", data,
-                              "--script", plan + ".txt", "--shot-dir", os.path.join(run_dir, "shots")],
-                             capture_output=True, text=True, errors="replace", env=env)
-        log = run.stdout + run.stderr
+        log, code, team = played
         battles = [(int(s), int(x), int(y)) for s, x, y in re.findall(r"Wild battle: species (\d+) at tile (\d+),(\d+)", log)]
-        turns = re.findall(r"Turn over: (.*)", log)
-        team = roster(data)
-        shutil.rmtree(run_dir, ignore_errors=True)
-        return battles, turns, team, run.returncode
+        return battles, re.findall(r"Turn over: (.*)", log), team, code
 
     pool = concurrent.futures.ThreadPoolExecutor(max(1, args.jobs))
     chosen = [l for l in open(out_file).read().split("\n") if l] if os.path.exists(out_file) else []

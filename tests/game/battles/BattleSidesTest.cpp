@@ -36,6 +36,18 @@ protected:
         if (side2) side2->cleanUp();
         BattleTest::TearDown();
     }
+    // A wild battle begun and, a second in, the status bar's swap button tapped: the chooser open
+    // with its tiles slid into place.
+    void openChooser(AvailableCreaturesDisplay*& aChooser) {
+        start(wildSetup(3, 40));
+        runUntil([] { return false; }, 1);
+        auto* bar = battle->battleInterface()->team1StatusBar();
+        ASSERT_TRUE(bar && bar->swapButton());
+        tapNode(bar->swapButton());
+        aChooser = battle->battleInterface()->chooser();
+        ASSERT_TRUE(aChooser && !aChooser->closed());
+        runUntil([] { return false; }, 0.6);  // the tiles slide into place
+    }
     std::shared_ptr<BattleTeam> side1, side2;
     std::shared_ptr<SideviewCreature> wild;
 };
@@ -189,14 +201,8 @@ TEST_F(BattleSidesTest, TheChoosersTilesStandInsideTheScreenAtEverySize) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         device.set(w, h);
         if (battle) battle->cleanUp();
-        start(wildSetup(3, 40));
-        runUntil([] { return false; }, 1);
-        auto* bar = battle->battleInterface()->team1StatusBar();
-        ASSERT_TRUE(bar && bar->swapButton());
-        tapNode(bar->swapButton());
-        auto* chooser = battle->battleInterface()->chooser();
-        ASSERT_TRUE(chooser && !chooser->closed());
-        runUntil([] { return false; }, 0.6);  // the tiles slide into place
+        AvailableCreaturesDisplay* chooser = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openChooser(chooser));
         for (PetDisplay* tile : {chooser->middleDisplay(), chooser->bottomDisplay()}) {
             const layout::Box b = layout::picture(tile->node());
             EXPECT_TRUE(layout::inside(b, layout::screen())) << b;
@@ -211,15 +217,8 @@ TEST_F(BattleSidesTest, TheSwapButtonOpensTheChooserAndATapOnATilesNameSendsThat
     Assets::init();  // the tiles' texture font, which gives the names their size
     own(3, 40);
     own(3, 40);
-    start(wildSetup(3, 40));
-    runUntil([] { return false; }, 1);
-    auto* bar = battle->battleInterface()->team1StatusBar();
-    ASSERT_TRUE(bar && bar->swapButton());
-    tapNode(bar->swapButton());
-    auto* chooser = battle->battleInterface()->chooser();
-    ASSERT_TRUE(chooser);
-    EXPECT_FALSE(chooser->closed());
-    runUntil([] { return false; }, 0.6);  // the tiles slide into place
+    AvailableCreaturesDisplay* chooser = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openChooser(chooser));
     auto second = party()->creatures()[1];
     ASSERT_EQ(chooser->middleDisplay()->creature, second);
     // The name is the largest part of the tile: a tap on it chooses the creature too.
@@ -242,14 +241,8 @@ TEST_F(BattleSidesTest, EveryNameOnAChoosersTileEndsShortOfItsSwapIcon) {
     own(3, 40);
     own(3, 40)->setName("Electrosaurus");  // the longest species name
     own(3, 40)->setName("Brak");  // the shortest
-    start(wildSetup(3, 40));
-    runUntil([] { return false; }, 1);
-    auto* bar = battle->battleInterface()->team1StatusBar();
-    ASSERT_TRUE(bar && bar->swapButton());
-    tapNode(bar->swapButton());
-    auto* chooser = battle->battleInterface()->chooser();
-    ASSERT_TRUE(chooser && !chooser->closed());
-    runUntil([] { return false; }, 0.6);  // the tiles slide into place
+    AvailableCreaturesDisplay* chooser = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openChooser(chooser));
     for (PetDisplay* tile : {chooser->middleDisplay(), chooser->bottomDisplay()}) {
         ASSERT_TRUE(tile->text && tile->swapIcon());
         SCOPED_TRACE(tile->text->text());
