@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The main story played by taps on the real app, headless, from the new game to Alvington (quest 58
-# handed in to Arena Master Tess in the Alvington Colosseum):
+# The main story played by taps on the real app, headless, from the new game to Long Reach (quest 62
+# handed in to Mountaineer Frost and his Snow Friends taken):
 # the opening (a typed name, Ricky, Jaclyn, the starter, Jaclyn's battle), then in Dittisham the quests
 # Crystal Clear, the catching lesson (a Mothball caught with bait and a crystal), Packed and Ready, the
 # Captain's test (a trainer battle with Logan) and the Moxtail quest taken; the ranch visited from the
@@ -76,8 +76,11 @@
 # second; in the next, Maze Runner Kai, the third, and Lost in the Maze goes to Inventor Sprocket,
 # whose Thunder Cup is taken; in the next, Challenger Volt, the first of the Thunder Cup's five, is
 # beaten in the Alvington Colosseum; in the next, Challenger Amp, the second; in the next,
-# Challenger Watt, the third; in the next, Challenger Ohm, the fourth; in the last, Challenger Flux,
-# the fifth, and the Thunder Cup goes to Arena Master Tess. Each of the legs from
+# Challenger Watt, the third; in the next, Challenger Ohm, the fourth; in the next, Challenger Flux,
+# the fifth, and the Thunder Cup goes to Arena Master Tess; in the next, Sheriff Marigold's Case
+# Closed is taken and handed straight back, and her The Frozen North taken; in the last, the avatar
+# walks through Alvington's north doorway to Long Reach, where The Frozen North goes to Mountaineer
+# Frost and his Snow Friends is taken. Each of the legs from
 # the harbour on ends with a quit and CONTINUE that leaves the slot as it was. Each run exits with 0;
 # the final save holds the map, the quests, the defeats, the sixteen creatures, the bag, the balances and
 # the story flag. Shots are
@@ -93,7 +96,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton forges blaze char flick scald pyra grit slate flint dig mayor bruno bette carlo cass dino dot enzo vex alvington power ida jem kai volt amp watt ohm flux)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton forges blaze char flick scald pyra grit slate flint dig mayor bruno bette carlo cass dino dot enzo vex alvington power ida jem kai volt amp watt ohm flux closed reach)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
@@ -1021,6 +1024,39 @@ leg() {  # size leg
         expect "the bag after Flux" "$(line "$after" bag)" "52,1|1,1|34,1|38,1|12,2|204,1|48,1|"
         expect_shots play_flux_challenge play_flux_won play_flux_beaten play_cup_done
         expect_reload flux
+        ;;
+    closed)
+        # Out of the Colosseum and round the spawn areas to Sheriff Marigold: Case Closed taken and handed
+        # straight back (300 coins); her The Frozen North taken.
+        run closed 482400 "$scripts/61-closed.txt" || return 1
+        grep -q "Wild battle" "$work/$size-closed.log" && { echo "$size: a wild battle on the way"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "after Case Closed" \
+            "1011,62|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,56,57,58,999,1000,1013,1014,1014,1015,1015,1019,60|" \
+            "93,150,96,10,27,4,30,18,42,63,23,82,67,37,88,55" "5565|0"
+        expect "the map after Case Closed" "$(line "$after" map)" "Alvington"
+        expect "the levels after Case Closed" "$(line "$after" levels)" "38,29,38,6,9,7,16,9,13,20,18,24,22,20,27,26"
+        expect "the defeats after Case Closed" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|2,Alvington Maze,Maze Runner Ida,0|3,Alvington Maze,Maze Runner Jem,0|4,Alvington Maze,Maze Runner Kai,0|2,Alvington Colosseum,Challenger Volt,0|3,Alvington Colosseum,Challenger Amp,0|4,Alvington Colosseum,Challenger Watt,0|5,Alvington Colosseum,Challenger Ohm,0|6,Alvington Colosseum,Challenger Flux,0|"
+        expect "the bag after Case Closed" "$(line "$after" bag)" "52,1|1,1|34,1|38,1|12,2|204,1|48,1|"
+        expect_shots play_case_closed_offer play_case_closed_done play_frozen_north_taken
+        expect_reload closed
+        ;;
+    reach)
+        # Round the spawn areas through Alvington's north doorway to Long Reach, where The Frozen North
+        # goes to Mountaineer Frost and his Snow Friends is taken.
+        run reach 486000 "$scripts/62-reach.txt" || return 1
+        grep -q "MapLoaded / Long Reach" "$work/$size-reach.log" || { echo "$size: Alvington's north doorway led nowhere"; status=1; }
+        grep -q "Wild battle" "$work/$size-reach.log" && { echo "$size: a wild battle on the way"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "in Long Reach" \
+            "1011,63|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,56,57,58,60,999,1000,1013,1014,1014,1015,1015,1019,62|" \
+            "93,150,96,10,27,4,30,18,42,63,23,82,67,37,88,55" "5865|0"
+        expect "the map in Long Reach" "$(line "$after" map)" "Long Reach"
+        expect "the levels in Long Reach" "$(line "$after" levels)" "38,29,38,6,9,7,16,9,13,20,18,24,22,20,27,26"
+        expect "the defeats in Long Reach" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|2,Alvington Maze,Maze Runner Ida,0|3,Alvington Maze,Maze Runner Jem,0|4,Alvington Maze,Maze Runner Kai,0|2,Alvington Colosseum,Challenger Volt,0|3,Alvington Colosseum,Challenger Amp,0|4,Alvington Colosseum,Challenger Watt,0|5,Alvington Colosseum,Challenger Ohm,0|6,Alvington Colosseum,Challenger Flux,0|"
+        expect "the bag in Long Reach" "$(line "$after" bag)" "52,1|1,1|34,1|38,1|12,2|204,1|48,1|"
+        expect_shots play_long_reach play_frost_done play_snow_friends_taken
+        expect_reload reach
         ;;
     *)
         echo "no playthrough leg '$name'"
