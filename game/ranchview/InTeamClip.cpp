@@ -170,8 +170,7 @@ void InTeamClip::stopTween() {
 
 void InTeamClip::fitName() {
     if (!_name) return;
-    double room = _name->fieldWidth() - 2.0 * eng::VectorText::GUTTER;
-    if (const auto& g = _name->glow()) room -= 2 * g->blurX;
+    double room = AssetCreator::fieldRoom(_name);
     if (const auto tex = _frame ? _frame->texture() : nullptr; tex && _name->scaleX > 0) {
         const eng::IntRect drawn = tex->opaqueRegion();
         if (drawn.w > 0) room = std::min(room, (drawn.w - 2 * NAME_INSET) / _name->scaleX);

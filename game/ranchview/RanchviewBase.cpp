@@ -122,8 +122,7 @@ void RanchviewBase::setName(const std::string& aName) {
 void RanchviewBase::fitName() {
     // A long name is set smaller rather than run under the energy label.
     if (!_nameText) return;
-    double room = _nameText->fieldWidth() - 2.0 * eng::VectorText::GUTTER;
-    if (const auto& g = _nameText->glow()) room -= 2 * g->blurX;
+    double room = AssetCreator::fieldRoom(_nameText);
     AssetCreator::shrinkToFit(_nameText, 24 * InitGame::RESCALE, room);
     AssetCreator::centreShrunk(_nameText, 24 * InitGame::RESCALE);
     _nameText->pivotX = 0;  // left-aligned: only the height is centred

@@ -102,8 +102,7 @@ EndBattleScreen::EndBattleScreen(std::vector<std::shared_ptr<SideviewCreature>> 
     if (_title) {
         // A long name is set smaller rather than cut at the field's edges.
         const double full = 64 * InitGame::RESCALE;
-        double room = _title->fieldWidth() - 2.0 * eng::VectorText::GUTTER;
-        if (const auto& g = _title->glow()) room -= 2 * g->blurX;
+        double room = AssetCreator::fieldRoom(_title);
         AssetCreator::shrinkToFit(_title, full, room);
         AssetCreator::centreShrunk(_title, full);
         _title->setScale(InitGame::RESCALE_REVERSE);

@@ -236,8 +236,7 @@ void EndBattleScreenCreature::showTalentsIcon() {
                                                                        static_cast<int>(240 * InitGame::RESCALE),
                                                                        "UNSPENT TALENTS", 22);
     if (_talentsText) {
-        double room = _talentsText->fieldWidth() - 2.0 * eng::VectorText::GUTTER;
-        if (const auto& g = _talentsText->glow()) room -= 2 * g->blurX;
+        double room = AssetCreator::fieldRoom(_talentsText);
         AssetCreator::shrinkToFit(_talentsText, 22 * InitGame::RESCALE, room);
         hud::centred(_talentsText);
     }

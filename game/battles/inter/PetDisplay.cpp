@@ -1,5 +1,7 @@
 #include "battles/inter/PetDisplay.h"
 
+#include <limits>
+
 #include "inter/kit/BarDisplay.h"
 #include "battles/inter/HudTweens.h"
 #include "creatureinfo/CreatureData.h"
@@ -43,10 +45,8 @@ void PetDisplay::fitName() {
     if (!text || !_rotateSprite) return;
     const double iconLeft = _rotateSprite->x + _rotateSprite->localBounds().x * _rotateSprite->scaleX;
     const double room = iconLeft - NAME_ICON_GAP - NAME_X;
-    const double width = text->textWidth() * _nameScale;
-    const double scale = width > room && width > 0 ? _nameScale * room / width : _nameScale;
-    text->scaleX = scale;
-    text->scaleY = scale;
+    // On one line (a name has no blank to break at), as wide as the room allows, its height free.
+    const double scale = text->fit(text->text(), room, std::numeric_limits<double>::infinity(), _nameScale, 0, 0);
     text->y = NAME_Y + text->textHeight() * (_nameScale - scale) / 2;
 }
 

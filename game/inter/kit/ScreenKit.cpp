@@ -76,8 +76,7 @@ void ScreenKit::fit(const eng::VectorTextPtr& aText) {
     if (!aText || aText->wordWrap()) return;
     const double full = aText->userData["fullSize"].asNumber();
     if (full <= 0) return;
-    double room = aText->fieldWidth() - 2.0 * eng::VectorText::GUTTER;
-    if (const auto& g = aText->glow()) room -= 2 * g->blurX;
+    double room = AssetCreator::fieldRoom(aText);
     AssetCreator::shrinkToFit(aText, full, room);
 }
 

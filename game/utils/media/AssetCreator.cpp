@@ -183,6 +183,13 @@ void AssetCreator::shrinkToFit(const eng::VectorTextPtr& aText, double aFontSize
     }
 }
 
+double AssetCreator::fieldRoom(const eng::VectorTextPtr& aText) {
+    if (!aText) return 0;
+    double room = aText->fieldWidth() - 2.0 * eng::VectorText::GUTTER;
+    if (const auto& g = aText->glow()) room -= 2 * g->blurX;
+    return room;
+}
+
 void AssetCreator::centreShrunk(const eng::VectorTextPtr& aText, double aFontSize) {
     if (!aText) return;
     aText->pivotX = aText->fieldWidth() / 2.0;

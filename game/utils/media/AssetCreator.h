@@ -76,6 +76,9 @@ public:
     // Captions and status lines that must stay inside their box are made this way.
     static constexpr double MIN_FIT_SIZE = 8;
     static void shrinkToFit(const eng::VectorTextPtr& aText, double aFontSize, double aMaxWidth);
+    // The width of a text's field its letters may take: the field less its gutters and the glow's
+    // reach at both ends (device pixels).
+    static double fieldRoom(const eng::VectorTextPtr& aText);
     // Puts the pivot at the field's centre, lowered by half of what shrinkToFit took off the size
     // aFontSize, so that a shrunk line keeps the middle of the line it replaces.
     static void centreShrunk(const eng::VectorTextPtr& aText, double aFontSize);
