@@ -86,7 +86,9 @@
 # the story flag. Shots are
 # compared with tests/e2e/ref/<size>/ (ZV_UPDATE_REFS=1 writes them instead). The taps are in
 # tests/e2e/playthrough/*.txt; the later legs' are written by playthrough/author.py from the *.plan
-# beside them, the battles' turns found by playthrough/find_turns.py.
+# beside them, the battles' turns found by playthrough/find_turns.py. What the slot must read after
+# each leg, part by part, is in playthrough/slots/<leg>.slot (ZV_UPDATE_REFS=1 writes it, with the
+# shots, from the run).
 #
 # Each run is a leg. Given a size and a leg (the third and fourth argument), one leg plays on the
 # slot and shots the leg before left in the build's e2e-playthrough/<size>/ folder; ctest runs each
@@ -128,11 +130,21 @@ leg() {  # size leg
         [ "$2" = "$3" ] || { echo "$size: $1 reads '$2', not '$3'"; status=1; }
     }
     line() { grep "^$2 " <<< "$1" | cut -d' ' -f2-; }
-    # The quests, roster and balances of a slot state read after a run, against what they should be.
-    expect_slot() {  # state when quests roster balances
-        expect "the quests $2" "$(line "$1" quests)" "$3"
-        expect "the roster $2" "$(line "$1" roster)" "$4"
-        expect "the balances $2" "$(line "$1" balances)" "$5"
+    # The whole slot after a leg, part by part, against playthrough/slots/<leg>.slot (one line a part,
+    # as slot_state prints it). ZV_UPDATE_REFS=1 writes the file from the run instead, as it does the
+    # shots' references: look at what changed before keeping it.
+    expect_state() {  # leg
+        local file="$scripts/slots/$1.slot" got part want
+        got=$(slot_state "$data")
+        if [ "${ZV_UPDATE_REFS:-0}" = 1 ] && [ -z "${ZV_LAYOUT_SIZE:-}" ]; then
+            mkdir -p "$scripts/slots"
+            printf '%s\n' "$got" > "$file.$size" && mv "$file.$size" "$file"
+            return
+        fi
+        [ -s "$file" ] || { echo "$size: no slot state $file"; status=1; return; }
+        while read -r part want; do
+            expect "the $part after $1" "$(line "$got" "$part")" "$want"
+        done < "$file"
     }
     # With a fixed step the wall clock runs with the game's frames from the start of each run, so a run
     # ends minutes "later" than it took; each run after the reload starts an hour on from the last, so
@@ -160,7 +172,7 @@ leg() {  # size leg
         rm -rf "${state:?}/$size"
         mkdir -p "$data" "$shots"
         run village 0 "$src/tests/e2e/lib/new_game.txt" "$scripts/01-opening.txt" "$scripts/02-dittisham.txt" || return 1
-        expect_slot "$(slot_state "$data")" "after the village" "19|999,1000,1013,1014,1015,18|" "4,27" "90|0"
+        expect_state village
         expect_shots play_offer play_crystal_clear play_caught play_packed play_captain play_logan_end \
             play_captain_thanks play_ranch play_before_reload
         ;;
@@ -175,7 +187,7 @@ leg() {  # size leg
     field)
         run field 3600 "$scripts/04-east-field.txt" || return 1
         after=$(slot_state "$data")
-        expect_slot "$after" "after the field" "19|999,1000,1013,1014,1015,18|" "4,27,18" "30|0"
+        expect_state field
         # Two bags of seeds (item 46) bought, and the advanced crystal (35) thrown.
         grep -q "|46,2|" <<< "|$(line "$after" bag)" || { echo "$size: the bag lacks the two seeds: $(line "$after" bag)"; status=1; }
         grep -q "|35," <<< "|$(line "$after" bag)" && { echo "$size: the advanced crystal is still in the bag"; status=1; }
@@ -185,34 +197,27 @@ leg() {  # size leg
         # On the Peak: the Moxtail quest done and Peak Patrol taken, its coins paid.
         run peak 7200 "$scripts/05-peak.txt" || return 1
         grep -q "MapLoaded / Dittisham Peak" "$work/$size-peak.log" || { echo "$size: the Peak's doorway led nowhere"; status=1; }
-        after=$(slot_state "$data")
-        expect "the map after the Peak's doorway" "$(line "$after" map)" "Dittisham Peak"
-        expect_slot "$after" "on the Peak" "20|18,999,1000,1013,1014,1015,19|" "4,27,18" "70|0"
+        expect_state peak
         expect_shots play_road play_peak play_ranger play_peak_patrol play_peak_final
         ;;
     grass)
         # Wild battles in the Peak's long grass: eight won by Mothball, now at the front, and one fled.
         run grass 10800 "$scripts/06-peak-grass.txt" || return 1
-        expect_slot "$(slot_state "$data")" "after the grass" "20|18,999,1000,1013,1014,1015,19|" "27,4,18" "70|0"
+        expect_state grass
         expect_shots play_grass_won play_grass_lineup
         ;;
     dax)
         # Show-off Dax beaten (one of Peak Patrol's two), his coins paid; the quest still open.
         run dax 14400 "$scripts/07-dax.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Dax" "20|18,999,1000,1013,1014,1015,19|" "27,4,18" "130|0"
-        expect "the defeats after Dax" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|"
+        expect_state dax
         expect_shots play_dax_challenge play_dax_end play_dax_beaten play_dax_map play_dax_lineup
         ;;
     greenway)
-        # The final save: Kit beaten; Peak Patrol, Report to the Post and Special Delivery handed in, their
+        # Kit beaten; Peak Patrol, Report to the Post and Special Delivery handed in, their
         # coins paid (less two potions); Greenway Guide and Harbour Helper taken; the avatar in Greenway.
         run greenway 18000 "$scripts/08-kit-greenway.txt" || return 1
         after=$(slot_state "$data")
-        expect_slot "$after" "at the end" "1011,13|18,19,999,1000,1013,1014,1015,20,1019,12|" "27,4,18" "225|0"
-        expect "the final map" "$(line "$after" map)" "Greenway"
-        expect "the final defeats" "$(line "$after" defeats)" \
-            "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|"
+        expect_state greenway
         # Both potions (item 1) drunk in the battle, and Phil's parcel (80) left with Marla.
         grep -Eq "\|(1|80)," <<< "|$(line "$after" bag)" && { echo "$size: a potion or the parcel is still in the bag: $(line "$after" bag)"; status=1; }
         expect_shots play_kit_talent play_kit_challenge play_kit_end play_kit_beaten play_patrol_done play_report_done \
@@ -223,9 +228,7 @@ leg() {  # size leg
         # A wild Niptune caught in the south field with a bought crystal; Harbour Helper handed in to
         # Mikel, its coins paid; Trouble on the Quay taken.
         run harbour 21600 "$scripts/09-harbour.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after the harbour" "1011,14|12,18,19,20,999,1000,1013,1014,1015,1019,13|" "27,4,18,10" "85|0"
-        expect "the bag after the harbour" "$(line "$after" bag)" "58,1|46,2|54,1|52,1|34,1|"
+        expect_state harbour
         expect_shots harbour_store play_niptune play_niptune_caught play_mikel_done harbour_offer_quay play_quay_taken
         expect_reload harbour
         ;;
@@ -233,12 +236,7 @@ leg() {  # size leg
         # Toll Tobias and Toll Tilly beaten, their coins paid, Tilly's with three potions drunk; in the
         # docks Trouble on the Quay handed in to Foreman Brack, its coins and potion paid; Scuda Shoals taken.
         run quay 25200 "$scripts/10-quay.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "on the quay" "1011,15|12,13,18,19,20,999,1000,1013,1014,1015,1019,14|" "27,4,18,10" "145|0"
-        expect "the map after the quay" "$(line "$after" map)" "Greenway Docks"
-        expect "the defeats after the quay" "$(line "$after" defeats)" \
-            "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|"
-        expect "the bag after the quay" "$(line "$after" bag)" "58,1|46,2|54,1|52,1|34,1|1,1|"
+        expect_state quay
         expect_shots play_tobias_challenge play_tobias_beaten quay_store play_tilly_challenge play_tilly_beaten play_docks \
             play_brack_done play_shoals_taken
         expect_reload quay
@@ -247,12 +245,7 @@ leg() {  # size leg
         # Three wild Scuda beaten for Scuda Shoals, the two hooded arsonists for Smoke on the Water (both
         # handed in, their coins paid, potions bought and drunk); Before the Elder taken; back in Greenway.
         run shoals 28800 "$scripts/11-shoals.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after the shoals" "1011,17|12,13,14,18,19,20,999,1000,1013,1014,1015,1019,15,16|" "27,4,18,10" "195|0"
-        expect "the map after the shoals" "$(line "$after" map)" "Greenway"
-        expect "the defeats after the shoals" "$(line "$after" defeats)" \
-            "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|"
-        expect "the bag after the shoals" "$(line "$after" bag)" "58,1|46,2|54,1|52,1|34,1|1,1|49,1|"
+        expect_state shoals
         expect_shots play_shoals_done play_smoke_taken smoke_store play_lookout_challenge play_lookout_beaten \
             play_stranger_challenge play_stranger_beaten play_back_in_greenway play_jorge_done play_elder_taken
         expect_reload shoals
@@ -265,12 +258,7 @@ leg() {  # size leg
         run fire 32400 "$scripts/12-fire.txt" || return 1
         grep -q "MapLoaded / Bowden Colosseum" "$work/$size-fire.log" || { echo "$size: the Colosseum's doorway led nowhere"; status=1; }
         [ "$(grep -c "MapLoaded / Bowden /" "$work/$size-fire.log")" = 2 ] || { echo "$size: Bowden was not reached twice, by the banishment and by the flight"; status=1; }
-        after=$(slot_state "$data")
-        expect_slot "$after" "in Bowden" \
-            "1011,28|12,13,14,15,16,18,19,20,999,1000,1013,1014,1015,1019,13,14,15,16,17,18,19,20,21,22,23,24,25,26,1014,1015,27|" \
-            "27,4,18,10" "95|0"
-        expect "the map after the flight" "$(line "$after" map)" "Bowden"
-        expect "the story flag" "$(line "$after" story)" "1"
+        expect_state fire
         expect_shots play_the_fire play_the_blame play_elder_handin play_bowden play_washed_ashore_taken play_ben_done \
             play_colosseum_offer play_colosseum_taken play_bowden_colosseum play_world_map_bowden play_travel_offer \
             play_flown_to_bowden
@@ -280,12 +268,7 @@ leg() {  # size leg
         # A wild Dragonfry caught on Bowden's sea wall with the last crystal; Colosseum Ready handed in to
         # Gaius in the Bowden Colosseum, its coins paid; Five in the Ring taken.
         run dragonfry 36000 "$scripts/13-dragonfry.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "in the Colosseum" \
-            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
-            "27,4,18,10,23" "185|0"
-        expect "the map after the Dragonfry" "$(line "$after" map)" "Bowden Colosseum"
-        expect "the bag after the Dragonfry" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|"
+        expect_state dragonfry
         expect_shots play_dragonfry play_dragonfry_caught play_colosseum play_gaius_done play_five_taken
         expect_reload dragonfry
         ;;
@@ -293,12 +276,7 @@ leg() {  # size leg
         # The Dragonfry from the ranch leads the lineup, the five rested whole; a wild Dragonfry on the sea
         # wall beaten, its dropped item (2) in the bag; Five in the Ring still open.
         run training 39600 "$scripts/14-training.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after the training" \
-            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
-            "23,4,18,10,27" "185|0"
-        expect "the map after the training" "$(line "$after" map)" "Bowden"
-        expect "the bag after the training" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|2,1|"
+        expect_state training
         expect_shots play_dragonfry_lead play_training_wild play_training_won play_training_end
         expect_reload training
         ;;
@@ -310,12 +288,7 @@ leg() {  # size leg
             run "grind-$k" $((39600 + 3600 * k)) "$scripts/15-grind.txt" || return 1
             grep -q "MapLoaded / Bowden /" "$work/$size-grind-$k.log" || { echo "$size: grind $k did not start in Bowden"; status=1; }
         done
-        after=$(slot_state "$data")
-        expect_slot "$after" "after the grind" \
-            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
-            "23,4,18,10,27" "185|0"
-        expect "the levels after the grind" "$(line "$after" levels)" "17,7,9,6,9"
-        expect "the bag after the grind" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|2,71|"
+        expect_state grind
         expect_shots play_grind_wild play_grind_won play_grind_end
         expect_reload grind
         ;;
@@ -323,14 +296,7 @@ leg() {  # size leg
         # Gladiator Vera beaten in the Colosseum, her coins paid, ten Super Potions drunk; Five in the Ring
         # still open.
         run vera 320400 "$scripts/16-vera.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Vera" \
-            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
-            "23,4,18,10,27" "305|0"
-        expect "the map after Vera" "$(line "$after" map)" "Bowden Colosseum"
-        expect "the defeats after Vera" "$(line "$after" defeats)" \
-            "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|"
-        expect "the bag after Vera" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|2,61|"
+        expect_state vera
         expect_shots play_vera_challenge play_vera_won play_vera_beaten play_vera_done
         expect_reload vera
         ;;
@@ -338,14 +304,7 @@ leg() {  # size leg
         # Gladiator Nova beaten in the Colosseum, her coins paid, eleven Super Potions drunk; Five in the
         # Ring still open.
         run nova 324000 "$scripts/17-nova.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Nova" \
-            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
-            "23,4,18,10,27" "425|0"
-        expect "the map after Nova" "$(line "$after" map)" "Bowden Colosseum"
-        expect "the defeats after Nova" "$(line "$after" defeats)" \
-            "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|"
-        expect "the bag after Nova" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|2,50|"
+        expect_state nova
         expect_shots play_nova_challenge play_nova_won play_nova_beaten play_nova_done
         expect_reload nova
         ;;
@@ -353,14 +312,7 @@ leg() {  # size leg
         # Gladiator Titus beaten in the Colosseum, his coins paid, thirty Super Potions drunk; Five in the
         # Ring still open.
         run titus 327600 "$scripts/18-titus.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Titus" \
-            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
-            "23,4,18,10,27" "575|0"
-        expect "the map after Titus" "$(line "$after" map)" "Bowden Colosseum"
-        expect "the defeats after Titus" "$(line "$after" defeats)" \
-            "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|"
-        expect "the bag after Titus" "$(line "$after" bag)" "46,1|54,1|52,1|1,1|49,1|2,20|"
+        expect_state titus
         expect_shots play_titus_challenge play_titus_won play_titus_beaten play_titus_done
         expect_reload titus
         ;;
@@ -369,13 +321,7 @@ leg() {  # size leg
         # crystal, and dragged into the lineup in Flofox's place; Five in the Ring still open.
         run snozo 331200 "$scripts/19-snozo.txt" || return 1
         grep -q "Wild battle: species 42 " "$work/$size-snozo.log" || { echo "$size: the east field sent no Snozo"; status=1; }
-        after=$(slot_state "$data")
-        expect_slot "$after" "after the Snozo" \
-            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
-            "23,42,18,10,27,4" "275|0"
-        expect "the map after the Snozo" "$(line "$after" map)" "Bowden Colosseum"
-        expect "the levels after the Snozo" "$(line "$after" levels)" "17,13,9,6,9,7"
-        expect "the bag after the Snozo" "$(line "$after" bag)" "54,1|52,1|1,1|49,1|2,20|34,2|"
+        expect_state snozo
         expect_shots snozo_store play_snozo play_snozo_caught play_snozo_lineup play_snozo_back
         expect_reload snozo
         ;;
@@ -383,15 +329,7 @@ leg() {  # size leg
         # Gladiator Rufus beaten in the Colosseum, his coins paid, fifteen Super Potions drunk; the
         # Dragonfry at level 18; Five in the Ring still open.
         run rufus 334800 "$scripts/20-rufus.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Rufus" \
-            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
-            "23,42,18,10,27,4" "395|0"
-        expect "the map after Rufus" "$(line "$after" map)" "Bowden Colosseum"
-        expect "the levels after Rufus" "$(line "$after" levels)" "18,13,9,6,9,7"
-        expect "the defeats after Rufus" "$(line "$after" defeats)" \
-            "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|"
-        expect "the bag after Rufus" "$(line "$after" bag)" "54,1|52,1|1,1|49,1|2,5|34,2|"
+        expect_state rufus
         expect_shots play_rufus_challenge play_rufus_won play_rufus_beaten play_rufus_done
         expect_reload rufus
         ;;
@@ -399,14 +337,7 @@ leg() {  # size leg
         # Two Super Potions bought; Gladiator Magnus beaten in the Colosseum by the Snozo, his coins
         # paid, every Super Potion drunk; all five gladiators beaten, Five in the Ring not yet handed in.
         run magnus 338400 "$scripts/21-magnus.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Magnus" \
-            "1011,29|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,999,1000,1013,1014,1014,1015,1015,1019,28|" \
-            "23,42,18,10,27,4" "215|0"
-        expect "the map after Magnus" "$(line "$after" map)" "Bowden Colosseum"
-        expect "the defeats after Magnus" "$(line "$after" defeats)" \
-            "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|"
-        expect "the bag after Magnus" "$(line "$after" bag)" "54,1|52,1|1,1|49,1|34,2|"
+        expect_state magnus
         expect_shots magnus_store play_magnus_challenge play_magnus_won play_magnus_beaten play_magnus_done
         expect_reload magnus
         ;;
@@ -416,13 +347,7 @@ leg() {  # size leg
         # taken.
         run lab 342000 "$scripts/22-lab.txt" || return 1
         grep -q "MapLoaded / Science Lab" "$work/$size-lab.log" || { echo "$size: the Science Lab's doorway led nowhere"; status=1; }
-        after=$(slot_state "$data")
-        expect_slot "$after" "in the Science Lab" \
-            "1011,33|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,999,1000,1013,1014,1014,1015,1015,1019,29,31|" \
-            "23,42,18,10,27,4" "535|0"
-        expect "the map after the lab" "$(line "$after" map)" "Science Lab"
-        expect "the defeats after the lab" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|"
-        expect "the bag after the lab" "$(line "$after" bag)" "54,1|52,1|1,1|49,1|34,2|35,1|"
+        expect_state lab
         expect_shots play_five_done play_clever_taken play_lab play_quill_done play_research_taken
         expect_reload lab
         ;;
@@ -432,14 +357,7 @@ leg() {  # size leg
         # to Ranger Hazel (150 coins); The Forest Watch taken.
         run forest 345600 "$scripts/23-forest.txt" || return 1
         grep -q "MapLoaded / Dart Forest" "$work/$size-forest.log" || { echo "$size: the doorway to Dart Forest led nowhere"; status=1; }
-        after=$(slot_state "$data")
-        expect_slot "$after" "in Dart Forest" \
-            "1011,34|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,999,1000,1013,1014,1014,1015,1015,1019,33|" \
-            "23,42,18,10,27,4,30,37" "565|0"
-        expect "the map after the forest" "$(line "$after" map)" "Dart Forest"
-        expect "the levels after the forest" "$(line "$after" levels)" "18,13,9,6,9,7,16,19"
-        expect "the defeats after the forest" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|"
-        expect "the bag after the forest" "$(line "$after" bag)" "54,1|52,1|1,1|49,1|35,1|"
+        expect_state forest
         expect_shots forest_store play_dart_forest play_equinair play_equinair_caught play_alistinker \
             play_alistinker_caught play_hazel_done play_watch_taken
         expect_reload forest
@@ -448,13 +366,7 @@ leg() {  # size leg
         # Three Super Potions bought and drunk; the Alistinker in the lineup in Moxtail's place; the
         # Hooded Camper beaten in Dart Forest, his coins paid; The Forest Watch still open.
         run camper 349200 "$scripts/24-camper.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after the Camper" \
-            "1011,34|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,999,1000,1013,1014,1014,1015,1015,1019,33|" \
-            "23,42,37,10,27,4,30,18" "265|0"
-        expect "the map after the Camper" "$(line "$after" map)" "Dart Forest"
-        expect "the defeats after the Camper" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|"
-        expect "the bag after the Camper" "$(line "$after" bag)" "54,1|52,1|1,1|49,1|35,1|"
+        expect_state camper
         expect_shots camper_store play_alistinker_lineup play_camper_challenge play_camper_won play_camper_beaten \
             play_camper_done
         expect_reload camper
@@ -463,13 +375,7 @@ leg() {  # size leg
         # Five Potions bought; the Hooded Scout beaten in Dart Forest by the Alistinker, his coins paid;
         # The Forest Watch still open.
         run scout 352800 "$scripts/25-scout.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after the Scout" \
-            "1011,34|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,999,1000,1013,1014,1014,1015,1015,1019,33|" \
-            "23,42,37,10,27,4,30,18" "165|0"
-        expect "the map after the Scout" "$(line "$after" map)" "Dart Forest"
-        expect "the defeats after the Scout" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|"
-        expect "the bag after the Scout" "$(line "$after" bag)" "54,1|52,1|1,6|49,1|35,1|"
+        expect_state scout
         expect_shots scout_store play_scout_challenge play_scout_won play_scout_beaten play_scout_done
         expect_reload scout
         ;;
@@ -478,13 +384,7 @@ leg() {  # size leg
         # Salcombe, where The Forest Watch goes to Captain Pearl (140 coins); The Witch's Shells taken.
         run cook 356400 "$scripts/26-cook.txt" || return 1
         grep -q "MapLoaded / Salcombe" "$work/$size-cook.log" || { echo "$size: Bowden's west doorway led nowhere"; status=1; }
-        after=$(slot_state "$data")
-        expect_slot "$after" "in Salcombe" \
-            "1011,35|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,999,1000,1013,1014,1014,1015,1015,1019,34|" \
-            "23,42,37,10,27,4,30,18" "315|0"
-        expect "the map after the Cook" "$(line "$after" map)" "Salcombe"
-        expect "the defeats after the Cook" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|"
-        expect "the bag after the Cook" "$(line "$after" bag)" "54,1|52,1|1,9|49,1|35,1|"
+        expect_state cook
         expect_shots cook_store play_cook_challenge play_cook_won play_cook_beaten play_cook_done play_salcombe \
             play_pearl_done play_shells_taken
         expect_reload cook
@@ -493,14 +393,7 @@ leg() {  # size leg
         # Seaweeds and crystals bought; a wild Coralpie and a wild Tortipous caught on Salcombe's beach;
         # The Witch's Shells handed in to the Salcombe Witch (150 coins); Horns of the Tide taken.
         run shells 360000 "$scripts/27-shells.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after the shells" \
-            "1011,36|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,999,1000,1013,1014,1014,1015,1015,1019,35|" \
-            "23,42,37,10,27,4,30,18,63,67" "175|0"
-        expect "the map after the shells" "$(line "$after" map)" "Salcombe"
-        expect "the levels after the shells" "$(line "$after" levels)" "18,13,19,6,9,7,16,9,20,22"
-        expect "the defeats after the shells" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|"
-        expect "the bag after the shells" "$(line "$after" bag)" "54,1|52,1|1,9|34,1|"
+        expect_state shells
         expect_shots shells_store play_coralpie play_coralpie_caught play_tortipous play_tortipous_caught \
             play_witch_done play_horns_taken
         expect_reload shells
@@ -511,14 +404,7 @@ leg() {  # size leg
         # the Salcombe Colosseum (160 coins); Champion of the Sands taken.
         run horns 363600 "$scripts/28-horns.txt" || return 1
         grep -c "Wild battle: species 64 " "$work/$size-horns.log" | grep -qx 3 || { echo "$size: not three Tidalhorns by the tide pools"; status=1; }
-        after=$(slot_state "$data")
-        expect_slot "$after" "after the horns" \
-            "1011,39|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,999,1000,1013,1014,1014,1015,1015,1019,36|" \
-            "37,42,23,10,27,4,30,18,63,67" "335|0"
-        expect "the map after the horns" "$(line "$after" map)" "Salcombe Colosseum"
-        expect "the levels after the horns" "$(line "$after" levels)" "19,13,18,6,9,7,16,9,20,22"
-        expect "the defeats after the horns" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|"
-        expect "the bag after the horns" "$(line "$after" bag)" "54,1|52,1|1,6|34,1|51,1|38,1|"
+        expect_state horns
         expect_shots play_alistinker_lead play_tidalhorn play_tidalhorn_won play_tidalhorn3_won play_dory_done \
             play_sands_taken
         expect_reload horns
@@ -527,14 +413,7 @@ leg() {  # size leg
         # Champions Coral, Reef, Sandy and Wade beaten by the Alistinker in the Salcombe Colosseum, 180
         # coins each; Champion of the Sands still open, Champion Marina left.
         run sands 367200 "$scripts/29-sands.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after four champions" \
-            "1011,39|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,999,1000,1013,1014,1014,1015,1015,1019,36|" \
-            "37,42,23,10,27,4,30,18,63,67" "1055|0"
-        expect "the map after four champions" "$(line "$after" map)" "Salcombe Colosseum"
-        expect "the levels after four champions" "$(line "$after" levels)" "20,13,18,6,9,7,16,9,20,22"
-        expect "the defeats after four champions" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|"
-        expect "the bag after four champions" "$(line "$after" bag)" "54,1|52,1|1,6|34,1|51,1|38,1|"
+        expect_state sands
         expect_shots play_coral_challenge play_coral_won play_reef_won play_sandy_won play_wade_won \
             play_four_champions
         expect_reload sands
@@ -543,14 +422,7 @@ leg() {  # size leg
         # Five Super Potions bought; the Dragonfry to the front; Champion Marina beaten (220 coins), the
         # fifth; Champion of the Sands handed in to Dory (250 coins); Smoke in the Hills taken.
         run marina 370800 "$scripts/30-marina.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Marina" \
-            "1011,41|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,999,1000,1013,1014,1014,1015,1015,1019,39|" \
-            "23,42,37,10,27,4,30,18,63,67" "775|0"
-        expect "the map after Marina" "$(line "$after" map)" "Salcombe Colosseum"
-        expect "the levels after Marina" "$(line "$after" levels)" "18,13,20,6,9,7,16,9,20,22"
-        expect "the defeats after Marina" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|"
-        expect "the bag after Marina" "$(line "$after" bag)" "54,1|52,1|1,6|34,1|51,1|38,1|2,3|"
+        expect_state marina
         expect_shots play_dragonfry_lead_again play_marina_challenge play_marina_won play_sands_done \
             play_hills_taken
         expect_reload marina
@@ -560,13 +432,7 @@ leg() {  # size leg
         # coins); Cold Forges taken.
         run ashburton 374400 "$scripts/31-ashburton.txt" || return 1
         grep -q "MapLoaded / Ashburton" "$work/$size-ashburton.log" || { echo "$size: Salcombe's west doorway led nowhere"; status=1; }
-        after=$(slot_state "$data")
-        expect_slot "$after" "in Ashburton" \
-            "1011,43|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,999,1000,1013,1014,1014,1015,1015,1019,41|" \
-            "23,42,37,10,27,4,30,18,63,67" "925|0"
-        expect "the map in Ashburton" "$(line "$after" map)" "Ashburton"
-        expect "the defeats in Ashburton" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|"
-        expect "the bag in Ashburton" "$(line "$after" bag)" "54,1|52,1|1,6|34,1|51,1|38,1|2,3|"
+        expect_state ashburton
         expect_shots play_ashburton play_ember_done play_ashburton_taken
         expect_reload ashburton
         ;;
@@ -577,13 +443,7 @@ leg() {  # size leg
         run forges 378000 "$scripts/32-forges.txt" || return 1
         grep -q "Wild battle: species 88 at tile 37,21" "$work/$size-forges.log" || { echo "$size: no Cinduck by the hot spring"; status=1; }
         grep -q "Wild battle: species 82 at tile 26,18" "$work/$size-forges.log" || { echo "$size: no Sootimander on the warm rocks"; status=1; }
-        after=$(slot_state "$data")
-        expect_slot "$after" "after the forges" \
-            "1011,45|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,999,1000,1013,1014,1014,1015,1015,1019,43|" \
-            "23,42,37,10,27,4,30,18,63,67,88,82" "605|0"
-        expect "the map after the forges" "$(line "$after" map)" "Ashburton"
-        expect "the defeats after the forges" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|"
-        expect "the bag after the forges" "$(line "$after" bag)" "52,1|1,6|34,1|51,1|38,1|2,3|"
+        expect_state forges
         expect_shots forge_store play_cinduck play_cinduck_caught play_sootimander play_sootimander_caught \
             play_cinder_done play_trial_taken
         expect_reload forges
@@ -592,14 +452,7 @@ leg() {  # size leg
         # The Coralpie and the Tortipous into the lineup, the Tortipous at the front; Fire-eater Blaze
         # beaten in the Ashburton Colosseum (220 coins), the first of Trial by Fire's five.
         run blaze 381600 "$scripts/33-blaze.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Blaze" \
-            "1011,45|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,999,1000,1013,1014,1014,1015,1015,1019,43|" \
-            "67,63,23,10,27,4,30,18,42,37,88,82" "825|0"
-        expect "the map after Blaze" "$(line "$after" map)" "Ashburton Colosseum"
-        expect "the levels after Blaze" "$(line "$after" levels)" "22,20,18,6,9,7,16,9,13,20,26,24"
-        expect "the defeats after Blaze" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|"
-        expect "the bag after Blaze" "$(line "$after" bag)" "52,1|1,6|34,1|51,1|38,1|2,3|"
+        expect_state blaze
         expect_shots play_tortipous_lead play_blaze_challenge play_blaze_won play_blaze_beaten
         expect_reload blaze
         ;;
@@ -607,42 +460,21 @@ leg() {  # size leg
         # The Cinduck into the lineup, in the middle; Fire-eater Char beaten in the Ashburton Colosseum
         # (220 coins), the second of Trial by Fire's five.
         run char 385200 "$scripts/34-char.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Char" \
-            "1011,45|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,999,1000,1013,1014,1014,1015,1015,1019,43|" \
-            "67,88,63,10,27,4,30,18,42,37,23,82" "1045|0"
-        expect "the map after Char" "$(line "$after" map)" "Ashburton Colosseum"
-        expect "the levels after Char" "$(line "$after" levels)" "22,26,20,6,9,7,16,9,13,20,18,24"
-        expect "the defeats after Char" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|"
-        expect "the bag after Char" "$(line "$after" bag)" "52,1|1,6|34,1|51,1|38,1|2,3|"
+        expect_state char
         expect_shots play_cinduck_lineup play_char_challenge play_char_won play_char_beaten
         expect_reload char
         ;;
     flick)
         # Fire-eater Flick beaten in the Ashburton Colosseum (220 coins), the third of Trial by Fire's five.
         run flick 388800 "$scripts/35-flick.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Flick" \
-            "1011,45|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,999,1000,1013,1014,1014,1015,1015,1019,43|" \
-            "67,88,63,10,27,4,30,18,42,37,23,82" "1265|0"
-        expect "the map after Flick" "$(line "$after" map)" "Ashburton Colosseum"
-        expect "the levels after Flick" "$(line "$after" levels)" "22,26,20,6,9,7,16,9,13,20,18,24"
-        expect "the defeats after Flick" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|"
-        expect "the bag after Flick" "$(line "$after" bag)" "52,1|1,6|34,1|51,1|38,1|2,3|"
+        expect_state flick
         expect_shots play_flick_challenge play_flick_won play_flick_beaten
         expect_reload flick
         ;;
     scald)
         # Fire-eater Scald beaten in the Ashburton Colosseum (220 coins), the fourth of Trial by Fire's five.
         run scald 392400 "$scripts/36-scald.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Scald" \
-            "1011,45|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,999,1000,1013,1014,1014,1015,1015,1019,43|" \
-            "67,88,63,10,27,4,30,18,42,37,23,82" "1485|0"
-        expect "the map after Scald" "$(line "$after" map)" "Ashburton Colosseum"
-        expect "the levels after Scald" "$(line "$after" levels)" "22,26,20,6,9,7,16,9,13,20,18,24"
-        expect "the defeats after Scald" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|"
-        expect "the bag after Scald" "$(line "$after" bag)" "52,1|1,6|34,1|51,1|38,1|2,2|"
+        expect_state scald
         expect_shots play_scald_challenge play_scald_won play_scald_beaten
         expect_reload scald
         ;;
@@ -651,14 +483,7 @@ leg() {  # size leg
         # last of the five; Trial by Fire handed in to Arena Master Ignatius (300 coins and a Revive); out
         # in town, Chief Cinder's Into Kings Cave taken.
         run pyra 396000 "$scripts/37-pyra.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Pyra" \
-            "1011,47|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,999,1000,1013,1014,1014,1015,1015,1019,45|" \
-            "67,88,63,10,27,4,30,18,42,37,23,82" "1295|0"
-        expect "the map after Pyra" "$(line "$after" map)" "Ashburton"
-        expect "the levels after Pyra" "$(line "$after" levels)" "22,26,20,6,9,7,16,9,13,20,18,24"
-        expect "the defeats after Pyra" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|"
-        expect "the bag after Pyra" "$(line "$after" bag)" "52,1|1,6|34,1|51,1|38,1|2,1|12,1|"
+        expect_state pyra
         expect_shots pyra_store play_pyra_challenge play_pyra_won play_pyra_beaten play_trial_done play_kings_cave_taken
         expect_reload pyra
         ;;
@@ -668,14 +493,7 @@ leg() {  # size leg
         run grit 399600 "$scripts/38-grit.txt" || return 1
         grep -q "MapLoaded / Kings Cave" "$work/$size-grit.log" || { echo "$size: the mine road led nowhere"; status=1; }
         grep -q "Wild battle" "$work/$size-grit.log" && { echo "$size: a wild battle on the way"; status=1; }
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Grit" \
-            "1011,47|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,999,1000,1013,1014,1014,1015,1015,1019,45|" \
-            "67,88,63,10,27,4,30,18,42,37,23,82" "1535|0"
-        expect "the map after Grit" "$(line "$after" map)" "Kings Cave"
-        expect "the levels after Grit" "$(line "$after" levels)" "22,26,20,6,9,7,16,9,13,20,18,24"
-        expect "the defeats after Grit" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|"
-        expect "the bag after Grit" "$(line "$after" bag)" "52,1|1,6|34,1|51,1|38,1|2,1|12,1|"
+        expect_state grit
         expect_shots play_kings_cave play_grit_challenge play_grit_won play_grit_beaten
         expect_reload grit
         ;;
@@ -683,14 +501,7 @@ leg() {  # size leg
         # The Alistinker into the lineup for the Coralpie; Saboteur Slate beaten in Kings Cave (240
         # coins), the second of Into Kings Cave's three.
         run slate 403200 "$scripts/39-slate.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Slate" \
-            "1011,47|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,999,1000,1013,1014,1014,1015,1015,1019,45|" \
-            "67,88,37,10,27,4,30,18,42,63,23,82" "1775|0"
-        expect "the map after Slate" "$(line "$after" map)" "Kings Cave"
-        expect "the levels after Slate" "$(line "$after" levels)" "22,26,20,6,9,7,16,9,13,20,18,24"
-        expect "the defeats after Slate" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|"
-        expect "the bag after Slate" "$(line "$after" bag)" "52,1|1,6|34,1|51,1|38,1|12,1|"
+        expect_state slate
         expect_shots play_alistinker_in_cave play_slate_challenge play_slate_won play_slate_beaten
         expect_reload slate
         ;;
@@ -698,14 +509,7 @@ leg() {  # size leg
         # Five Super Potions bought; Saboteur Flint beaten in Kings Cave (260 coins), the last of the
         # three; Into Kings Cave handed in to Ossie (250 coins); Through the Mountain taken.
         run flint 406800 "$scripts/40-flint.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Flint" \
-            "1011,49|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,999,1000,1013,1014,1014,1015,1015,1019,47|" \
-            "67,88,37,10,27,4,30,18,42,63,23,82" "1535|0"
-        expect "the map after Flint" "$(line "$after" map)" "Kings Cave"
-        expect "the levels after Flint" "$(line "$after" levels)" "22,26,20,6,9,7,16,9,13,20,18,24"
-        expect "the defeats after Flint" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|"
-        expect "the bag after Flint" "$(line "$after" bag)" "52,1|1,6|34,1|51,1|38,1|12,1|2,2|"
+        expect_state flint
         expect_shots flint_store play_flint_challenge play_flint_won play_flint_beaten play_ossie_done play_mountain_taken
         expect_reload flint
         ;;
@@ -717,14 +521,7 @@ leg() {  # size leg
         grep -q "Wild battle: species 55 at tile 13,22" "$work/$size-dig.log" || { echo "$size: no Brak in the crystal chamber"; status=1; }
         grep -q "Wild battle: species 150 at tile 29,12" "$work/$size-dig.log" || { echo "$size: no Dozer by the old rails"; status=1; }
         grep -q "MapLoaded / Kingsbridge" "$work/$size-dig.log" || { echo "$size: the north tunnel led nowhere"; status=1; }
-        after=$(slot_state "$data")
-        expect_slot "$after" "after the dig" \
-            "1011,51|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,999,1000,1013,1014,1014,1015,1015,1019,49|" \
-            "67,88,37,10,27,4,30,18,42,63,23,82,55,150" "915|0"
-        expect "the map after the dig" "$(line "$after" map)" "Kingsbridge"
-        expect "the levels after the dig" "$(line "$after" levels)" "22,26,20,6,9,7,16,9,13,20,18,24,26,29"
-        expect "the defeats after the dig" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|"
-        expect "the bag after the dig" "$(line "$after" bag)" "52,1|1,6|34,1|38,1|12,1|2,2|204,1|48,1|"
+        expect_state dig
         expect_shots dig_store play_brak play_brak_caught play_dozer play_dozer_caught play_kingsbridge play_barnaby_done play_mayors_door_taken
         expect_reload dig
         ;;
@@ -732,14 +529,7 @@ leg() {  # size leg
         # Into the Mayor's office: The Mayor's Door handed in to the Mayor (250 coins), Up the Tower
         # taken.
         run mayor 414000 "$scripts/42-mayor.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after the Mayor" \
-            "1011,52|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,999,1000,1013,1014,1014,1015,1015,1019,51|" \
-            "67,88,37,10,27,4,30,18,42,63,23,82,55,150" "1165|0"
-        expect "the map after the Mayor" "$(line "$after" map)" "Kingsbridge"
-        expect "the levels after the Mayor" "$(line "$after" levels)" "22,26,20,6,9,7,16,9,13,20,18,24,26,29"
-        expect "the defeats after the Mayor" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|"
-        expect "the bag after the Mayor" "$(line "$after" bag)" "52,1|1,6|34,1|38,1|12,1|2,2|204,1|48,1|"
+        expect_state mayor
         expect_shots play_mayors_office play_mayor_done play_tower_taken play_kingsbridge_again
         expect_reload mayor
         ;;
@@ -749,28 +539,14 @@ leg() {  # size leg
         # Tower's seven.
         run bruno 417600 "$scripts/43-bruno.txt" || return 1
         grep -q "MapLoaded / Cartel Floor One" "$work/$size-bruno.log" || { echo "$size: the tower's stairs led nowhere"; status=1; }
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Bruno" \
-            "1011,52|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,999,1000,1013,1014,1014,1015,1015,1019,51|" \
-            "150,88,55,10,27,4,30,18,42,63,23,82,67,37" "695|0"
-        expect "the map after Bruno" "$(line "$after" map)" "Cartel Floor One"
-        expect "the levels after Bruno" "$(line "$after" levels)" "29,26,26,6,9,7,16,9,13,20,18,24,22,20"
-        expect "the defeats after Bruno" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|"
-        expect "the bag after Bruno" "$(line "$after" bag)" "52,1|1,4|34,1|38,1|12,1|2,7|204,1|48,1|"
+        expect_state bruno
         expect_shots bruno_store play_dozer_lead play_cartel_hq play_bruno_challenge play_bruno_won play_bruno_beaten
         expect_reload bruno
         ;;
     bette)
         # Goon Bette beaten on the tower's first floor (280 coins), the second of Up the Tower's seven.
         run bette 421200 "$scripts/44-bette.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Bette" \
-            "1011,52|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,999,1000,1013,1014,1014,1015,1015,1019,51|" \
-            "150,88,55,10,27,4,30,18,42,63,23,82,67,37" "975|0"
-        expect "the map after Bette" "$(line "$after" map)" "Cartel Floor One"
-        expect "the levels after Bette" "$(line "$after" levels)" "29,26,26,6,9,7,16,9,13,20,18,24,22,20"
-        expect "the defeats after Bette" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|"
-        expect "the bag after Bette" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,7|204,1|48,1|"
+        expect_state bette
         expect_shots play_bette_challenge play_bette_won play_bette_beaten
         expect_reload bette
         ;;
@@ -779,28 +555,14 @@ leg() {  # size leg
         # Tower's seven.
         run carlo 424800 "$scripts/45-carlo.txt" || return 1
         grep -q "MapLoaded / Cartel Floor Two" "$work/$size-carlo.log" || { echo "$size: the first floor's stairs led nowhere"; status=1; }
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Carlo" \
-            "1011,52|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,999,1000,1013,1014,1014,1015,1015,1019,51|" \
-            "150,88,55,10,27,4,30,18,42,63,23,82,67,37" "1265|0"
-        expect "the map after Carlo" "$(line "$after" map)" "Cartel Floor Two"
-        expect "the levels after Carlo" "$(line "$after" levels)" "29,26,26,6,9,7,16,9,13,20,18,24,22,20"
-        expect "the defeats after Carlo" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|"
-        expect "the bag after Carlo" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,7|204,1|48,1|"
+        expect_state carlo
         expect_shots play_floor_two play_carlo_challenge play_carlo_won play_carlo_beaten
         expect_reload carlo
         ;;
     cass)
         # Goon Cass beaten on the tower's second floor (290 coins), the fourth of Up the Tower's seven.
         run cass 428400 "$scripts/46-cass.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Cass" \
-            "1011,52|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,999,1000,1013,1014,1014,1015,1015,1019,51|" \
-            "150,88,55,10,27,4,30,18,42,63,23,82,67,37" "1555|0"
-        expect "the map after Cass" "$(line "$after" map)" "Cartel Floor Two"
-        expect "the levels after Cass" "$(line "$after" levels)" "29,26,26,6,9,7,16,9,13,20,18,24,22,20"
-        expect "the defeats after Cass" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|"
-        expect "the bag after Cass" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,7|204,1|48,1|"
+        expect_state cass
         expect_shots play_cass_challenge play_cass_won play_cass_beaten
         expect_reload cass
         ;;
@@ -809,28 +571,14 @@ leg() {  # size leg
         # Tower's seven.
         run dino 432000 "$scripts/47-dino.txt" || return 1
         grep -q "MapLoaded / Cartel Floor Three" "$work/$size-dino.log" || { echo "$size: the second floor's stairs led nowhere"; status=1; }
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Dino" \
-            "1011,52|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,999,1000,1013,1014,1014,1015,1015,1019,51|" \
-            "150,88,55,10,27,4,30,18,42,63,23,82,67,37" "1855|0"
-        expect "the map after Dino" "$(line "$after" map)" "Cartel Floor Three"
-        expect "the levels after Dino" "$(line "$after" levels)" "29,26,26,6,9,7,16,9,13,20,18,24,22,20"
-        expect "the defeats after Dino" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|"
-        expect "the bag after Dino" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,7|204,1|48,1|"
+        expect_state dino
         expect_shots play_floor_three play_dino_challenge play_dino_won play_dino_beaten
         expect_reload dino
         ;;
     dot)
         # Goon Dot beaten on the tower's third floor (300 coins), the sixth of Up the Tower's seven.
         run dot 435600 "$scripts/48-dot.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Dot" \
-            "1011,52|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,999,1000,1013,1014,1014,1015,1015,1019,51|" \
-            "150,88,55,10,27,4,30,18,42,63,23,82,67,37" "2155|0"
-        expect "the map after Dot" "$(line "$after" map)" "Cartel Floor Three"
-        expect "the levels after Dot" "$(line "$after" levels)" "29,26,26,6,9,7,16,9,13,20,18,24,22,20"
-        expect "the defeats after Dot" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|"
-        expect "the bag after Dot" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,7|204,1|48,1|"
+        expect_state dot
         expect_shots play_dot_challenge play_dot_won play_dot_beaten
         expect_reload dot
         ;;
@@ -840,14 +588,7 @@ leg() {  # size leg
         # Top Floor taken.
         run enzo 439200 "$scripts/49-enzo.txt" || return 1
         grep -q "MapLoaded / Cartel Floor Four" "$work/$size-enzo.log" || { echo "$size: the third floor's stairs led nowhere"; status=1; }
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Enzo" \
-            "1011,53|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,999,1000,1013,1014,1014,1015,1015,1019,52|" \
-            "150,88,55,10,27,4,30,18,42,63,23,82,67,37" "2825|0"
-        expect "the map after Enzo" "$(line "$after" map)" "Kingsbridge"
-        expect "the levels after Enzo" "$(line "$after" levels)" "29,26,26,6,9,7,16,9,13,20,18,24,22,20"
-        expect "the defeats after Enzo" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|"
-        expect "the bag after Enzo" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,4|204,1|48,1|"
+        expect_state enzo
         expect_shots play_floor_four play_enzo_challenge play_enzo_won play_enzo_beaten play_tower_down play_willa_done play_top_floor_taken
         expect_reload enzo
         ;;
@@ -856,14 +597,7 @@ leg() {  # size leg
         # and The Top Floor handed in to him (200 coins).
         run vex 442800 "$scripts/50-vex.txt" || return 1
         grep -q "MapLoaded / Cartel Floor Five" "$work/$size-vex.log" || { echo "$size: the tower's stairs led nowhere"; status=1; }
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Vex" \
-            "1011|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,999,1000,1013,1014,1014,1015,1015,1019,53|" \
-            "150,88,55,10,27,4,30,18,42,63,23,82,67,37" "2325|0"
-        expect "the map after Vex" "$(line "$after" map)" "Cartel Floor Five"
-        expect "the levels after Vex" "$(line "$after" levels)" "29,27,26,6,9,7,16,9,13,20,18,24,22,20"
-        expect "the defeats after Vex" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|"
-        expect "the bag after Vex" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,2|204,1|48,1|3,3|"
+        expect_state vex
         expect_shots vex_store play_floor_five play_vex_challenge play_vex_won play_vex_beaten play_top_floor_done
         expect_reload vex
         ;;
@@ -874,14 +608,7 @@ leg() {  # size leg
         run alvington 446400 "$scripts/51-alvington.txt" || return 1
         grep -q "MapLoaded / Alvington" "$work/$size-alvington.log" || { echo "$size: Kingsbridge's east doorway led nowhere"; status=1; }
         grep -q "Wild battle" "$work/$size-alvington.log" && { echo "$size: a wild battle on the way"; status=1; }
-        after=$(slot_state "$data")
-        expect_slot "$after" "in Alvington" \
-            "1011,56|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,999,1000,1013,1014,1014,1015,1015,1019,55|" \
-            "150,88,55,10,27,4,30,18,42,63,23,82,67,37" "2475|0"
-        expect "the map in Alvington" "$(line "$after" map)" "Alvington"
-        expect "the levels in Alvington" "$(line "$after" levels)" "29,27,26,6,9,7,16,9,13,20,18,24,22,20"
-        expect "the defeats in Alvington" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|"
-        expect "the bag in Alvington" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,2|204,1|48,1|3,3|"
+        expect_state alvington
         expect_shots play_holloway_offer play_east_taken play_alvington play_marigold_done play_power_cut_taken
         expect_reload alvington
         ;;
@@ -891,14 +618,7 @@ leg() {  # size leg
         run power 450000 "$scripts/52-power.txt" || return 1
         grep -q "Wild battle: species 93 at tile 23,19" "$work/$size-power.log" || { echo "$size: no Amperor west of the square"; status=1; }
         grep -q "Wild battle: species 96 at tile 32,26" "$work/$size-power.log" || { echo "$size: no Joltermite in the south grass"; status=1; }
-        after=$(slot_state "$data")
-        expect_slot "$after" "after the power cut" \
-            "1011,57|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,999,1000,1013,1014,1014,1015,1015,1019,56|" \
-            "150,88,55,10,27,4,30,18,42,63,23,82,67,37,93,96" "1585|0"
-        expect "the map after the power cut" "$(line "$after" map)" "Alvington"
-        expect "the levels after the power cut" "$(line "$after" levels)" "29,27,26,6,9,7,16,9,13,20,18,24,22,20,38,38"
-        expect "the defeats after the power cut" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|"
-        expect "the bag after the power cut" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,2|204,1|48,1|3,3|"
+        expect_state power
         expect_shots power_store play_amperor play_amperor_caught play_joltermite play_joltermite_caught play_sprocket_done play_maze_taken
         expect_reload power
         ;;
@@ -907,14 +627,7 @@ leg() {  # size leg
         # Maze, where Maze Runner Ida is beaten (340 coins), the first of Lost in the Maze's three.
         run ida 453600 "$scripts/53-ida.txt" || return 1
         grep -q "MapLoaded / Alvington Maze" "$work/$size-ida.log" || { echo "$size: the maze's doorway led nowhere"; status=1; }
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Ida" \
-            "1011,57|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,999,1000,1013,1014,1014,1015,1015,1019,56|" \
-            "93,150,96,10,27,4,30,18,42,63,23,82,67,37,88,55" "1925|0"
-        expect "the map after Ida" "$(line "$after" map)" "Alvington Maze"
-        expect "the levels after Ida" "$(line "$after" levels)" "38,29,38,6,9,7,16,9,13,20,18,24,22,20,27,26"
-        expect "the defeats after Ida" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|2,Alvington Maze,Maze Runner Ida,0|"
-        expect "the bag after Ida" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,2|204,1|48,1|3,3|"
+        expect_state ida
         expect_shots play_amperor_lead play_maze play_ida_challenge play_ida_won play_ida_beaten
         expect_reload ida
         ;;
@@ -922,14 +635,7 @@ leg() {  # size leg
         # Maze Runner Jem beaten in the Alvington Maze (340 coins), the second of Lost in the Maze's
         # three.
         run jem 457200 "$scripts/54-jem.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Jem" \
-            "1011,57|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,999,1000,1013,1014,1014,1015,1015,1019,56|" \
-            "93,150,96,10,27,4,30,18,42,63,23,82,67,37,88,55" "2265|0"
-        expect "the map after Jem" "$(line "$after" map)" "Alvington Maze"
-        expect "the levels after Jem" "$(line "$after" levels)" "38,29,38,6,9,7,16,9,13,20,18,24,22,20,27,26"
-        expect "the defeats after Jem" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|2,Alvington Maze,Maze Runner Ida,0|3,Alvington Maze,Maze Runner Jem,0|"
-        expect "the bag after Jem" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,2|204,1|48,1|3,3|"
+        expect_state jem
         expect_shots play_jem_challenge play_jem_won play_jem_beaten
         expect_reload jem
         ;;
@@ -937,14 +643,7 @@ leg() {  # size leg
         # Maze Runner Kai beaten in the Alvington Maze (360 coins), the last of the three; Lost in the
         # Maze handed in to Inventor Sprocket (300 coins); Thunder Cup taken.
         run kai 460800 "$scripts/55-kai.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Kai" \
-            "1011,58|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,56,999,1000,1013,1014,1014,1015,1015,1019,57|" \
-            "93,150,96,10,27,4,30,18,42,63,23,82,67,37,88,55" "2925|0"
-        expect "the map after Kai" "$(line "$after" map)" "Alvington"
-        expect "the levels after Kai" "$(line "$after" levels)" "38,29,38,6,9,7,16,9,13,20,18,24,22,20,27,26"
-        expect "the defeats after Kai" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|2,Alvington Maze,Maze Runner Ida,0|3,Alvington Maze,Maze Runner Jem,0|4,Alvington Maze,Maze Runner Kai,0|"
-        expect "the bag after Kai" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,2|204,1|48,1|3,3|"
+        expect_state kai
         expect_shots play_kai_challenge play_kai_won play_kai_beaten play_maze_done play_thunder_cup_taken
         expect_reload kai
         ;;
@@ -954,14 +653,7 @@ leg() {  # size leg
         run volt 464400 "$scripts/56-volt.txt" || return 1
         grep -q "MapLoaded / Alvington Colosseum" "$work/$size-volt.log" || { echo "$size: the Colosseum's doorway led nowhere"; status=1; }
         grep -q "Wild battle" "$work/$size-volt.log" && { echo "$size: a wild battle on the way"; status=1; }
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Volt" \
-            "1011,58|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,56,999,1000,1013,1014,1014,1015,1015,1019,57|" \
-            "93,150,96,10,27,4,30,18,42,63,23,82,67,37,88,55" "3305|0"
-        expect "the map after Volt" "$(line "$after" map)" "Alvington Colosseum"
-        expect "the levels after Volt" "$(line "$after" levels)" "38,29,38,6,9,7,16,9,13,20,18,24,22,20,27,26"
-        expect "the defeats after Volt" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|2,Alvington Maze,Maze Runner Ida,0|3,Alvington Maze,Maze Runner Jem,0|4,Alvington Maze,Maze Runner Kai,0|2,Alvington Colosseum,Challenger Volt,0|"
-        expect "the bag after Volt" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|2,2|204,1|48,1|3,3|"
+        expect_state volt
         expect_shots play_alvington_colosseum play_volt_challenge play_volt_won play_volt_beaten
         expect_reload volt
         ;;
@@ -969,14 +661,7 @@ leg() {  # size leg
         # Challenger Amp beaten in the Alvington Colosseum (380 coins), the second of the Thunder Cup's
         # five.
         run amp 468000 "$scripts/57-amp.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Amp" \
-            "1011,58|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,56,999,1000,1013,1014,1014,1015,1015,1019,57|" \
-            "93,150,96,10,27,4,30,18,42,63,23,82,67,37,88,55" "3685|0"
-        expect "the map after Amp" "$(line "$after" map)" "Alvington Colosseum"
-        expect "the levels after Amp" "$(line "$after" levels)" "38,29,38,6,9,7,16,9,13,20,18,24,22,20,27,26"
-        expect "the defeats after Amp" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|2,Alvington Maze,Maze Runner Ida,0|3,Alvington Maze,Maze Runner Jem,0|4,Alvington Maze,Maze Runner Kai,0|2,Alvington Colosseum,Challenger Volt,0|3,Alvington Colosseum,Challenger Amp,0|"
-        expect "the bag after Amp" "$(line "$after" bag)" "52,1|1,3|34,1|38,1|12,1|204,1|48,1|"
+        expect_state amp
         expect_shots play_amp_challenge play_amp_won play_amp_beaten
         expect_reload amp
         ;;
@@ -984,14 +669,7 @@ leg() {  # size leg
         # Challenger Watt beaten in the Alvington Colosseum (380 coins), the third of the Thunder Cup's
         # five.
         run watt 471600 "$scripts/58-watt.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Watt" \
-            "1011,58|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,56,999,1000,1013,1014,1014,1015,1015,1019,57|" \
-            "93,150,96,10,27,4,30,18,42,63,23,82,67,37,88,55" "4065|0"
-        expect "the map after Watt" "$(line "$after" map)" "Alvington Colosseum"
-        expect "the levels after Watt" "$(line "$after" levels)" "38,29,38,6,9,7,16,9,13,20,18,24,22,20,27,26"
-        expect "the defeats after Watt" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|2,Alvington Maze,Maze Runner Ida,0|3,Alvington Maze,Maze Runner Jem,0|4,Alvington Maze,Maze Runner Kai,0|2,Alvington Colosseum,Challenger Volt,0|3,Alvington Colosseum,Challenger Amp,0|4,Alvington Colosseum,Challenger Watt,0|"
-        expect "the bag after Watt" "$(line "$after" bag)" "52,1|1,2|34,1|38,1|12,1|204,1|48,1|"
+        expect_state watt
         expect_shots play_watt_challenge play_watt_won play_watt_beaten
         expect_reload watt
         ;;
@@ -999,14 +677,7 @@ leg() {  # size leg
         # Challenger Ohm beaten in the Alvington Colosseum (380 coins), the fourth of the Thunder Cup's
         # five.
         run ohm 475200 "$scripts/59-ohm.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Ohm" \
-            "1011,58|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,56,999,1000,1013,1014,1014,1015,1015,1019,57|" \
-            "93,150,96,10,27,4,30,18,42,63,23,82,67,37,88,55" "4445|0"
-        expect "the map after Ohm" "$(line "$after" map)" "Alvington Colosseum"
-        expect "the levels after Ohm" "$(line "$after" levels)" "38,29,38,6,9,7,16,9,13,20,18,24,22,20,27,26"
-        expect "the defeats after Ohm" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|2,Alvington Maze,Maze Runner Ida,0|3,Alvington Maze,Maze Runner Jem,0|4,Alvington Maze,Maze Runner Kai,0|2,Alvington Colosseum,Challenger Volt,0|3,Alvington Colosseum,Challenger Amp,0|4,Alvington Colosseum,Challenger Watt,0|5,Alvington Colosseum,Challenger Ohm,0|"
-        expect "the bag after Ohm" "$(line "$after" bag)" "52,1|1,1|34,1|38,1|12,1|204,1|48,1|"
+        expect_state ohm
         expect_shots play_ohm_challenge play_ohm_won play_ohm_beaten
         expect_reload ohm
         ;;
@@ -1014,14 +685,7 @@ leg() {  # size leg
         # Challenger Flux beaten in the Alvington Colosseum (420 coins), the last of the five; the
         # Thunder Cup handed in to Arena Master Tess (400 coins and a Revive).
         run flux 478800 "$scripts/60-flux.txt" || return 1
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Flux" \
-            "1011|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,56,57,999,1000,1013,1014,1014,1015,1015,1019,58|" \
-            "93,150,96,10,27,4,30,18,42,63,23,82,67,37,88,55" "5265|0"
-        expect "the map after Flux" "$(line "$after" map)" "Alvington Colosseum"
-        expect "the levels after Flux" "$(line "$after" levels)" "38,29,38,6,9,7,16,9,13,20,18,24,22,20,27,26"
-        expect "the defeats after Flux" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|2,Alvington Maze,Maze Runner Ida,0|3,Alvington Maze,Maze Runner Jem,0|4,Alvington Maze,Maze Runner Kai,0|2,Alvington Colosseum,Challenger Volt,0|3,Alvington Colosseum,Challenger Amp,0|4,Alvington Colosseum,Challenger Watt,0|5,Alvington Colosseum,Challenger Ohm,0|6,Alvington Colosseum,Challenger Flux,0|"
-        expect "the bag after Flux" "$(line "$after" bag)" "52,1|1,1|34,1|38,1|12,2|204,1|48,1|"
+        expect_state flux
         expect_shots play_flux_challenge play_flux_won play_flux_beaten play_cup_done
         expect_reload flux
         ;;
@@ -1030,14 +694,7 @@ leg() {  # size leg
         # straight back (300 coins); her The Frozen North taken.
         run closed 482400 "$scripts/61-closed.txt" || return 1
         grep -q "Wild battle" "$work/$size-closed.log" && { echo "$size: a wild battle on the way"; status=1; }
-        after=$(slot_state "$data")
-        expect_slot "$after" "after Case Closed" \
-            "1011,62|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,56,57,58,999,1000,1013,1014,1014,1015,1015,1019,60|" \
-            "93,150,96,10,27,4,30,18,42,63,23,82,67,37,88,55" "5565|0"
-        expect "the map after Case Closed" "$(line "$after" map)" "Alvington"
-        expect "the levels after Case Closed" "$(line "$after" levels)" "38,29,38,6,9,7,16,9,13,20,18,24,22,20,27,26"
-        expect "the defeats after Case Closed" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|2,Alvington Maze,Maze Runner Ida,0|3,Alvington Maze,Maze Runner Jem,0|4,Alvington Maze,Maze Runner Kai,0|2,Alvington Colosseum,Challenger Volt,0|3,Alvington Colosseum,Challenger Amp,0|4,Alvington Colosseum,Challenger Watt,0|5,Alvington Colosseum,Challenger Ohm,0|6,Alvington Colosseum,Challenger Flux,0|"
-        expect "the bag after Case Closed" "$(line "$after" bag)" "52,1|1,1|34,1|38,1|12,2|204,1|48,1|"
+        expect_state closed
         expect_shots play_case_closed_offer play_case_closed_done play_frozen_north_taken
         expect_reload closed
         ;;
@@ -1047,14 +704,7 @@ leg() {  # size leg
         run reach 486000 "$scripts/62-reach.txt" || return 1
         grep -q "MapLoaded / Long Reach" "$work/$size-reach.log" || { echo "$size: Alvington's north doorway led nowhere"; status=1; }
         grep -q "Wild battle" "$work/$size-reach.log" && { echo "$size: a wild battle on the way"; status=1; }
-        after=$(slot_state "$data")
-        expect_slot "$after" "in Long Reach" \
-            "1011,63|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,56,57,58,60,999,1000,1013,1014,1014,1015,1015,1019,62|" \
-            "93,150,96,10,27,4,30,18,42,63,23,82,67,37,88,55" "5865|0"
-        expect "the map in Long Reach" "$(line "$after" map)" "Long Reach"
-        expect "the levels in Long Reach" "$(line "$after" levels)" "38,29,38,6,9,7,16,9,13,20,18,24,22,20,27,26"
-        expect "the defeats in Long Reach" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|2,Alvington Maze,Maze Runner Ida,0|3,Alvington Maze,Maze Runner Jem,0|4,Alvington Maze,Maze Runner Kai,0|2,Alvington Colosseum,Challenger Volt,0|3,Alvington Colosseum,Challenger Amp,0|4,Alvington Colosseum,Challenger Watt,0|5,Alvington Colosseum,Challenger Ohm,0|6,Alvington Colosseum,Challenger Flux,0|"
-        expect "the bag in Long Reach" "$(line "$after" bag)" "52,1|1,1|34,1|38,1|12,2|204,1|48,1|"
+        expect_state reach
         expect_shots play_long_reach play_frost_done play_snow_friends_taken
         expect_reload reach
         ;;
