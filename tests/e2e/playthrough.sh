@@ -98,7 +98,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton forges blaze char flick scald pyra grit slate flint dig mayor bruno bette carlo cass dino dot enzo vex alvington power ida jem kai volt amp watt ohm flux closed reach)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton forges blaze char flick scald pyra grit slate flint dig mayor bruno bette carlo cass dino dot enzo vex alvington power ida jem kai volt amp watt ohm flux closed reach snow hail sleet rime floe berg per ola nils west)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
@@ -707,6 +707,98 @@ leg() {  # size leg
         expect_state reach
         expect_shots play_long_reach play_frost_done play_snow_friends_taken
         expect_reload reach
+        ;;
+    snow)
+        # Three Advanced Ice Crystals and three Ice Creams bought; a wild Snowyrm and a wild Ursnobal caught
+        # in the snowfield by the arrival, a wild Yeticrab by the frozen pond, each with one crystal; Snow
+        # Friends handed in to Mountaineer Frost (350 coins); Ice Crown taken.
+        run snow 489600 "$scripts/63-snow.txt" || return 1
+        expect_state snow
+        expect_shots play_snow_store play_snowyrm play_snowyrm_caught play_ursnobal play_ursnobal_caught play_yeticrab \
+            play_yeticrab_caught play_frost_snow_done play_ice_crown_taken
+        expect_reload snow
+        ;;
+    hail)
+        # The Yeticrab, the Ursnobal and the Snowyrm into the lineup for the Amperor, the Dozer and the
+        # Joltermite; into the Reach Colosseum, where Ice Champion Hail is beaten (440 coins), the first of
+        # the Ice Crown's five.
+        run hail 493200 "$scripts/64-hail.txt" || return 1
+        expect_state hail
+        expect_shots play_yeticrab_lead play_reach_colosseum play_hail_challenge play_hail_won play_hail_beaten
+        expect_reload hail
+        ;;
+    sleet)
+        # Four Hyper Potions bought; Ice Champion Sleet beaten in the Reach Colosseum (440 coins), the
+        # second of the Ice Crown's five, one Hyper Potion drunk.
+        run sleet 496800 "$scripts/65-sleet.txt" || return 1
+        expect_state sleet
+        expect_shots play_sleet_store play_sleet_challenge play_sleet_won play_sleet_beaten
+        expect_reload sleet
+        ;;
+    rime)
+        # Ice Champion Rime beaten in the Reach Colosseum (440 coins), the third of the Ice Crown's five,
+        # one Hyper Potion drunk.
+        run rime 500400 "$scripts/66-rime.txt" || return 1
+        expect_state rime
+        expect_shots play_rime_challenge play_rime_won play_rime_beaten
+        expect_reload rime
+        ;;
+    floe)
+        # Ice Champion Floe beaten in the Reach Colosseum (440 coins), the fourth of the Ice Crown's five,
+        # one Hyper Potion drunk.
+        run floe 504000 "$scripts/67-floe.txt" || return 1
+        expect_state floe
+        expect_shots play_floe_challenge play_floe_won play_floe_beaten
+        expect_reload floe
+        ;;
+    berg)
+        # Ice Champion Berg beaten in the Reach Colosseum (480 coins), the last of the five, one Hyper
+        # Potion drunk; the Ice Crown handed in to Arena Master Boreas (450 coins); out and round the spawn
+        # areas to Mountaineer Frost, whose The Avalanche Road is taken.
+        run berg 507600 "$scripts/68-berg.txt" || return 1
+        grep -q "MapLoaded / Long Reach" "$work/$size-berg.log" || { echo "$size: the Colosseum door led nowhere"; status=1; }
+        grep -q "Wild battle" "$work/$size-berg.log" && { echo "$size: a wild battle on the way"; status=1; }
+        expect_state berg
+        expect_shots play_berg_challenge play_berg_won play_berg_beaten play_crown_done play_avalanche_offer play_avalanche_taken
+        expect_reload berg
+        ;;
+    per)
+        # Round the spawn areas to the road below Avalanche Goon Per; Per beaten (420 coins), the first of
+        # The Avalanche Road's three.
+        run per 511200 "$scripts/69-per.txt" || return 1
+        grep -q "Wild battle" "$work/$size-per.log" && { echo "$size: a wild battle on the way"; status=1; }
+        expect_state per
+        expect_shots play_per_challenge play_per_won play_per_beaten
+        expect_reload per
+        ;;
+    ola)
+        # Round the spawn areas to the road below Avalanche Goon Ola; Ola beaten (400 coins), the second of
+        # The Avalanche Road's three, the Potion drunk.
+        run ola 514800 "$scripts/70-ola.txt" || return 1
+        grep -q "Wild battle" "$work/$size-ola.log" && { echo "$size: a wild battle on the way"; status=1; }
+        expect_state ola
+        expect_shots play_ola_challenge play_ola_won play_ola_beaten
+        expect_reload ola
+        ;;
+    nils)
+        # Round the spawn areas to the road below Avalanche Goon Nils; Nils beaten (400 coins), the last of
+        # The Avalanche Road's three; back to Mountaineer Frost, The Avalanche Road handed in (400 coins)
+        # and The Seers' Town taken.
+        run nils 518400 "$scripts/71-nils.txt" || return 1
+        grep -q "Wild battle" "$work/$size-nils.log" && { echo "$size: a wild battle on the way"; status=1; }
+        expect_state nils
+        expect_shots play_nils_challenge play_nils_won play_nils_beaten play_avalanche_done play_seers_town_taken
+        expect_reload nils
+        ;;
+    west)
+        # Round the spawn areas through Long Reach's west doorway to Blackhawton, where The Seers' Town goes
+        # to Seer Nyx (350 coins) and her Arcane Arena is taken.
+        run west 522000 "$scripts/72-west.txt" || return 1
+        grep -q "MapLoaded / Blackhawton" "$work/$size-west.log" || { echo "$size: Long Reach's west doorway led nowhere"; status=1; }
+        grep -q "Wild battle" "$work/$size-west.log" && { echo "$size: a wild battle on the way"; status=1; }
+        expect_state west
+        expect_shots play_blackhawton play_nyx_done play_arcane_arena_offer play_arcane_arena_taken
+        expect_reload west
         ;;
     *)
         echo "no playthrough leg '$name'"
