@@ -98,7 +98,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton forges blaze char flick scald pyra grit slate flint dig mayor bruno bette carlo cass dino dot enzo vex alvington power ida jem kai volt amp watt ohm flux closed reach snow hail sleet rime floe berg per ola nils west)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton forges blaze char flick scald pyra grit slate flint dig mayor bruno bette carlo cass dino dot enzo vex alvington power ida jem kai volt amp watt ohm flux closed reach snow hail sleet rime floe berg per ola nils west spook sable onyx raven ebon dusk vision holloway moe joe library homecoming)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
@@ -799,6 +799,123 @@ leg() {  # size leg
         expect_state west
         expect_shots play_blackhawton play_nyx_done play_arcane_arena_offer play_arcane_arena_taken
         expect_reload west
+        ;;
+    spook)
+        # Six Advanced Arcane Crystals and four Star Sweets bought; a wild Quirkat caught on the hilltop, a
+        # wild Spoompkin in the pumpkin patch and a wild Spooflit by the old tower; the three into the
+        # lineup, the Quirkat at the front.
+        run spook 525600 "$scripts/73-spook.txt" || return 1
+        for s in 136 143 163; do
+            grep -q "Wild battle: species $s at" "$work/$size-spook.log" || { echo "$size: no wild $s met"; status=1; }
+        done
+        expect_state spook
+        expect_shots play_spook_store play_quirkat play_quirkat_caught play_spoompkin play_spoompkin_caught play_spooflit play_spooflit_caught play_quirkat_lead
+        expect_reload spook
+        ;;
+    sable)
+        # Round the spawn areas into the Blackhawton Colosseum, where Mystic Sable is beaten (500 coins),
+        # the first of the Arcane Arena's five.
+        run sable 529200 "$scripts/74-sable.txt" || return 1
+        grep -q "MapLoaded / Blackhawton Colosseum" "$work/$size-sable.log" || { echo "$size: the Colosseum door led nowhere"; status=1; }
+        grep -q "Wild battle" "$work/$size-sable.log" && { echo "$size: a wild battle on the way"; status=1; }
+        expect_state sable
+        expect_shots play_arcane_arena play_sable_challenge play_sable_won play_sable_beaten
+        expect_reload sable
+        ;;
+    onyx)
+        # Mystic Onyx beaten in the Blackhawton Colosseum (500 coins), the second of the Arcane Arena's
+        # five.
+        run onyx 532800 "$scripts/75-onyx.txt" || return 1
+        expect_state onyx
+        expect_shots play_onyx_challenge play_onyx_won play_onyx_beaten
+        expect_reload onyx
+        ;;
+    raven)
+        # Mystic Raven beaten in the Blackhawton Colosseum (500 coins), the third of the Arcane Arena's
+        # five.
+        run raven 536400 "$scripts/76-raven.txt" || return 1
+        expect_state raven
+        expect_shots play_raven_challenge play_raven_won play_raven_beaten
+        expect_reload raven
+        ;;
+    ebon)
+        # Mystic Ebon beaten in the Blackhawton Colosseum (500 coins), the fourth of the Arcane Arena's
+        # five.
+        run ebon 540000 "$scripts/77-ebon.txt" || return 1
+        expect_state ebon
+        expect_shots play_ebon_challenge play_ebon_won play_ebon_beaten
+        expect_reload ebon
+        ;;
+    dusk)
+        # Mystic Dusk beaten in the Blackhawton Colosseum (560 coins), the last of the five; the Arcane
+        # Arena handed in to Arena Master Umbra (500 coins and a Revive).
+        run dusk 543600 "$scripts/78-dusk.txt" || return 1
+        expect_state dusk
+        expect_shots play_dusk_challenge play_dusk_won play_dusk_beaten play_umbra_done
+        expect_reload dusk
+        ;;
+    vision)
+        # Out of the Colosseum to Seer Nyx: The Vision taken and, the Spoompkin and the Spooflit owned
+        # already, handed straight back (450 coins); Back to Kingsbridge taken.
+        run vision 547200 "$scripts/79-vision.txt" || return 1
+        grep -q "MapLoaded / Blackhawton" "$work/$size-vision.log" || { echo "$size: the Colosseum door led nowhere"; status=1; }
+        grep -q "Wild battle" "$work/$size-vision.log" && { echo "$size: a wild battle on the way"; status=1; }
+        expect_state vision
+        expect_shots play_vision_offer play_vision_done play_kingsbridge_offer play_kingsbridge_taken
+        expect_reload vision
+        ;;
+    holloway)
+        # Round the spawn areas from Blackhawton through Dart Forest to Kingsbridge, where Back to
+        # Kingsbridge goes to Detective Holloway (400 coins) and his Gym Secrets is taken.
+        run holloway 550800 "$scripts/80-holloway.txt" || return 1
+        grep -q "MapLoaded / Dart Forest" "$work/$size-holloway.log" || { echo "$size: Blackhawton's south doorway led nowhere"; status=1; }
+        grep -q "MapLoaded / Kingsbridge" "$work/$size-holloway.log" || { echo "$size: Dart Forest's east doorway led nowhere"; status=1; }
+        grep -q "Wild battle" "$work/$size-holloway.log" && { echo "$size: a wild battle on the way"; status=1; }
+        expect_state holloway
+        expect_shots play_forest_again play_kingsbridge_return play_holloway_done play_gym_offer play_gym_taken
+        expect_reload holloway
+        ;;
+    moe)
+        # Round the spawn areas into the Monster Gym, where Fake Trainer Moe is beaten (350 coins), the
+        # first of Gym Secrets' two.
+        run moe 554400 "$scripts/81-moe.txt" || return 1
+        grep -q "MapLoaded / Monster Gym" "$work/$size-moe.log" || { echo "$size: the gym door led nowhere"; status=1; }
+        grep -q "Wild battle" "$work/$size-moe.log" && { echo "$size: a wild battle on the way"; status=1; }
+        expect_state moe
+        expect_shots play_monster_gym play_moe_challenge play_moe_won play_moe_beaten
+        expect_reload moe
+        ;;
+    joe)
+        # Fake Trainer Joe beaten in the Monster Gym (350 coins), the second of Gym Secrets' two; Gym
+        # Secrets handed in to Coach Brawn (450 coins); out through the gym's door.
+        run joe 558000 "$scripts/82-joe.txt" || return 1
+        grep -q "MapLoaded / Kingsbridge" "$work/$size-joe.log" || { echo "$size: the gym door led nowhere"; status=1; }
+        expect_state joe
+        expect_shots play_joe_challenge play_joe_won play_joe_beaten play_brawn_done play_out_of_gym
+        expect_reload joe
+        ;;
+    library)
+        # Round the spawn areas into the Central Library, where Librarian Page's The Sealed Letter is taken;
+        # out through its door.
+        run library 561600 "$scripts/83-library.txt" || return 1
+        grep -q "MapLoaded / Central Library" "$work/$size-library.log" || { echo "$size: the library door led nowhere"; status=1; }
+        grep -q "Wild battle" "$work/$size-library.log" && { echo "$size: a wild battle on the way"; status=1; }
+        expect_state library
+        expect_shots play_central_library play_letter_offer play_letter_taken
+        expect_reload library
+        ;;
+    homecoming)
+        # On foot round the spawn areas from Kingsbridge through Dart Forest, Blackhawton and Jamestown home
+        # to Dittisham, where The Sealed Letter goes to Jaclyn (300 coins) and her The Jamestown Seven is
+        # taken.
+        run homecoming 565200 "$scripts/84-homecoming.txt" || return 1
+        for m in "Dart Forest" Blackhawton Jamestown Dittisham; do
+            grep -q "MapLoaded / $m" "$work/$size-homecoming.log" || { echo "$size: no doorway led to $m"; status=1; }
+        done
+        grep -q "Wild battle" "$work/$size-homecoming.log" && { echo "$size: a wild battle on the way"; status=1; }
+        expect_state homecoming
+        expect_shots play_jamestown play_dittisham_again play_letter_done play_seven_offer play_seven_taken
+        expect_reload homecoming
         ;;
     *)
         echo "no playthrough leg '$name'"

@@ -8,8 +8,9 @@ PLAN is a plan (see author.py) that leaves the avatar standing in or beside the 
 H) of MAP. From there the finder walks on in straight hops inside the area, playing each hop's
 candidates side by side (each run on its own copy of SLOT_DIR, with the leg's clock offset), and
 reads the game's trace of each wild battle ("Wild battle: species S at tile X,Y"). A hop that meets
-SPECIES ends the walk; a hop that meets another creature is kept with the flee button after it (the
-avatar then stands on the traced tile); otherwise the first candidate that meets nothing is kept.
+SPECIES ends the walk; a hop that meets another creature is kept with the flee button after it,
+tapped again while the battle goes on (a flee can fail; the avatar then stands on the traced tile);
+otherwise the first candidate that meets nothing is kept.
 
 With --catch (each a try of a catching turn, plan lines split at "|": a bait thrown, a crystal with
 its wheel stopped at some times, a move to weaken it), the turns are then found as find_turns.py
@@ -64,7 +65,9 @@ def main():
             return None
         log, code, team = played
         battles = [(int(s), int(x), int(y)) for s, x, y in re.findall(r"Wild battle: species (\d+) at tile (\d+),(\d+)", log)]
-        return battles, re.findall(r"Turn over: (.*)", log), team, code
+        # A battle is still on when no map was loaded after its start (a flee that failed).
+        on = log.rfind("Wild battle:") > log.rfind("MapLoaded /")
+        return battles, re.findall(r"Turn over: (.*)", log), team, code, on
 
     pool = concurrent.futures.ThreadPoolExecutor(max(1, args.jobs))
     chosen = [l for l in open(out_file).read().split("\n") if l] if os.path.exists(out_file) else []
@@ -81,7 +84,7 @@ def main():
         return a.at
 
     first = play(chosen)
-    battles0, _, team0, _ = first
+    battles0, _, team0, _, _ = first
     wanted0 = team0.count(args.species)
     met = any(b[0] == args.species for b in battles0[-1:])
     hop = 0
@@ -112,7 +115,13 @@ def main():
             s, tx, ty = r[0][len(battles0)]
             chosen += [f"# a wild creature (species {s}) at ({tx}, {ty})"]
             if not met:
-                chosen += FLEE + [f"on {args.map} {tx} {ty}"]
+                # Fleeing may fail (the wild creature keeps the battle going): flee again until it is over.
+                chosen += FLEE
+                for _ in range(8):
+                    if not play(chosen)[4]:
+                        break
+                    chosen += ["# the flee failed: the flee button again", "tap 140 -250", "wait 6000"]
+                chosen += [f"on {args.map} {tx} {ty}"]
             battles0 = r[0][:len(battles0) + 1]
             print(hop, "met", s, "at", tx, ty, flush=True)
         else:
@@ -126,7 +135,7 @@ def main():
         return
     chosen += ["wait 6000"]
     for turn in range(30):
-        _, turns, _, _ = play(chosen)
+        _, turns, _, _, _ = play(chosen)
         tries = [t.split("|") for t in args.catch]
         runs = [(t, pool.submit(play, chosen + t + CLOSE_CAUGHT)) for t in tries]
         best = None
