@@ -96,7 +96,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton forges blaze char flick scald pyra grit slate flint dig mayor bruno bette carlo cass dino dot enzo vex alvington power ida jem kai volt amp watt ohm flux closed reach snow hail sleet rime floe berg per ola nils west spook sable onyx raven ebon dusk vision holloway moe joe library homecoming arthur beatrice cedric delphine edmund fenella gideon)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton forges blaze char flick scald pyra grit slate flint dig mayor bruno bette carlo cass dino dot enzo vex alvington power ida jem kai volt amp watt ohm flux closed reach snow hail sleet rime floe berg per ola nils west spook sable onyx raven ebon dusk vision holloway moe joe library homecoming arthur beatrice cedric delphine edmund fenella gideon elder)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
@@ -1523,6 +1523,36 @@ leg() {  # size leg
         expect "the bag after the Seven" "$(line "$after" bag)" "52,1|34,1|38,1|12,3|204,1|48,1|63,3|215,3|66,3|"
         expect_shots play_gideon_challenge play_gideon_won play_gideon_beaten play_constance_done play_apology_taken
         expect_reload gideon
+        ;;
+    elder)
+        # Through Jamestown's west doorway to Dittisham and, round the spawn areas, through its south
+        # doorway to Greenway, where The Elder's Apology goes to the Village Elder (600 coins): the main
+        # story's end. The final save holds the story flag and every main quest of the content done.
+        run elder 594000 "$scripts/92-elder.txt" || return 1
+        grep -q "MapLoaded / Dittisham" "$work/$size-elder.log" || { echo "$size: Jamestown's west doorway led nowhere"; status=1; }
+        grep -q "MapLoaded / Greenway" "$work/$size-elder.log" || { echo "$size: Dittisham's south doorway led nowhere"; status=1; }
+        grep -q "Wild battle" "$work/$size-elder.log" && { echo "$size: a wild battle on the way"; status=1; }
+        after=$(slot_state "$data")
+        expect_slot "$after" "at the end" \
+            "1011|12,13,13,14,14,15,15,16,16,17,18,18,19,19,20,20,21,22,23,24,25,26,27,28,29,31,33,34,35,36,39,41,43,45,47,49,51,52,53,55,56,57,58,60,62,63,64,66,67,68,70,72,73,74,75,999,1000,1013,1014,1014,1015,1015,1019,76|" \
+            "136,143,163,10,27,4,30,18,42,63,23,82,67,37,88,55,96,150,93,120,123,126" "15245|0"
+        expect "the map at the end" "$(line "$after" map)" "Greenway"
+        expect "the levels at the end" "$(line "$after" levels)" "48,44,45,6,9,7,16,9,13,20,18,24,22,20,27,26,38,29,38,41,42,42"
+        expect "the defeats at the end" "$(line "$after" defeats)" "4,Dittisham,Jaclyn,0|8,Dittisham,Logan,0|2,Dittisham Peak,Show-off Dax,0|3,Dittisham Peak,Show-off Kit,0|6,Greenway,Toll Tobias,0|7,Greenway,Toll Tilly,0|3,Greenway Docks,Hooded Lookout,0|2,Greenway Docks,Hooded Stranger,0|3,Bowden Colosseum,Gladiator Vera,0|5,Bowden Colosseum,Gladiator Nova,0|6,Bowden Colosseum,Gladiator Titus,0|2,Bowden Colosseum,Gladiator Rufus,0|4,Bowden Colosseum,Gladiator Magnus,0|2,Dart Forest,Hooded Camper,0|3,Dart Forest,Hooded Scout,0|4,Dart Forest,Hooded Cook,0|2,Salcombe Colosseum,Champion Coral,0|3,Salcombe Colosseum,Champion Reef,0|4,Salcombe Colosseum,Champion Sandy,0|5,Salcombe Colosseum,Champion Wade,0|6,Salcombe Colosseum,Champion Marina,0|2,Ashburton Colosseum,Fire-eater Blaze,0|3,Ashburton Colosseum,Fire-eater Char,0|4,Ashburton Colosseum,Fire-eater Flick,0|5,Ashburton Colosseum,Fire-eater Scald,0|6,Ashburton Colosseum,Fire-eater Pyra,0|2,Kings Cave,Saboteur Grit,0|3,Kings Cave,Saboteur Slate,0|4,Kings Cave,Saboteur Flint,0|1,Cartel Floor One,Goon Bruno,0|2,Cartel Floor One,Goon Bette,0|1,Cartel Floor Two,Goon Carlo,0|2,Cartel Floor Two,Goon Cass,0|1,Cartel Floor Three,Goon Dino,0|2,Cartel Floor Three,Goon Dot,0|1,Cartel Floor Four,Goon Enzo,0|1,Cartel Floor Five,Vex,0|2,Alvington Maze,Maze Runner Ida,0|3,Alvington Maze,Maze Runner Jem,0|4,Alvington Maze,Maze Runner Kai,0|2,Alvington Colosseum,Challenger Volt,0|3,Alvington Colosseum,Challenger Amp,0|4,Alvington Colosseum,Challenger Watt,0|5,Alvington Colosseum,Challenger Ohm,0|6,Alvington Colosseum,Challenger Flux,0|2,Reach Colosseum,Ice Champion Hail,0|3,Reach Colosseum,Ice Champion Sleet,0|4,Reach Colosseum,Ice Champion Rime,0|5,Reach Colosseum,Ice Champion Floe,0|6,Reach Colosseum,Ice Champion Berg,0|6,Long Reach,Avalanche Goon Per,0|5,Long Reach,Avalanche Goon Ola,0|4,Long Reach,Avalanche Goon Nils,0|2,Blackhawton Colosseum,Mystic Sable,0|3,Blackhawton Colosseum,Mystic Onyx,0|4,Blackhawton Colosseum,Mystic Raven,0|5,Blackhawton Colosseum,Mystic Ebon,0|6,Blackhawton Colosseum,Mystic Dusk,0|2,Monster Gym,Fake Trainer Moe,0|3,Monster Gym,Fake Trainer Joe,0|1,Jamestown,Arthur of the Seven,0|2,Jamestown,Beatrice of the Seven,0|3,Jamestown,Cedric of the Seven,0|4,Jamestown,Delphine of the Seven,0|5,Jamestown,Edmund of the Seven,0|6,Jamestown,Fenella of the Seven,0|7,Jamestown,Gideon of the Seven,0|"
+        expect "the bag at the end" "$(line "$after" bag)" "52,1|34,1|38,1|12,3|204,1|48,1|63,3|215,3|66,3|"
+        expect "the story flag at the end" "$(line "$after" story)" "1"
+        # Every main quest of the content is among the done ones.
+        python3 - "$src/content/quests" "$(line "$after" quests)" <<'PY' || status=1
+import glob, json, sys
+done = set(sys.argv[2].split("|")[1].split(","))
+main = [q["id"] for f in sorted(glob.glob(sys.argv[1] + "/*.json")) for q in json.load(open(f))["quests"] if q.get("main")]
+left = [m for m in main if str(m) not in done]
+if left:
+    print("main quests not done at the end:", left)
+sys.exit(1 if left or not main else 0)
+PY
+        expect_shots play_greenway_again play_apology_done play_elder_words play_the_end
+        expect_reload elder
         ;;
     *)
         echo "no playthrough leg '$name'"
