@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The main story played by taps on the real app, headless, from the new game to Long Reach (quest 62
-# handed in to Mountaineer Frost and his Snow Friends taken):
+# The main story played by taps on the real app, headless, from the new game to its end (quest 76
+# handed in to the Village Elder in Greenway, every main quest done):
 # the opening (a typed name, Ricky, Jaclyn, the starter, Jaclyn's battle), then in Dittisham the quests
 # Crystal Clear, the catching lesson (a Mothball caught with bait and a crystal), Packed and Ready, the
 # Captain's test (a trainer battle with Logan) and the Moxtail quest taken; the ranch visited from the
@@ -80,10 +80,30 @@
 # the fifth, and the Thunder Cup goes to Arena Master Tess; in the next, Sheriff Marigold's Case
 # Closed is taken and handed straight back, and her The Frozen North taken; in the last, the avatar
 # walks through Alvington's north doorway to Long Reach, where The Frozen North goes to Mountaineer
-# Frost and his Snow Friends is taken. Each of the legs from
+# Frost and his Snow Friends is taken; in the next, Advanced Ice Crystals are bought and a wild
+# Snowyrm, Ursnobal and Yeticrab caught, Snow Friends goes to Frost and his Ice Crown is taken; in
+# the next, the three lead into the Reach Colosseum, where Ice Champion Hail is beaten; in the next
+# three, after Hyper Potions are bought, Ice Champions Sleet, Rime and Floe; in the next, Ice Champion
+# Berg, the Ice Crown goes to Arena Master Boreas and Frost's The Avalanche Road is taken; in the next
+# three, Avalanche Goons Per, Ola and Nils are beaten on the road west, The Avalanche Road goes to
+# Frost and The Seers' Town is taken; in the next, the avatar walks through Long Reach's west doorway
+# to Blackhawton, The Seers' Town goes to Seer Nyx and her Arcane Arena is taken; in the next, a wild
+# Quirkat, Spoompkin and Spooflit are caught and lead the lineup; in the next five, the Quirkat leads
+# into the Blackhawton Colosseum and Mystics Sable, Onyx, Raven, Ebon and Dusk are beaten, and the
+# Arcane Arena goes to Arena Master Umbra; in the next, Nyx's The Vision is taken and handed straight
+# back, and Back to Kingsbridge taken; in the next, the avatar walks through Dart Forest to
+# Kingsbridge, where it goes to Detective Holloway and Gym Secrets is taken; in the next two, Fake
+# Trainers Moe and Joe are beaten in the Monster Gym and Gym Secrets goes to Coach Brawn; in the next,
+# Librarian Page's The Sealed Letter is taken in the Central Library; in the next, the avatar walks
+# home through Dart Forest, Blackhawton and Jamestown to Dittisham, where the letter goes to Jaclyn
+# and The Jamestown Seven is taken; in the next seven, Arthur, Beatrice, Cedric, Delphine, Edmund,
+# Fenella and Gideon of the Seven are beaten in Jamestown, the Seven go to Judge Constance and The
+# Elder's Apology is taken; in the last, the avatar walks through Dittisham to Greenway, where the
+# Elder's Apology goes to the Village Elder: the final save holds the story flag and every main quest
+# of the content done. Each of the legs from
 # the harbour on ends with a quit and CONTINUE that leaves the slot as it was. Each run exits with 0;
-# the final save holds the map, the quests, the defeats, the sixteen creatures, the bag, the balances and
-# the story flag. Shots are
+# the final save holds the map, the quests, the defeats, the twenty-two creatures, the bag, the balances
+# and the story flag. Shots are
 # compared with tests/e2e/ref/<size>/ (ZV_UPDATE_REFS=1 writes them instead). The taps are in
 # tests/e2e/playthrough/*.txt; the later legs' are written by playthrough/author.py from the *.plan
 # beside them, the battles' turns found by playthrough/find_turns.py.
