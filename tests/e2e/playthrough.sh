@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The main story played by taps on the real app, headless, from the new game to Long Reach (quest 62
-# handed in to Mountaineer Frost and his Snow Friends taken):
+# The main story played by taps on the real app, headless, from the new game to its end (quest 76
+# handed in to the Village Elder in Greenway, every main quest done):
 # the opening (a typed name, Ricky, Jaclyn, the starter, Jaclyn's battle), then in Dittisham the quests
 # Crystal Clear, the catching lesson (a Mothball caught with bait and a crystal), Packed and Ready, the
 # Captain's test (a trainer battle with Logan) and the Moxtail quest taken; the ranch visited from the
@@ -80,10 +80,30 @@
 # the fifth, and the Thunder Cup goes to Arena Master Tess; in the next, Sheriff Marigold's Case
 # Closed is taken and handed straight back, and her The Frozen North taken; in the last, the avatar
 # walks through Alvington's north doorway to Long Reach, where The Frozen North goes to Mountaineer
-# Frost and his Snow Friends is taken. Each of the legs from
+# Frost and his Snow Friends is taken; in the next, Advanced Ice Crystals are bought and a wild
+# Snowyrm, Ursnobal and Yeticrab caught, Snow Friends goes to Frost and his Ice Crown is taken; in
+# the next, the three lead into the Reach Colosseum, where Ice Champion Hail is beaten; in the next
+# three, after Hyper Potions are bought, Ice Champions Sleet, Rime and Floe; in the next, Ice Champion
+# Berg, the Ice Crown goes to Arena Master Boreas and Frost's The Avalanche Road is taken; in the next
+# three, Avalanche Goons Per, Ola and Nils are beaten on the road west, The Avalanche Road goes to
+# Frost and The Seers' Town is taken; in the next, the avatar walks through Long Reach's west doorway
+# to Blackhawton, The Seers' Town goes to Seer Nyx and her Arcane Arena is taken; in the next, a wild
+# Quirkat, Spoompkin and Spooflit are caught and lead the lineup; in the next five, the Quirkat leads
+# into the Blackhawton Colosseum and Mystics Sable, Onyx, Raven, Ebon and Dusk are beaten, and the
+# Arcane Arena goes to Arena Master Umbra; in the next, Nyx's The Vision is taken and handed straight
+# back, and Back to Kingsbridge taken; in the next, the avatar walks through Dart Forest to
+# Kingsbridge, where it goes to Detective Holloway and Gym Secrets is taken; in the next two, Fake
+# Trainers Moe and Joe are beaten in the Monster Gym and Gym Secrets goes to Coach Brawn; in the next,
+# Librarian Page's The Sealed Letter is taken in the Central Library; in the next, the avatar walks
+# home through Dart Forest, Blackhawton and Jamestown to Dittisham, where the letter goes to Jaclyn
+# and The Jamestown Seven is taken; in the next seven, Arthur, Beatrice, Cedric, Delphine, Edmund,
+# Fenella and Gideon of the Seven are beaten in Jamestown, the Seven go to Judge Constance and The
+# Elder's Apology is taken; in the last, the avatar walks through Dittisham to Greenway, where the
+# Elder's Apology goes to the Village Elder: the final save holds the story flag and every main quest
+# of the content done. Each of the legs from
 # the harbour on ends with a quit and CONTINUE that leaves the slot as it was. Each run exits with 0;
-# the final save holds the map, the quests, the defeats, the sixteen creatures, the bag, the balances and
-# the story flag. Shots are
+# the final save holds the map, the quests, the defeats, the twenty-two creatures, the bag, the balances
+# and the story flag. Shots are
 # compared with tests/e2e/ref/<size>/ (ZV_UPDATE_REFS=1 writes them instead). The taps are in
 # tests/e2e/playthrough/*.txt; the later legs' are written by playthrough/author.py from the *.plan
 # beside them, the battles' turns found by playthrough/find_turns.py. What the slot must read after
@@ -98,7 +118,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton forges blaze char flick scald pyra grit slate flint dig mayor bruno bette carlo cass dino dot enzo vex alvington power ida jem kai volt amp watt ohm flux closed reach snow hail sleet rime floe berg per ola nils west spook sable onyx raven ebon dusk vision holloway moe joe library homecoming)
+legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton forges blaze char flick scald pyra grit slate flint dig mayor bruno bette carlo cass dino dot enzo vex alvington power ida jem kai volt amp watt ohm flux closed reach snow hail sleet rime floe berg per ola nils west spook sable onyx raven ebon dusk vision holloway moe joe library homecoming arthur beatrice cedric delphine edmund fenella gideon elder)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
@@ -916,6 +936,83 @@ leg() {  # size leg
         expect_state homecoming
         expect_shots play_jamestown play_dittisham_again play_letter_done play_seven_offer play_seven_taken
         expect_reload homecoming
+        ;;
+    arthur)
+        # Round the spawn areas to Jamestown, where Arthur of the Seven is beaten (600 coins), the first of
+        # The Jamestown Seven.
+        run arthur 568800 "$scripts/85-arthur.txt" || return 1
+        grep -q "MapLoaded / Jamestown" "$work/$size-arthur.log" || { echo "$size: Dittisham's doorway led nowhere"; status=1; }
+        grep -q "Wild battle" "$work/$size-arthur.log" && { echo "$size: a wild battle on the way"; status=1; }
+        expect_state arthur
+        expect_shots play_arthur_challenge play_arthur_won play_arthur_beaten
+        expect_reload arthur
+        ;;
+    beatrice)
+        # Beatrice of the Seven beaten in Jamestown (600 coins), the second of The Jamestown Seven.
+        run beatrice 572400 "$scripts/86-beatrice.txt" || return 1
+        expect_state beatrice
+        expect_shots play_beatrice_challenge play_beatrice_won play_beatrice_beaten
+        expect_reload beatrice
+        ;;
+    cedric)
+        # Cedric of the Seven beaten in Jamestown (600 coins), the third of The Jamestown Seven.
+        run cedric 576000 "$scripts/87-cedric.txt" || return 1
+        expect_state cedric
+        expect_shots play_cedric_challenge play_cedric_won play_cedric_beaten
+        expect_reload cedric
+        ;;
+    delphine)
+        # Delphine of the Seven beaten in Jamestown (600 coins), the fourth of The Jamestown Seven.
+        run delphine 579600 "$scripts/88-delphine.txt" || return 1
+        expect_state delphine
+        expect_shots play_delphine_challenge play_delphine_won play_delphine_beaten
+        expect_reload delphine
+        ;;
+    edmund)
+        # Edmund of the Seven beaten in Jamestown (600 coins), the fifth of The Jamestown Seven.
+        run edmund 583200 "$scripts/89-edmund.txt" || return 1
+        expect_state edmund
+        expect_shots play_edmund_challenge play_edmund_won play_edmund_beaten
+        expect_reload edmund
+        ;;
+    fenella)
+        # Fenella of the Seven beaten in Jamestown (600 coins), the sixth of The Jamestown Seven.
+        run fenella 586800 "$scripts/90-fenella.txt" || return 1
+        expect_state fenella
+        expect_shots play_fenella_challenge play_fenella_won play_fenella_beaten
+        expect_reload fenella
+        ;;
+    gideon)
+        # Gideon of the Seven beaten in Jamestown (800 coins), the last of The Jamestown Seven; the
+        # Quirkat's new move left unlearnt; The Jamestown Seven handed in to Judge Constance (500 coins) and
+        # The Elder's Apology taken.
+        run gideon 590400 "$scripts/91-gideon.txt" || return 1
+        expect_state gideon
+        expect_shots play_gideon_challenge play_gideon_won play_gideon_beaten play_constance_done play_apology_taken
+        expect_reload gideon
+        ;;
+    elder)
+        # Through Jamestown's west doorway to Dittisham and, round the spawn areas, through its south
+        # doorway to Greenway, where The Elder's Apology goes to the Village Elder (600 coins): the main
+        # story's end. The final save holds the story flag and every main quest of the content done.
+        run elder 594000 "$scripts/92-elder.txt" || return 1
+        grep -q "MapLoaded / Dittisham" "$work/$size-elder.log" || { echo "$size: Jamestown's west doorway led nowhere"; status=1; }
+        grep -q "MapLoaded / Greenway" "$work/$size-elder.log" || { echo "$size: Dittisham's south doorway led nowhere"; status=1; }
+        grep -q "Wild battle" "$work/$size-elder.log" && { echo "$size: a wild battle on the way"; status=1; }
+        after=$(slot_state "$data")
+        expect_state elder
+        # Every main quest of the content is among the done ones.
+        python3 - "$src/content/quests" "$(line "$after" quests)" <<'PY' || status=1
+import glob, json, sys
+done = set(sys.argv[2].split("|")[1].split(","))
+main = [q["id"] for f in sorted(glob.glob(sys.argv[1] + "/*.json")) for q in json.load(open(f))["quests"] if q.get("main")]
+left = [m for m in main if str(m) not in done]
+if left:
+    print("main quests not done at the end:", left)
+sys.exit(1 if left or not main else 0)
+PY
+        expect_shots play_greenway_again play_apology_done play_elder_words play_the_end
+        expect_reload elder
         ;;
     *)
         echo "no playthrough leg '$name'"
