@@ -78,7 +78,7 @@
 # beaten in the Alvington Colosseum; in the next, Challenger Amp, the second; in the next,
 # Challenger Watt, the third; in the next, Challenger Ohm, the fourth; in the next, Challenger Flux,
 # the fifth, and the Thunder Cup goes to Arena Master Tess; in the next, Sheriff Marigold's Case
-# Closed is taken and handed straight back, and her The Frozen North taken; in the last, the avatar
+# Closed is taken and handed straight back, and her The Frozen North taken; in the next, the avatar
 # walks through Alvington's north doorway to Long Reach, where The Frozen North goes to Mountaineer
 # Frost and his Snow Friends is taken; in the next, Advanced Ice Crystals are bought and a wild
 # Snowyrm, Ursnobal and Yeticrab caught, Snow Friends goes to Frost and his Ice Crown is taken; in
