@@ -19,7 +19,10 @@
 # Harbour Helper goes back to Mikel on the jetty and his Trouble on the Quay is taken. In the next, Toll
 # Tobias and Toll Tilly are beaten at the south gate (potions bought and drunk) and Trouble on the Quay
 # goes to Foreman Brack in the docks; in the next, three wild Scuda are beaten in the shallows, the two
-# hooded arsonists on the far pier, and Smoke on the Water goes to Constable Jorge. In the next, THE
+# hooded arsonists on the far pier, and Smoke on the Water goes to Constable Jorge. In the next, on
+# copies of the slot, the game is quit at each story step at the harbour gate (THE FIRE, the Elder's
+# battle, The Blame, his words after it, the sailor's offer in Bowden) and comes back by CONTINUE to a
+# story that goes on. In the next, THE
 # FIRE stops the avatar at the harbour gate, the story battle against the Elder's level-100 Ruvurori is
 # lost, The Blame is shown, the Elder takes Before the Elder back and banishes the avatar to Bowden,
 # where the sailor Antonio gives Washed Ashore; it goes to Ben, his Colosseum Ready is taken, and the
@@ -118,7 +121,7 @@
 source "$(dirname "$0")/lib/app.bash"
 scripts="$src/tests/e2e/playthrough"
 sizes=(960x640 1280x800)
-legs=(village reload field peak grass dax greenway harbour quay shoals fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton forges blaze char flick scald pyra grit slate flint dig mayor bruno bette carlo cass dino dot enzo vex alvington power ida jem kai volt amp watt ohm flux closed reach snow hail sleet rime floe berg per ola nils west spook sable onyx raven ebon dusk vision holloway moe joe library homecoming arthur beatrice cedric delphine edmund fenella gideon elder)
+legs=(village reload field peak grass dax greenway harbour quay shoals firequit fire dragonfry training grind vera nova titus snozo rufus magnus lab forest camper scout cook shells horns sands marina ashburton forges blaze char flick scald pyra grit slate flint dig mayor bruno bette carlo cass dino dot enzo vex alvington power ida jem kai volt amp watt ohm flux closed reach snow hail sleet rime floe berg per ola nils west spook sable onyx raven ebon dusk vision holloway moe joe library homecoming arthur beatrice cedric delphine edmund fenella gideon elder)
 
 # The slot's state, one line a part: map, balances, quests, NPC defeats, bag, the roster as its
 # species ids in team order, their levels, and the story flag (1 once the Elder's battle is over).
@@ -278,6 +281,43 @@ leg() {  # size leg
         run shoals 28800 "$scripts/11-shoals.txt" || return 1
         expect_leg shoals play_shoals_done play_smoke_taken smoke_store play_lookout_challenge play_lookout_beaten \
             play_stranger_challenge play_stranger_beaten play_back_in_greenway play_jorge_done play_elder_taken
+        ;;
+    firequit)
+        # A quit at each story step at the harbour gate, each on a copy of the slot, then CONTINUE. A quit
+        # at THE FIRE, in the Elder's battle (the chooser open after the first creature fainted) or at The
+        # Blame leaves the slot as it was before the gate, so the story plays again from there, as the
+        # next leg plays it. A quit in the Elder's words after the battle leaves Before the Elder with
+        # him: talked to, he takes it and banishes the avatar to Bowden, which leaves the slot as a quit
+        # at the sailor's offer on arrival does; that offer is then taken from the sailor himself.
+        local saved point copy="$state/$size/quit" banished=
+        saved=$(slot_state "$data")
+        for point in play_the_fire chooser play_the_blame play_elder_handin play_bowden; do
+            rm -rf "$copy"
+            cp -r "$data" "$copy"
+            # the next leg's taps up to the step, then a quit
+            { awk -v p="$point" '{ print } $0 == "shot " p || (p == "chooser" && /^# the chooser/) { exit }' \
+                "$scripts/12-fire.txt"; echo quit; } > "$work/$size-cut-$point.txt"
+            data=$copy run "quit-$point" 32400 "$work/$size-cut-$point.txt" || return 1
+            case $point in
+            play_elder_handin)
+                expect "the story flag after a quit in the Elder's words" "$(line "$(slot_state "$copy")" story)" 1
+                data=$copy run quit-elder 36000 "$scripts/12-fire-quit-elder.txt" || return 1
+                expect_in_log quit-elder "MapLoaded / Bowden /" "the Elder banished no one after a quit in his words"
+                banished=$(slot_state "$copy")
+                ;;
+            play_bowden)
+                expect "the slot after a quit at the sailor's offer" "$(slot_state "$copy")" "$banished"
+                data=$copy run quit-antonio 36000 "$scripts/12-fire-quit-antonio.txt" || return 1
+                expect_no_wild quit-antonio
+                expect "the quests taken from the sailor after a quit" "$(line "$(slot_state "$copy")" quests | cut -d'|' -f1)" 1011,27
+                ;;
+            *)
+                expect "the slot after a quit at $point" "$(slot_state "$copy")" "$saved"
+                ;;
+            esac
+        done
+        rm -rf "$copy"
+        expect_shots play_quit_banished play_quit_antonio_offer
         ;;
     fire)
         # THE FIRE at the harbour gate, the story battle lost to the Elder's Ruvurori, Before the Elder handed
