@@ -165,6 +165,8 @@ leg() {  # size leg
             return
         fi
         [ -s "$file" ] || { echo "$size: no slot state $file"; status=1; return; }
+        [ "$(cut -d' ' -f1 "$file")" = "$(cut -d' ' -f1 <<< "$got")" ] \
+            || { echo "$size: $file names other parts than the slot has"; status=1; }
         while read -r part want; do
             expect "the $part after $1" "$(line "$got" "$part")" "$want"
         done < "$file"
